@@ -1,0 +1,33 @@
+// IP address text: parsed with inet_pton (a zone split off by hand), written
+// in RFC 5952 form by our own writer (inet_ntop writes ::2:3 as ::0.2.0.3).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel::base {
+
+struct IP {
+  std::array<std::uint8_t, 16> bytes{};  // an IPv4 address as ::ffff:a.b.c.d
+  bool is4 = false;                       // written in dotted form
+  std::string zone;                       // "eth0" of fe80::1%eth0
+
+  bool operator==(const IP&) const = default;
+  bool IsLoopback() const;
+  bool IsUnspecified() const;
+};
+
+// A strict IPv4 dotted quad or an IPv6 address with an optional %zone.
+// IPv4-mapped IPv6 text ("::ffff:1.2.3.4") is an IPv4 address, as in Go's net.
+std::optional<IP> ParseIP(std::string_view text);
+// IPv4 as a.b.c.d; IPv6 in RFC 5952 form (lower case, longest run of two or
+// more zero groups shortened, first run on ties), then "%zone".
+std::string IPText(const IP& ip);
+// "a.b.c.d:p" or "[v6]:p", as Go's net.JoinHostPort (brackets when the host
+// holds a colon).
+std::string JoinHostPort(std::string_view host, std::string_view port);
+
+}  // namespace vantrel::base
