@@ -52,7 +52,9 @@ TEST(Switches, ValuesAndNumbers) {
     if (s.Numeric) numeric.push_back(s.Name);
     if (s.TakesValue()) valued.push_back(s.Name);
     EXPECT_FALSE(s.Summary.empty()) << s.Name;
-    if (s.Name != "help") EXPECT_TRUE(s.Aliases.empty()) << s.Name;
+    if (s.Name != "help") {
+      EXPECT_TRUE(s.Aliases.empty()) << s.Name;
+    }
   }
   EXPECT_EQ(numeric, (std::vector<std::string>{"timeout", "probe-timeout"}));
   EXPECT_EQ(valued, (std::vector<std::string>{"format", "out", "pac-url", "from", "in", "image",
