@@ -1,5 +1,7 @@
 #include "internal/base/error.hpp"
 
+#include <algorithm>
+
 namespace vantrel::base {
 
 Error Error::New(std::string message) {
@@ -49,11 +51,9 @@ const std::vector<Error>& Error::Joined() const {
 bool Is(const Error& err, const Error& target) {
   if (!err) return !target;
   if (err.SameAs(target)) return true;
-  if (Is(err.Cause(), target) && err.Cause()) return true;
-  for (const Error& j : err.Joined()) {
-    if (Is(j, target)) return true;
-  }
-  return false;
+  const Error cause = err.Cause();
+  if (cause && Is(cause, target)) return true;
+  return std::ranges::any_of(err.Joined(), [&](const Error& j) { return Is(j, target); });
 }
 
 }  // namespace vantrel::base

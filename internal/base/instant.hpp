@@ -19,7 +19,8 @@ class Instant {
   Instant() = default;  // the zero instant
 
   static Instant FromUnix(std::int64_t seconds, std::int32_t nanos = 0);
-  // Civil UTC fields; no range checks beyond what the caller ensures.
+  // Civil fields as read on a clock at offset_seconds east of UTC; fields out
+  // of range carry over as in Go's time.Date.
   static Instant FromCivil(int year, int month, int day, int hour, int minute, int second,
                            std::int32_t nanos = 0, std::int32_t offset_seconds = 0);
 
