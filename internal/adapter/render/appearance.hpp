@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "internal/core/status/status.hpp"
+
 namespace vantrel::adapter::render {
 
 // Only the value 1 turns colour on.
@@ -32,5 +34,11 @@ std::string MarkerOf(std::string_view status);
 // The text between the status's colour escape and the reset when colour is on
 // and the status has a colour; otherwise the text unchanged.
 std::string Paint(std::string_view status, ColorMode mode, std::string_view text);
+
+inline const Appearance& Of(const core::status::Status& s) { return Of(s.String()); }
+inline std::string MarkerOf(const core::status::Status& s) { return MarkerOf(s.String()); }
+inline std::string Paint(const core::status::Status& s, ColorMode mode, std::string_view text) {
+  return Paint(s.String(), mode, text);
+}
 
 }  // namespace vantrel::adapter::render
