@@ -105,7 +105,7 @@ NotSetSplit SplitNotSet(const std::vector<report::Finding>& findings) {
     if (SaysOnlyNotSet(f)) {
       split.not_set.push_back(f.EnvironmentVariable->Name);
     } else {
-      split.rows.push_back(&f);
+      split.rows.push_back(f);
     }
   }
   return split;

@@ -27,7 +27,7 @@ std::vector<std::string> CaveatsOf(const core::report::Finding& f);
 bool SaysOnlyNotSet(const core::report::Finding& f);
 
 struct NotSetSplit {
-  std::vector<const core::report::Finding*> rows;
+  std::vector<core::report::Finding> rows;
   std::vector<std::string> not_set;  // variable names, in order
 };
 NotSetSplit SplitNotSet(const std::vector<core::report::Finding>& findings);

@@ -135,11 +135,11 @@ void WriteLayerFindings(std::string& out, const report::OptionalList<report::Fin
   NotSetSplit split = SplitNotSet(*findings);
   std::vector<Row> rows;
   rows.reserve(split.rows.size());
-  for (const report::Finding* f : split.rows) {
-    rows.push_back(Row{Visible(f->Summary), Visible(f->Source.String()), Visible(FindingValue(*f))});
+  for (const report::Finding& f : split.rows) {
+    rows.push_back(Row{Visible(f.Summary), Visible(f.Source.String()), Visible(FindingValue(f))});
   }
   FindingColumns c = MeasureFindings(rows);
-  for (std::size_t i = 0; i < rows.size(); ++i) WriteFinding(out, c, rows[i], *split.rows[i]);
+  for (std::size_t i = 0; i < rows.size(); ++i) WriteFinding(out, c, rows[i], split.rows[i]);
   if (!split.not_set.empty()) {
     WriteFlow(out, "      not set (default): ", 25, 25, Items(VisibleAll(split.not_set)));
   }
