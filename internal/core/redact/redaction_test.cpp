@@ -48,7 +48,7 @@ TEST(RedactionCredentials, PasswordHoldingAnAtShowsNothingOfIt) {
 
 TEST(RedactionCredentials, InvalidUTF8HidesNothing) {
   Redaction plain(Mode::kCredentials, {});
-  EXPECT_EQ(plain.Text("http://u:p\xffw@h/ password=a\xffb c"), "http://[redacted]@h/ password=[redacted] c");
+  EXPECT_EQ(plain.Text("http://u:p\xffw@h/ password=a\xff" "b c"), "http://[redacted]@h/ password=[redacted] c");
   Redaction names(Mode::kNames, {Host("ex\xff.com")});
   EXPECT_EQ(names.Text("at EX\xff.COM and http://u:p\xffw@h/"), "at [host-1] and http://[redacted]@[host-2]/");
 }
