@@ -13,7 +13,14 @@
 
 namespace vantrel::tool::jsontext {
 
-enum class Kind : std::uint8_t { Null = 0, Boolean = 1, Number = 2, String = 3, Array = 4, Object = 5 };
+enum class Kind : std::uint8_t {
+  Null = 0,
+  Boolean = 1,
+  Number = 2,
+  String = 3,
+  Array = 4,
+  Object = 5
+};
 
 // The kind as a phrase for messages: "null", "a boolean", "a number",
 // "a string", "an array" or "an object".
