@@ -1,11 +1,10 @@
 #include "internal/adapter/file/guard.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-#include <unistd.h>
 
 #include "internal/adapter/file/errors.hpp"
 
@@ -60,7 +59,9 @@ struct Fakes {
     };
   }
   Record MakeRecord() {
-    return [this](const std::string& p, bool read) { recorded.push_back(p + (read ? " read" : " refused")); };
+    return [this](const std::string& p, bool read) {
+      recorded.push_back(p + (read ? " read" : " refused"));
+    };
   }
 };
 
@@ -74,7 +75,8 @@ TEST(Guarded, RefusesARemotePathWithoutTouchingIt) {
   EXPECT_EQ(rp->Path, "//fileserver/share/report.json");
   EXPECT_EQ(rp->Via, "");
   EXPECT_EQ(got.error().Message(),
-            "//fileserver/share/report.json is not on this machine - opening it would connect to another host and "
+            "//fileserver/share/report.json is not on this machine - opening it would connect to "
+            "another host and "
             "authenticate as whoever is running this, so it was reported instead of opened");
   EXPECT_TRUE(f.resolved.empty());
   EXPECT_TRUE(f.opened.empty());
@@ -91,8 +93,10 @@ TEST(Guarded, RefusesALinkLeadingOffTheMachine) {
   ASSERT_NE(rp, nullptr);
   EXPECT_EQ(rp->Via, "//fileserver/share/x");
   EXPECT_EQ(got.error().Message(),
-            "/home/me/link leads to //fileserver/share/x, which is not on this machine - opening it would connect to "
-            "another host and authenticate as whoever is running this, so it was reported instead of opened");
+            "/home/me/link leads to //fileserver/share/x, which is not on this machine - opening "
+            "it would connect to "
+            "another host and authenticate as whoever is running this, so it was reported instead "
+            "of opened");
   EXPECT_TRUE(f.opened.empty());
 }
 
@@ -103,7 +107,8 @@ TEST(Guarded, RefusesWhenLinksCannotBeFollowed) {
   base::Result<StreamPtr> got = s("/a/loop");
   ASSERT_FALSE(got.has_value());
   EXPECT_EQ(got.error().Message(),
-            "/a/loop could not be resolved, so whether it leads off this machine is unknown and it was not opened: "
+            "/a/loop could not be resolved, so whether it leads off this machine is unknown and it "
+            "was not opened: "
             "resolve /a/loop: too many levels of symbolic links");
   const PathError* cause = base::As<PathError>(got.error());
   ASSERT_NE(cause, nullptr);
@@ -115,7 +120,8 @@ TEST(Guarded, RefusesWhenLinksCannotBeFollowed) {
   got = no_resolve("/etc/hosts");
   ASSERT_FALSE(got.has_value());
   EXPECT_EQ(got.error().Message(),
-            "no way to resolve symbolic links was supplied, so /etc/hosts was not opened - a link can point off this "
+            "no way to resolve symbolic links was supplied, so /etc/hosts was not opened - a link "
+            "can point off this "
             "machine and the check for that cannot be skipped");
 }
 
@@ -171,19 +177,25 @@ TEST(GuardedList, RefusesThenListsThroughTheInnerOperation) {
   got = GuardedList(inner, nullptr, nullptr)("/certs");
   ASSERT_FALSE(got.has_value());
   EXPECT_EQ(got.error().Message(),
-            "no way to resolve symbolic links was supplied, so /certs was not reached - a link can point off this "
+            "no way to resolve symbolic links was supplied, so /certs was not reached - a link can "
+            "point off this "
             "machine and the check for that cannot be skipped");
 
   got = GuardedList(nullptr, f.MakeResolve(), f.MakeRecord())("/certs");
   ASSERT_FALSE(got.has_value());
-  EXPECT_EQ(got.error().Message(), "no directory source was supplied, so /certs could not be listed");
-  EXPECT_EQ(f.recorded, (std::vector<std::string>{"/certs read", "\\\\server\\certs refused", "/certs refused"}));
+  EXPECT_EQ(got.error().Message(),
+            "no directory source was supplied, so /certs could not be listed");
+  EXPECT_EQ(f.recorded, (std::vector<std::string>{"/certs read", "\\\\server\\certs refused",
+                                                  "/certs refused"}));
 }
 
 TEST(GuardedAppAlias, PassesTheInnerAnswerUnchanged) {
   Fakes f;
-  AppAlias inner = [](const std::string&) -> base::Result<std::string> { return base::Fail(ErrNotAnAppAlias); };
-  base::Result<std::string> got = GuardedAppAlias(inner, f.MakeResolve(), f.MakeRecord())("/usr/bin/python3");
+  AppAlias inner = [](const std::string&) -> base::Result<std::string> {
+    return base::Fail(ErrNotAnAppAlias);
+  };
+  base::Result<std::string> got =
+      GuardedAppAlias(inner, f.MakeResolve(), f.MakeRecord())("/usr/bin/python3");
   ASSERT_FALSE(got.has_value());
   EXPECT_TRUE(base::Is(got.error(), ErrNotAnAppAlias));
   EXPECT_EQ(f.recorded, std::vector<std::string>{"/usr/bin/python3 refused"});

@@ -1,12 +1,11 @@
 #include "internal/adapter/file/live.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -56,8 +55,10 @@ TEST(LiveSource, ReadsUnderTheCapAtAndOnePastTheLimit) {
   ReadResult r = (*s)->Read(buf);
   EXPECT_EQ(std::string(buf, r.count), "0123456789");
   ASSERT_NE(base::As<TooLarge>(r.err), nullptr);
-  EXPECT_EQ(r.err.Message(), eleven + " is larger than the 10 bytes this may be read under, so it was not handed to a "
-                                      "parser");
+  EXPECT_EQ(r.err.Message(),
+            eleven +
+                " is larger than the 10 bytes this may be read under, so it was not handed to a "
+                "parser");
   EXPECT_NE(base::As<TooLarge>((*s)->Read(buf).err), nullptr);
   EXPECT_FALSE((*s)->Close());
 }
@@ -87,9 +88,10 @@ TEST(LiveSource, RefusesWhatIsNotARegularFile) {
     ASSERT_NE(nr, nullptr) << c.path;
     EXPECT_EQ(nr->Path, c.path);
     EXPECT_EQ(nr->IsDir(), c.type[0] == 'd');
-    EXPECT_EQ(got.error().Message(), c.path + " is not a regular file (" + c.type +
-                                         "), and only a regular file is read, because reading anything else may "
-                                         "wait for ever");
+    EXPECT_EQ(got.error().Message(),
+              c.path + " is not a regular file (" + c.type +
+                  "), and only a regular file is read, because reading anything else may "
+                  "wait for ever");
   }
 }
 
@@ -152,7 +154,8 @@ TEST(LiveList, SplitsFoldersFromTheRestSortedByName) {
 
   base::Result<std::vector<std::string>> files = LiveFiles(dir.path());
   ASSERT_TRUE(files.has_value()) << files.error().Message();
-  EXPECT_EQ(*files, (std::vector<std::string>{dir.At("c.pem"), dir.At("link-dir"), dir.At("z.pem")}));
+  EXPECT_EQ(*files,
+            (std::vector<std::string>{dir.At("c.pem"), dir.At("link-dir"), dir.At("z.pem")}));
 }
 
 TEST(LiveList, RefusesWhatIsNotAFolder) {
@@ -163,7 +166,8 @@ TEST(LiveList, RefusesWhatIsNotAFolder) {
   const NotRegular* nr = base::As<NotRegular>(got.error());
   ASSERT_NE(nr, nullptr);
   EXPECT_FALSE(nr->IsDir());
-  EXPECT_EQ(got.error().Message(), f + " is not a directory (---------), so there is nothing in it to list");
+  EXPECT_EQ(got.error().Message(),
+            f + " is not a directory (---------), so there is nothing in it to list");
 
   got = LiveList(dir.At("missing"));
   ASSERT_FALSE(got.has_value());
@@ -174,7 +178,8 @@ TEST(LiveList, StopsPastTheEntryCeiling) {
   TempDir dir;
   auto fill = [&](std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-      int fd = ::open(fmt::format("{}/{:06}", dir.path(), i).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+      int fd = ::open(fmt::format("{}/{:06}", dir.path(), i).c_str(),
+                      O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
       ASSERT_GE(fd, 0);
       ::close(fd);
     }
@@ -187,7 +192,8 @@ TEST(LiveList, StopsPastTheEntryCeiling) {
   ::close(::open(dir.At("one-more").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
   got = LiveList(dir.path());
   ASSERT_FALSE(got.has_value());
-  EXPECT_EQ(got.error().Message(), dir.path() + " holds more than 65536 entries, so it was not listed");
+  EXPECT_EQ(got.error().Message(),
+            dir.path() + " holds more than 65536 entries, so it was not listed");
 }
 
 TEST(LiveAppAlias, NothingOnLinuxIsAnAlias) {
@@ -196,7 +202,8 @@ TEST(LiveAppAlias, NothingOnLinuxIsAnAlias) {
   base::Result<std::string> got = LiveAppAlias(f);
   ASSERT_FALSE(got.has_value());
   EXPECT_TRUE(base::Is(got.error(), ErrNotAnAppAlias));
-  EXPECT_EQ(got.error().Message(), "not an app execution alias in the shape this program was measured on");
+  EXPECT_EQ(got.error().Message(),
+            "not an app execution alias in the shape this program was measured on");
 
   got = LiveAppAlias(dir.At("missing"));
   ASSERT_FALSE(got.has_value());

@@ -42,7 +42,8 @@ TEST(Capped, ReadsAFileOfExactlyTheLimitWhole) {
 
 TEST(Capped, OneBytePastTheLimitDeliversTheLimitThenFailsForEver) {
   std::size_t asked = 0;
-  StreamPtr s = Capped(std::make_unique<FakeStream>(std::string(4096, 'x'), &asked), "big.json", 10);
+  StreamPtr s =
+      Capped(std::make_unique<FakeStream>(std::string(4096, 'x'), &asked), "big.json", 10);
   char buf[64];
   ReadResult r = s->Read(buf);
   EXPECT_EQ(r.count, 10u);
@@ -52,7 +53,8 @@ TEST(Capped, OneBytePastTheLimitDeliversTheLimitThenFailsForEver) {
   EXPECT_EQ(tl->Path, "big.json");
   EXPECT_EQ(tl->Limit, 10);
   EXPECT_EQ(r.err.Message(),
-            "big.json is larger than the 10 bytes this may be read under, so it was not handed to a parser");
+            "big.json is larger than the 10 bytes this may be read under, so it was not handed to "
+            "a parser");
   // The inner stream was asked for one byte past the limit and no more.
   EXPECT_EQ(asked, 11u);
   for (int i = 0; i < 2; ++i) {
@@ -91,7 +93,8 @@ TEST(Capped, InnerErrorsPassBelowTheLimitAndAreDroppedPastIt) {
   }
   {
     std::size_t asked = 0;
-    StreamPtr s = Capped(std::make_unique<FakeStream>(std::string(11, 'x'), &asked, broken), "f", 10);
+    StreamPtr s =
+        Capped(std::make_unique<FakeStream>(std::string(11, 'x'), &asked, broken), "f", 10);
     char buf[16];
     ReadResult r = s->Read(buf);
     EXPECT_EQ(r.count, 10u);

@@ -1,5 +1,6 @@
 #include "internal/adapter/output/write_file.hpp"
 
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -7,8 +8,6 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
@@ -34,8 +33,10 @@ std::vector<std::string> Others(const std::string& dir, std::initializer_list<st
 
 std::string Pipe(std::string_view kind, const std::string& path) {
   return fmt::format(
-      "{} is a {} rather than a file, and a report is written under a temporary name and renamed into place, which "
-      "cannot be done to a {}. Use - to send the report to standard output, or give a path to a file",
+      "{} is a {} rather than a file, and a report is written under a temporary name and renamed "
+      "into place, which "
+      "cannot be done to a {}. Use - to send the report to standard output, or give a path to a "
+      "file",
       path, kind, kind);
 }
 
@@ -98,7 +99,8 @@ TEST(WriteFile, RefusesWhatCannotBeRenamedIntoPlace) {
   ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
 
   const std::string folder_sentence =
-      " is a directory rather than a file, so there is no name to write the report under. Give a path including a "
+      " is a directory rather than a file, so there is no name to write the report under. Give a "
+      "path including a "
       "file name, or use - to send the report to standard output";
   struct Case {
     std::string path;
@@ -106,9 +108,11 @@ TEST(WriteFile, RefusesWhatCannotBeRenamedIntoPlace) {
   } cases[] = {
       {dir.At("folder"), dir.At("folder") + folder_sentence},
       {dir.At("link-to-folder"), dir.At("link-to-folder") + folder_sentence},
-      {"/dev/null", "/dev/null is a device rather than a file, and a report is written under a temporary name and "
-                    "renamed into place, which cannot be done to a device. Use - to send the report to standard "
-                    "output, or give a path to a file"},
+      {"/dev/null",
+       "/dev/null is a device rather than a file, and a report is written under a temporary name "
+       "and "
+       "renamed into place, which cannot be done to a device. Use - to send the report to standard "
+       "output, or give a path to a file"},
       {dir.At("fifo"), Pipe("named pipe", dir.At("fifo"))},
       {dir.At("link-to-fifo"), Pipe("named pipe", dir.At("link-to-fifo"))},
       {dir.At("sock"), Pipe("socket", dir.At("sock"))},
@@ -118,7 +122,8 @@ TEST(WriteFile, RefusesWhatCannotBeRenamedIntoPlace) {
     EXPECT_EQ(err.Message(), c.want);
   }
   ::close(sock);
-  EXPECT_TRUE(Others(dir.path(), {"folder", "fifo", "link-to-fifo", "link-to-folder", "sock"}).empty());
+  EXPECT_TRUE(
+      Others(dir.path(), {"folder", "fifo", "link-to-fifo", "link-to-folder", "sock"}).empty());
   EXPECT_TRUE(std::filesystem::is_empty(dir.At("folder")));
 }
 
@@ -139,8 +144,8 @@ TEST(WriteFile, FailsToCreateBesideAMissingFolder) {
   TempDir dir;
   std::string path = dir.At("missing/report.json");
   base::Error err = WriteFile(path, "report");
-  EXPECT_EQ(err.Message(), "creating a temporary file beside " + path + ": open " + dir.At("missing") +
-                               "/.vantrel-report-*: no such file or directory");
+  EXPECT_EQ(err.Message(), "creating a temporary file beside " + path + ": open " +
+                               dir.At("missing") + "/.vantrel-report-*: no such file or directory");
 }
 
 TEST(WriteFile, FailedRenameLeavesNoTemporaryFile) {
@@ -149,8 +154,8 @@ TEST(WriteFile, FailedRenameLeavesNoTemporaryFile) {
   std::string path = dir.At(std::string(300, 'r'));
   base::Error err = WriteFile(path, "report");
   ASSERT_TRUE(err);
-  EXPECT_TRUE(err.Message().starts_with("moving the finished report to " + path + ": rename " + dir.path() +
-                                        "/.vantrel-report-"))
+  EXPECT_TRUE(err.Message().starts_with("moving the finished report to " + path + ": rename " +
+                                        dir.path() + "/.vantrel-report-"))
       << err.Message();
   EXPECT_TRUE(err.Message().ends_with(": file name too long")) << err.Message();
   EXPECT_TRUE(Others(dir.path(), {}).empty());
@@ -167,7 +172,8 @@ void InMountNamespace(const std::function<std::string()>& body) {
     ::close(out[0]);
     std::string msg;
     int code = 0;
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
       msg = fmt::format("no private mount namespace here ({})", std::strerror(errno));
       code = 77;
     } else {
@@ -180,7 +186,8 @@ void InMountNamespace(const std::function<std::string()>& body) {
   ::close(out[1]);
   std::string msg;
   char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) msg.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+    msg.append(buf, static_cast<std::size_t>(n));
   ::close(out[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -198,14 +205,17 @@ TEST(WriteFile, FullDiskMidWriteKeepsTheOldReportAndNoTemporaryFile) {
       return fmt::format("skip: cannot mount a small tmpfs ({})", std::strerror(errno));
     }
     const std::string path = dir.At("report.json");
-    if (base::Error err = WriteFile(path, "old report")) return "old report not written: " + err.Message();
+    if (base::Error err = WriteFile(path, "old report"))
+      return "old report not written: " + err.Message();
     base::Error err = WriteFile(path, std::string(256 * 1024, 'n'));
     std::string problems;
-    problems += Check(err.Message().starts_with("writing " + path + ": write " + dir.path() + "/.vantrel-report-") &&
+    problems += Check(err.Message().starts_with("writing " + path + ": write " + dir.path() +
+                                                "/.vantrel-report-") &&
                           err.Message().ends_with(": no space left on device"),
                       "unexpected error: " + err.Message());
     problems += Check(Slurp(path) == "old report", "the old report changed");
-    problems += Check(Others(dir.path(), {"report.json"}).empty(), "a temporary file stayed behind");
+    problems +=
+        Check(Others(dir.path(), {"report.json"}).empty(), "a temporary file stayed behind");
     return problems;
   });
 }
@@ -221,12 +231,14 @@ TEST(WriteFile, RenameRefusedKeepsTheOldReportAndNoTemporaryFile) {
     }
     base::Error err = WriteFile(path, "new report");
     std::string problems;
-    problems += Check(err.Message().starts_with("moving the finished report to " + path + ": rename ") &&
-                          err.Message().ends_with(": device or resource busy"),
-                      "unexpected error: " + err.Message());
+    problems +=
+        Check(err.Message().starts_with("moving the finished report to " + path + ": rename ") &&
+                  err.Message().ends_with(": device or resource busy"),
+              "unexpected error: " + err.Message());
     ::umount(path.c_str());
     problems += Check(Slurp(path) == "old report", "the old report changed");
-    problems += Check(Others(dir.path(), {"report.json", "elsewhere"}).empty(), "a temporary file stayed behind");
+    problems += Check(Others(dir.path(), {"report.json", "elsewhere"}).empty(),
+                      "a temporary file stayed behind");
     return problems;
   });
 }

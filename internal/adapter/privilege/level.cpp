@@ -5,7 +5,8 @@
 namespace vantrel::adapter::privilege {
 
 core::report::PrivilegeLevel Level() {
-  return ::geteuid() == 0 ? core::report::PrivilegeLevel::Elevated : core::report::PrivilegeLevel::User;
+  return ::geteuid() == 0 ? core::report::PrivilegeLevel::Elevated
+                          : core::report::PrivilegeLevel::User;
 }
 
 }  // namespace vantrel::adapter::privilege

@@ -1,16 +1,16 @@
 #include "internal/adapter/privilege/level.hpp"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace vantrel::adapter::privilege {
 namespace {
 
 TEST(Level, FollowsTheEffectiveUser) {
   EXPECT_TRUE(Level().Valid());
-  EXPECT_EQ(Level(), ::geteuid() == 0 ? core::report::PrivilegeLevel::Elevated : core::report::PrivilegeLevel::User);
+  EXPECT_EQ(Level(), ::geteuid() == 0 ? core::report::PrivilegeLevel::Elevated
+                                      : core::report::PrivilegeLevel::User);
   if (::geteuid() != 0) GTEST_SKIP() << "dropping to an ordinary user needs root";
   // Drop to nobody in a child: the answer must become user.
   pid_t pid = ::fork();
