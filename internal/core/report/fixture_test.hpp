@@ -5,6 +5,7 @@
 // Designated initializers here name only the fields a case is about.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -171,6 +172,36 @@ inline Finding Challenge() {
 
 inline LayerResult Row(layer::ID id, status::Status status, std::string detail = {}, status::Reason reason = {}) {
   return LayerResult{.ID = std::move(id), .Status = std::move(status), .Reason = std::move(reason), .Detail = std::move(detail)};
+}
+
+// A report as a run assembles one when only layer L0 is built: L0 passed with
+// its findings, every other layer answered not implemented with no findings,
+// and the verdict is the one its rows call for.
+inline Report Assembled() {
+  Report r;
+  r.Tool = Tool{.Name = "vantrel", .Version = "0.3.0"};
+  r.Run = Run{.StartedAt = base::Instant::FromCivil(2026, 12, 17, 11, 39, 47, 250000000),
+              .Duration = std::chrono::milliseconds(1250),
+              .Target = "https://example.com",
+              .PrivilegeLevel = PrivilegeLevel::User,
+              .Platform = Platform{.OS = "linux", .Arch = "amd64"}};
+  LayerResult l0 = Row(layer::ID::L0, status::Status::Pass, "read 25 environment variables that decide trust and proxying");
+  l0.Findings = std::vector<Finding>{Variable(), With(Variable(), [](Finding& f) {
+                                       f.Summary = NotSetSummary("NO_PROXY");
+                                       f.Source = Source::Default;
+                                       f.EnvironmentVariable = EnvironmentVariable{.Name = "NO_PROXY"};
+                                     })};
+  r.Layers = std::vector<LayerResult>{l0};
+  r.Notes = std::vector<Note>{};
+  for (const layer::ID& id : layer::All()) {
+    if (id == layer::ID::L0) continue;
+    r.Layers->push_back(Row(id, status::Status::Unknown, "not implemented", status::Reason::ProbeError));
+    r.Notes->push_back(Note{.Kind = NoteKind::NotImplemented, .Layer = id, .Detail = "this layer is not built yet"});
+  }
+  r.Verdict = Verdict{.Status = status::Status::Unknown,
+                      .Sentence = "Everything assessed passed. 5 of 6 diagnostic layers could not be assessed.",
+                      .ExitCode = exitcode::Code::Inconclusive};
+  return r;
 }
 
 }  // namespace vantrel::core::report::fixture
