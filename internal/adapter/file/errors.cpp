@@ -13,13 +13,15 @@ const base::Error ErrNotAnAppAlias =
 base::Error RemotePath::AsError() const {
   if (Via.empty()) {
     return base::Error::Typed(
-        fmt::format("{} is not on this machine - opening it would connect to another host and authenticate as "
+        fmt::format("{} is not on this machine - opening it would connect to another host and "
+                    "authenticate as "
                     "whoever is running this, so it was reported instead of opened",
                     Path),
         *this);
   }
   return base::Error::Typed(
-      fmt::format("{} leads to {}, which is not on this machine - opening it would connect to another host and "
+      fmt::format("{} leads to {}, which is not on this machine - opening it would connect to "
+                  "another host and "
                   "authenticate as whoever is running this, so it was reported instead of opened",
                   Path, Via),
       *this);
@@ -57,21 +59,25 @@ std::string ModeTypeText(mode_t mode) {
 bool NotRegular::IsDir() const { return S_ISDIR(Mode); }
 
 base::Error NotRegular::AsError() const {
-  return base::Error::Typed(fmt::format("{} is not a regular file ({}), and only a regular file is read, because "
-                                        "reading anything else may wait for ever",
-                                        Path, ModeTypeText(Mode)),
-                            *this);
+  return base::Error::Typed(
+      fmt::format("{} is not a regular file ({}), and only a regular file is read, because "
+                  "reading anything else may wait for ever",
+                  Path, ModeTypeText(Mode)),
+      *this);
 }
 
 base::Error NotRegular::AsListError() const {
   return base::Error::Typed(
-      fmt::format("{} is not a directory ({}), so there is nothing in it to list", Path, ModeTypeText(Mode)), *this);
+      fmt::format("{} is not a directory ({}), so there is nothing in it to list", Path,
+                  ModeTypeText(Mode)),
+      *this);
 }
 
 base::Error TooLarge::AsError() const {
   return base::Error::Typed(
-      fmt::format("{} is larger than the {} bytes this may be read under, so it was not handed to a parser", Path,
-                  Limit),
+      fmt::format(
+          "{} is larger than the {} bytes this may be read under, so it was not handed to a parser",
+          Path, Limit),
       *this);
 }
 
@@ -80,7 +86,8 @@ std::string ErrnoText(int err) {
   std::string text = desc != nullptr ? desc : fmt::format("errno {}", err);
   // Keep acronyms ("RPC struct is bad") as they are; lower only a capital
   // that starts an ordinary word.
-  if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'a' && text[1] <= 'z') text[0] += 'a' - 'A';
+  if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'a' && text[1] <= 'z')
+    text[0] += 'a' - 'A';
   return text;
 }
 

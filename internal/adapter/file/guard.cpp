@@ -9,7 +9,9 @@ void Tell(const Record& record, const std::string& path, bool read) {
   if (record) record(path, read);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -23,7 +25,8 @@ base::Error CheckRemote(const std::string& path, const Resolve& resolve, std::st
   if (IsRemote(path)) return RemotePath{path, ""}.AsError();
   if (!resolve) {
     return base::Errorf(
-        "no way to resolve symbolic links was supplied, so {} was not {} - a link can point off this machine and "
+        "no way to resolve symbolic links was supplied, so {} was not {} - a link can point off "
+        "this machine and "
         "the check for that cannot be skipped",
         path, reached);
   }
@@ -31,10 +34,11 @@ base::Error CheckRemote(const std::string& path, const Resolve& resolve, std::st
   if (!resolved) {
     // An absent path passes: the operation itself reports the absence.
     if (IsNotExist(resolved.error())) return {};
-    return base::Wrapf(resolved.error(),
-                       "{} could not be resolved, so whether it leads off this machine is unknown and it was not "
-                       "{}: {}",
-                       path, reached, resolved.error());
+    return base::Wrapf(
+        resolved.error(),
+        "{} could not be resolved, so whether it leads off this machine is unknown and it was not "
+        "{}: {}",
+        path, reached, resolved.error());
   }
   if (*resolved != path && IsRemote(*resolved)) return RemotePath{path, *resolved}.AsError();
   return {};
@@ -43,7 +47,8 @@ base::Error CheckRemote(const std::string& path, const Resolve& resolve, std::st
 // Calls an inner operation after the remote refusal, telling the record.
 template <class T>
 base::Result<T> Pass(const std::string& path, const Resolve& resolve, const Record& record,
-                     const std::function<base::Result<T>(const std::string&)>& inner, base::Error missing) {
+                     const std::function<base::Result<T>(const std::string&)>& inner,
+                     base::Error missing) {
   if (base::Error refused = RefuseRemote(path, resolve, record)) return base::Fail(refused);
   if (!inner) {
     Tell(record, path, false);
@@ -87,8 +92,8 @@ Source Guarded(Source inner, Resolve resolve, std::int64_t limit, Record record)
 }
 
 List GuardedList(List inner, Resolve resolve, Record record) {
-  return [inner = std::move(inner), resolve = std::move(resolve),
-          record = std::move(record)](const std::string& path) -> base::Result<std::vector<std::string>> {
+  return [inner = std::move(inner), resolve = std::move(resolve), record = std::move(record)](
+             const std::string& path) -> base::Result<std::vector<std::string>> {
     return Pass<std::vector<std::string>>(
         path, resolve, record, inner,
         base::Errorf("no directory source was supplied, so {} could not be listed", path));
@@ -100,7 +105,8 @@ AppAlias GuardedAppAlias(AppAlias inner, Resolve resolve, Record record) {
           record = std::move(record)](const std::string& path) -> base::Result<std::string> {
     return Pass<std::string>(
         path, resolve, record, inner,
-        base::Errorf("no way to read an app execution alias was supplied, so {} was not read", path));
+        base::Errorf("no way to read an app execution alias was supplied, so {} was not read",
+                     path));
   };
 }
 

@@ -57,10 +57,12 @@ base::Result<std::vector<Entry>> ReadFolder(const std::string& path) {
     if (name == "." || name == "..") continue;
     entries.push_back({std::string(name), EntryIsFolder(dir.get(), *ent)});
     if (entries.size() > kMaxFolderEntries) {
-      return base::Fail(base::Errorf("{} holds more than {} entries, so it was not listed", path, kMaxFolderEntries));
+      return base::Fail(base::Errorf("{} holds more than {} entries, so it was not listed", path,
+                                     kMaxFolderEntries));
     }
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
   return entries;
 }
 
@@ -93,14 +95,19 @@ base::Result<StreamPtr> LiveSource(const std::string& path) {
 
 base::Result<std::string> LiveResolve(const std::string& path) {
   if (base::Error err = RefuseZeroByte("resolve", path)) return base::Fail(err);
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                       &std::free);
   if (!resolved) return base::Fail(PathError{"resolve", path, errno}.AsError());
   return std::string(resolved.get());
 }
 
-base::Result<std::vector<std::string>> LiveList(const std::string& path) { return ListKind(path, true); }
+base::Result<std::vector<std::string>> LiveList(const std::string& path) {
+  return ListKind(path, true);
+}
 
-base::Result<std::vector<std::string>> LiveFiles(const std::string& path) { return ListKind(path, false); }
+base::Result<std::vector<std::string>> LiveFiles(const std::string& path) {
+  return ListKind(path, false);
+}
 
 base::Result<std::string> LiveAppAlias(const std::string& path) {
   if (base::Error err = RefuseZeroByte("lstat", path)) return base::Fail(err);

@@ -76,7 +76,9 @@ base::Result<std::string> ReadAll(Stream& stream) {
   }
 }
 
-StreamPtr FdStream(int fd, std::string path) { return std::make_unique<FdReader>(fd, std::move(path)); }
+StreamPtr FdStream(int fd, std::string path) {
+  return std::make_unique<FdReader>(fd, std::move(path));
+}
 
 StreamPtr Capped(StreamPtr inner, std::string path, std::int64_t limit) {
   return std::make_unique<CappedReader>(std::move(inner), std::move(path), limit);

@@ -25,10 +25,12 @@ constexpr int kTempAttempts = 10000;
 // with what to give instead.
 base::Error RefuseUnwritable(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {};  // not there yet, or not inspectable: creating will tell
+  if (::stat(path.c_str(), &st) != 0)
+    return {};  // not there yet, or not inspectable: creating will tell
   if (S_ISDIR(st.st_mode)) {
     return base::Errorf(
-        "{} is a directory rather than a file, so there is no name to write the report under. Give a path including "
+        "{} is a directory rather than a file, so there is no name to write the report under. Give "
+        "a path including "
         "a file name, or use - to send the report to standard output",
         path);
   }
@@ -38,8 +40,10 @@ base::Error RefuseUnwritable(const std::string& path) {
   if (S_ISSOCK(st.st_mode)) kind = "socket";
   if (kind.empty()) return {};
   return base::Errorf(
-      "{} is a {} rather than a file, and a report is written under a temporary name and renamed into place, which "
-      "cannot be done to a {}. Use - to send the report to standard output, or give a path to a file",
+      "{} is a {} rather than a file, and a report is written under a temporary name and renamed "
+      "into place, which "
+      "cannot be done to a {}. Use - to send the report to standard output, or give a path to a "
+      "file",
       path, kind, kind);
 }
 
@@ -47,7 +51,7 @@ std::uint32_t RandomNumber() {
   std::uint32_t n = 0;
   if (::getrandom(&n, sizeof n, 0) == sizeof n) return n;
   // Uniqueness, not secrecy, is what the number is for.
-  timespec ts {};
+  timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
   return static_cast<std::uint32_t>(ts.tv_nsec) ^ static_cast<std::uint32_t>(::getpid());
 }
@@ -65,7 +69,8 @@ base::Result<Temp> CreateTemp(const std::string& dir) {
     if (errno != EEXIST) break;
   }
   // The pattern, not the last number drawn, says what was attempted.
-  return base::Fail(PathError{"open", file::JoinPath(dir, std::string(kTempPrefix) + "*"), errno}.AsError());
+  return base::Fail(
+      PathError{"open", file::JoinPath(dir, std::string(kTempPrefix) + "*"), errno}.AsError());
 }
 
 base::Error WriteAll(int fd, const std::string& name, std::string_view bytes) {
@@ -87,7 +92,8 @@ base::Error Fill(const Temp& temp, std::string_view bytes) {
   if (!err) err = WriteAll(temp.fd, temp.name, bytes);
   if (!err && ::fsync(temp.fd) != 0) err = PathError{"sync", temp.name, errno}.AsError();
   // Linux releases the descriptor even when close fails; never retried.
-  if (::close(temp.fd) != 0 && !err && errno != EINTR) err = PathError{"close", temp.name, errno}.AsError();
+  if (::close(temp.fd) != 0 && !err && errno != EINTR)
+    err = PathError{"close", temp.name, errno}.AsError();
   return err;
 }
 
@@ -98,7 +104,8 @@ base::Error RemoveAfter(const std::string& temp, base::Error failure) {
   base::Error removal = PathError{"remove", temp, errno}.AsError();
   return base::Error::Join(
       {std::move(failure),
-       base::Wrapf(removal, "the temporary file {} could not be removed and is still there: {}", temp, removal)});
+       base::Wrapf(removal, "the temporary file {} could not be removed and is still there: {}",
+                   temp, removal)});
 }
 
 }  // namespace
@@ -109,14 +116,17 @@ base::Error WriteFile(const std::string& path, std::string_view bytes) {
   }
   if (base::Error refused = RefuseUnwritable(path)) return refused;
   base::Result<Temp> temp = CreateTemp(file::DirPath(path));
-  if (!temp) return base::Wrapf(temp.error(), "creating a temporary file beside {}: {}", path, temp.error());
+  if (!temp)
+    return base::Wrapf(temp.error(), "creating a temporary file beside {}: {}", path, temp.error());
   if (base::Error err = Fill(*temp, bytes)) {
     return RemoveAfter(temp->name, base::Wrapf(err, "writing {}: {}", path, err));
   }
   if (::rename(temp->name.c_str(), path.c_str()) != 0) {
     const int rename_errno = errno;
-    base::Error err = base::Errorf("rename {} {}: {}", temp->name, path, file::ErrnoText(rename_errno));
-    return RemoveAfter(temp->name, base::Wrapf(err, "moving the finished report to {}: {}", path, err));
+    base::Error err =
+        base::Errorf("rename {} {}: {}", temp->name, path, file::ErrnoText(rename_errno));
+    return RemoveAfter(temp->name,
+                       base::Wrapf(err, "moving the finished report to {}: {}", path, err));
   }
   return {};
 }

@@ -14,7 +14,8 @@ constexpr std::size_t kMaxCodePoints = 512;
 constexpr std::size_t kMaxLabelOctets = 63;
 
 bool HasHighByte(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return std::any_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 std::vector<char32_t> CodePoints(std::string_view s) {
@@ -31,17 +32,20 @@ std::vector<char32_t> CodePoints(std::string_view s) {
 
 base::Result<std::string> Convert(std::string_view label) {
   if (!base::ValidUTF8(label)) {
-    return base::Fail(base::Errorf("the label {} is not valid UTF-8, so there is no name in it to convert",
-                                   base::Quote(label)));
+    return base::Fail(
+        base::Errorf("the label {} is not valid UTF-8, so there is no name in it to convert",
+                     base::Quote(label)));
   }
   std::vector<char32_t> runes = CodePoints(label);
   if (runes.size() > kMaxCodePoints) {
-    return base::Fail(base::Errorf("the label {} holds {} characters, which is past anything a DNS label can carry",
-                                   base::Quote(label), runes.size()));
+    return base::Fail(base::Errorf(
+        "the label {} holds {} characters, which is past anything a DNS label can carry",
+        base::Quote(label), runes.size()));
   }
   if (std::any_of(runes.begin(), runes.end(), base::IsMark)) {
     return base::Fail(base::Errorf(
-        "the name carries a combining mark in {}, and vantrel converts international names without composing "
+        "the name carries a combining mark in {}, and vantrel converts international names without "
+        "composing "
         "them first - give the name in its xn-- form, which is what your browser sends",
         base::Quote(label)));
   }
@@ -49,8 +53,9 @@ base::Result<std::string> Convert(std::string_view label) {
   if (!digits) return base::Fail(digits.error());
   std::string encoded = "xn--" + *digits;
   if (encoded.size() > kMaxLabelOctets) {
-    return base::Fail(base::Errorf("the label {} becomes {}, which is {} octets and {} is the most a DNS label may carry",
-                                   base::Quote(label), encoded, encoded.size(), kMaxLabelOctets));
+    return base::Fail(base::Errorf(
+        "the label {} becomes {}, which is {} octets and {} is the most a DNS label may carry",
+        base::Quote(label), encoded, encoded.size(), kMaxLabelOctets));
   }
   return encoded;
 }

@@ -44,15 +44,20 @@ TEST(ToASCII, Refuses) {
     std::string host;
     std::string want;
   } cases[] = {
-      {"a\xff" "b.com", R"(the label "a\xffb" is not valid UTF-8, so there is no name in it to convert)"},
+      {"a\xff"
+       "b.com",
+       R"(the label "a\xffb" is not valid UTF-8, so there is no name in it to convert)"},
       // Invalid UTF-8 is found before the length.
-      {Repeat("ü", 600) + "\xff", "the label \"" + Repeat("ü", 600) +
-                                      "\\xff\" is not valid UTF-8, so there is no name in it to convert"},
+      {Repeat("ü", 600) + "\xff",
+       "the label \"" + Repeat("ü", 600) +
+           "\\xff\" is not valid UTF-8, so there is no name in it to convert"},
       {"x." + Repeat("ü", 513),
-       "the label \"" + Repeat("ü", 513) + "\" holds 513 characters, which is past anything a DNS label can carry"},
+       "the label \"" + Repeat("ü", 513) +
+           "\" holds 513 characters, which is past anything a DNS label can carry"},
       // A combining acute accent is refused although a precomposed é exists.
       {"cafe\u0301.example",
-       "the name carries a combining mark in \"cafe\u0301\", and vantrel converts international names without "
+       "the name carries a combining mark in \"cafe\u0301\", and vantrel converts international "
+       "names without "
        "composing them first - give the name in its xn-- form, which is what your browser sends"},
       {too_long + ".de", "the label \"" + too_long + "\" becomes xn--" + Repeat("a", 56) +
                              "-t2f, which is 64 octets and 63 is the most a DNS label may carry"},
@@ -67,7 +72,8 @@ TEST(ToASCII, Refuses) {
 TEST(ToASCII, FirstFailingLabelEndsTheConversion) {
   base::Result<std::string> got = ToASCII("e\u0301.\xff.de");
   ASSERT_FALSE(got.has_value());
-  EXPECT_NE(got.error().Message().find("combining mark"), std::string::npos) << got.error().Message();
+  EXPECT_NE(got.error().Message().find("combining mark"), std::string::npos)
+      << got.error().Message();
 }
 
 TEST(Convert, GivesTheXnForm) {

@@ -20,7 +20,9 @@ constexpr std::uint64_t kMaxDelta = 0xFFFFFFFFu;
 
 base::Error Overflow() { return base::Errorf("the name is too long to be written in Punycode"); }
 
-char Digit(std::uint64_t d) { return d < 26 ? static_cast<char>('a' + d) : static_cast<char>('0' + d - 26); }
+char Digit(std::uint64_t d) {
+  return d < 26 ? static_cast<char>('a' + d) : static_cast<char>('0' + d - 26);
+}
 
 std::uint64_t Adapt(std::uint64_t delta, std::uint64_t num_points, bool first_time) {
   delta = first_time ? delta / kDamp : delta / 2;
