@@ -104,7 +104,9 @@ Made Make() {
     m.error = "cannot lock " + root.string();
     return m;
   }
-  const fs::path folder = root / fmt::format("run-{}", getppid());
+  // A death test's child process is told its parent's folder.
+  const char* given = std::getenv("VANTREL_CERTFACTS_MADE");
+  const fs::path folder = given != nullptr ? fs::path(given) : root / fmt::format("run-{}", getppid());
   for (const auto& entry : fs::directory_iterator(root, ignored)) {
     if (entry.path() != folder && entry.path().filename().string().starts_with("run-") &&
         entry.last_write_time(ignored) < fs::file_time_type::clock::now() - std::chrono::minutes(10)) {

@@ -19,4 +19,15 @@ std::string TakeOpenSSLError() {
   return reason != nullptr ? reason : "unknown";
 }
 
+PKeyPtr OpenSSLKey(std::span<const std::uint8_t> spki) {
+  StartOpenSSL();
+  const unsigned char* p = spki.data();
+  PKeyPtr key(d2i_PUBKEY(nullptr, &p, static_cast<long>(spki.size())));
+  if (!key || p != spki.data() + spki.size()) {
+    TakeOpenSSLError();
+    return nullptr;
+  }
+  return key;
+}
+
 }  // namespace vantrel::tool::certfacts

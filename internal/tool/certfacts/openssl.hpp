@@ -3,7 +3,9 @@
 // the system's openssl.cnf cannot change what the program checks.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <openssl/evp.h>
@@ -27,5 +29,9 @@ struct OpenSSLFree {
 using PKeyPtr = std::unique_ptr<EVP_PKEY, OpenSSLFree>;
 using MDContextPtr = std::unique_ptr<EVP_MD_CTX, OpenSSLFree>;
 using X509Ptr = std::unique_ptr<X509, OpenSSLFree>;
+
+// The key of a DER SubjectPublicKeyInfo as OpenSSL holds it, for checking
+// signatures; null when OpenSSL cannot read it or bytes follow it.
+PKeyPtr OpenSSLKey(std::span<const std::uint8_t> spki);
 
 }  // namespace vantrel::tool::certfacts

@@ -7,9 +7,9 @@
 #include <openssl/core_names.h>
 #include <openssl/ec.h>
 #include <openssl/objects.h>
-#include <openssl/x509.h>
 
 #include "internal/tool/certfacts/der.hpp"
+#include "internal/tool/certfacts/openssl.hpp"
 
 namespace vantrel::tool::certfacts {
 namespace {
@@ -50,17 +50,6 @@ std::string KeyAlgorithm(std::span<const std::uint8_t> spki) {
     if (dotted == known) return std::string(name);
   }
   return "unknown";
-}
-
-PKeyPtr OpenSSLKey(std::span<const std::uint8_t> spki) {
-  StartOpenSSL();
-  const unsigned char* p = spki.data();
-  PKeyPtr key(d2i_PUBKEY(nullptr, &p, static_cast<long>(spki.size())));
-  if (!key || p != spki.data() + spki.size()) {
-    TakeOpenSSLError();
-    return nullptr;
-  }
-  return key;
 }
 
 base::Result<PublicKey> Key(std::span<const std::uint8_t> spki) {

@@ -10,7 +10,6 @@
 
 #include "internal/base/error.hpp"
 #include "internal/core/status/status.hpp"
-#include "internal/tool/certfacts/openssl.hpp"
 
 namespace vantrel::tool::certfacts {
 
@@ -42,9 +41,5 @@ std::pair<core::status::Status, int> RSAKeyStatus(const PublicKey& key);
 // The algorithm of a SubjectPublicKeyInfo by its OID ("unknown" when not
 // DER), for callers that need only that.
 std::string KeyAlgorithm(std::span<const std::uint8_t> spki);
-
-// The key as OpenSSL holds it, for checking signatures; null when OpenSSL
-// cannot read it or bytes follow it.
-PKeyPtr OpenSSLKey(std::span<const std::uint8_t> spki);
 
 }  // namespace vantrel::tool::certfacts
