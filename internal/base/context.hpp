@@ -33,7 +33,8 @@ class Context {
   std::optional<Duration> Remaining() const;
   // A descriptor that becomes readable when the context is cancelled
   // (including through a parent). A deadline does not make it readable:
-  // poll() it with Remaining() as the timeout.
+  // poll() it with Remaining() as the timeout. Made on first use; -1 when
+  // no descriptor could be had (poll() then ignores it).
   int WakeFd() const;
   // Waits up to d, returning early when the context ends. True when done.
   bool WaitFor(Duration d) const;
@@ -52,7 +53,7 @@ class CancelScope {
  public:
   CancelScope() = default;
   explicit CancelScope(Context ctx) : ctx_(std::move(ctx)) {}
-  CancelScope(CancelScope&&) noexcept = default;
+  CancelScope(CancelScope&& other) noexcept;
   CancelScope& operator=(CancelScope&& other) noexcept;
   CancelScope(const CancelScope&) = delete;
   CancelScope& operator=(const CancelScope&) = delete;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ struct IP {
 // A strict IPv4 dotted quad or an IPv6 address with an optional %zone.
 // IPv4-mapped IPv6 text ("::ffff:1.2.3.4") is an IPv4 address, as in Go's net.
 std::optional<IP> ParseIP(std::string_view text);
+// An address from its 4 or 16 raw bytes (a DNS answer, a socket address);
+// IPv4-mapped bytes are an IPv4 address. Nullopt for any other length.
+std::optional<IP> IPFromBytes(std::span<const std::uint8_t> raw);
 // IPv4 as a.b.c.d; IPv6 in RFC 5952 form (lower case, longest run of two or
 // more zero groups shortened, first run on ties), then "%zone".
 std::string IPText(const IP& ip);

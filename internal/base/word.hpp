@@ -4,6 +4,8 @@
 // its words carry meanings), which keeps two vocabularies from comparing.
 #pragma once
 
+#include <fmt/format.h>
+
 #include <compare>
 #include <concepts>
 #include <functional>
@@ -11,8 +13,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <fmt/format.h>
 
 namespace vantrel::base {
 

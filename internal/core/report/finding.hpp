@@ -17,197 +17,198 @@ namespace vantrel::core::report {
 
 // A list that may be absent as well as empty; the difference is kept for
 // every list of the model. Whole numbers are 64-bit, as the JSON form holds
-// them, so a saved report reads back without narrowing.
+// them, so a saved report reads back without narrowing. Every member has an
+// initializer, so a designated initializer may name only the fields it sets.
 template <class T>
 using OptionalList = std::optional<std::vector<T>>;
 
 struct EnvironmentVariable {
-  std::string Name;
-  std::string Value;  // after credential masking; empty when not set
-  bool Set = false;   // exists in the environment, possibly empty
+  std::string Name{};
+  std::string Value{};  // after credential masking; empty when not set
+  bool Set = false;     // exists in the environment, possibly empty
   bool CarriedCredentials = false;
 };
 
 struct NameResolution {
-  std::string Name;
-  ResolutionView View;
-  std::string Resolver;      // direct view only
-  std::string QueryType;     // "A" or "AAAA"; direct view only
-  std::string ResponseCode;  // such as "NXDOMAIN"; direct view only
-  report::NoAnswer NoAnswer;  // empty when an answer came back
-  OptionalList<std::string> Addresses;
+  std::string Name{};
+  ResolutionView View{};
+  std::string Resolver{};       // direct view only
+  std::string QueryType{};      // "A" or "AAAA"; direct view only
+  std::string ResponseCode{};   // such as "NXDOMAIN"; direct view only
+  report::NoAnswer NoAnswer{};  // empty when an answer came back
+  OptionalList<std::string> Addresses{};
   std::int64_t DurationMS = 0;
-  report::Divergence Divergence;  // on the system view's row only
+  report::Divergence Divergence{};  // on the system view's row only
 };
 
 struct TCPConnect {
-  std::string Address;  // an IP address, never a name
+  std::string Address{};  // an IP address, never a name
   std::int64_t Port = 0;
-  ConnectOutcome Outcome;
+  ConnectOutcome Outcome{};
   std::int64_t DurationMS = 0;  // 0 when never tried
 };
 
 struct Certificate {
-  std::string Subject;
-  std::string Issuer;
-  OptionalList<std::string> DNSNames;
-  base::Instant NotBefore;
-  base::Instant NotAfter;
-  std::string FingerprintSHA256;  // 64 lower-case hex digits over the DER form
+  std::string Subject{};
+  std::string Issuer{};
+  OptionalList<std::string> DNSNames{};
+  base::Instant NotBefore{};
+  base::Instant NotAfter{};
+  std::string FingerprintSHA256{};  // 64 lower-case hex digits over the DER form
   bool IsCA = false;
   bool SelfSigned = false;  // not carried by the JSON form
 };
 
 struct TLSHandshake {
-  std::string Address;
+  std::string Address{};
   std::int64_t Port = 0;
   bool Completed = false;
-  std::string NotCompleted;  // why not; empty when completed
-  std::string Version;
+  std::string NotCompleted{};  // why not; empty when completed
+  std::string Version{};
   std::uint16_t CipherSuite = 0;
-  std::string CipherSuiteName;
-  std::string ALPN;
-  std::string ServerName;
+  std::string CipherSuiteName{};
+  std::string ALPN{};
+  std::string ServerName{};
   bool ClientCertificateRequested = false;
-  std::string LeafFingerprintSHA256;  // empty when nothing was presented
+  std::string LeafFingerprintSHA256{};  // empty when nothing was presented
   bool ChainComplete = false;
-  std::optional<bool> MatchesFirstAddress;  // absent on the row carrying the chain
-  std::optional<bool> NameCovered;          // absent when not established
-  OptionalList<Certificate> Chain;          // leaf first, as presented
+  std::optional<bool> MatchesFirstAddress{};  // absent on the row carrying the chain
+  std::optional<bool> NameCovered{};          // absent when not established
+  OptionalList<Certificate> Chain{};          // leaf first, as presented
 };
 
 struct StoreRef {
-  std::string Runtime;
-  std::string Instance;
+  std::string Runtime{};
+  std::string Instance{};
 };
 
 struct Fix {
-  std::string Command;
+  std::string Command{};
   // Words a person must replace; an empty list means ready to paste.
-  OptionalList<std::string> Placeholders;
+  OptionalList<std::string> Placeholders{};
   bool RequiresElevation = false;
-  std::string Elevation;
-  std::string Caveat;
+  std::string Elevation{};
+  std::string Caveat{};
 };
 
 struct TrustStore {
-  std::string Runtime;  // "system-store", "curl", "git", "java", "node", "python", "pip"
-  std::string Instance;
-  std::string Variant;
-  std::string Architecture;
-  std::string StorePath;  // empty for a store without a path
-  report::StoreForm StoreForm;
-  std::string Backend;
-  std::optional<StoreRef> DefersTo;
+  std::string Runtime{};  // "system-store", "curl", "git", "java", "node", "python", "pip"
+  std::string Instance{};
+  std::string Variant{};
+  std::string Architecture{};
+  std::string StorePath{};  // empty for a store without a path
+  report::StoreForm StoreForm{};
+  std::string Backend{};
+  std::optional<StoreRef> DefersTo{};
   std::int64_t TrustAnchorCount = 0;
-  std::int64_t UnreadableCount = 0;                  // not carried by the JSON form
-  std::optional<bool> TrustsPresentedChain;  // absent when not assessed
-  std::string NotAssessed;
-  OptionalList<std::string> SelectedBy;  // empty when nothing selects it
-  report::TrustFailure TrustFailure;     // empty unless refused
-  std::string RefusalDetail;             // not carried by the JSON form
-  bool PlatformListCloses = false;       // not carried by the JSON form
+  std::int64_t UnreadableCount = 0;            // not carried by the JSON form
+  std::optional<bool> TrustsPresentedChain{};  // absent when not assessed
+  std::string NotAssessed{};
+  OptionalList<std::string> SelectedBy{};               // empty when nothing selects it
+  report::TrustFailure TrustFailure{};                  // empty unless refused
+  std::string RefusalDetail{};                          // not carried by the JSON form
+  bool PlatformListCloses = false;                      // not carried by the JSON form
   report::FileEnd FileEnd = report::FileEnd::NotKnown;  // not carried by the JSON form
-  std::optional<report::Fix> Fix;
+  std::optional<report::Fix> Fix{};
 };
 
 struct Inspection {
-  std::string Product;
-  std::string MatchedAttribute;
+  std::string Product{};
+  std::string MatchedAttribute{};
 };
 
 struct SigningAuthority {
-  std::string Issuer;
-  std::string LeafFingerprint;
-  AnchorHolding HeldBy;
-  OptionalList<std::string> TrustingStores;
-  OptionalList<std::string> RefusingStores;
-  std::string Caveat;
-  std::optional<report::Inspection> Inspection;
+  std::string Issuer{};
+  std::string LeafFingerprint{};
+  AnchorHolding HeldBy{};
+  OptionalList<std::string> TrustingStores{};
+  OptionalList<std::string> RefusingStores{};
+  std::string Caveat{};
+  std::optional<report::Inspection> Inspection{};
 };
 
 struct ProxyServer {
-  std::string Protocol;  // empty when it serves every scheme
-  std::string Scheme;
-  std::string Address;  // host and port
+  std::string Protocol{};  // empty when it serves every scheme
+  std::string Scheme{};
+  std::string Address{};  // host and port
   bool CarriedCredentials = false;
 };
 
 struct ProxyBypassRule {
-  std::string Rule;  // a word of proxy::Rule
+  std::string Rule{};  // a word of proxy::Rule
   bool Bypasses = false;
 };
 
 struct ProxyStack {
-  std::string Stack;  // a word of proxy::Stack
+  std::string Stack{};  // a word of proxy::Stack
   bool Read = false;
-  std::string Detail;
-  OptionalList<ProxyServer> Servers;  // absent when the place names none
-  std::optional<ProxyServer> Selected;
-  std::string Bypass;
+  std::string Detail{};
+  OptionalList<ProxyServer> Servers{};  // absent when the place names none
+  std::optional<ProxyServer> Selected{};
+  std::string Bypass{};
   bool BypassSet = false;
-  OptionalList<ProxyBypassRule> BypassRules;
-  std::string PACURL;
-  Tristate AutoDetect;
-  OptionalList<std::string> Caveats;
+  OptionalList<ProxyBypassRule> BypassRules{};
+  std::string PACURL{};
+  Tristate AutoDetect{};
+  OptionalList<std::string> Caveats{};
 };
 
 struct StackDivergence {
-  std::string Class;  // a word of proxy::Divergence
-  OptionalList<std::string> Stacks;
+  std::string Class{};  // a word of proxy::Divergence
+  OptionalList<std::string> Stacks{};
 };
 
 struct PACDirective {
-  std::string Kind;
-  std::string Endpoint;  // empty for a direct entry
+  std::string Kind{};
+  std::string Endpoint{};  // empty for a direct entry
   bool Recognised = false;
 };
 
 struct PACScript {
-  std::string URL;
-  OptionalList<std::string> NamedBy;
+  std::string URL{};
+  OptionalList<std::string> NamedBy{};
   bool Fetched = false;
-  std::string Detail;
-  std::string Outcome;  // a word of pac::Outcome
-  std::string Answer;
-  OptionalList<PACDirective> Directives;
-  std::optional<PACDirective> Selected;
-  OptionalList<std::string> Asked;
-  OptionalList<std::string> Caveats;
+  std::string Detail{};
+  std::string Outcome{};  // a word of pac::Outcome
+  std::string Answer{};
+  OptionalList<PACDirective> Directives{};
+  std::optional<PACDirective> Selected{};
+  OptionalList<std::string> Asked{};
+  OptionalList<std::string> Caveats{};
 };
 
 struct ProxyAuthScheme {
-  std::string Scheme;
-  std::string Realm;
+  std::string Scheme{};
+  std::string Realm{};
 };
 
 struct ProxyChallenge {
-  std::string Endpoint;  // host and port
-  OptionalList<std::string> NamedBy;
+  std::string Endpoint{};  // host and port
+  OptionalList<std::string> NamedBy{};
   bool Asked = false;
-  std::string Detail;
-  std::string Query;
+  std::string Detail{};
+  std::string Query{};
   std::int64_t Status = 0;  // the HTTP status code
-  OptionalList<ProxyAuthScheme> Schemes;
+  OptionalList<ProxyAuthScheme> Schemes{};
   bool CarriedCredentials = false;
-  OptionalList<std::string> Caveats;
+  OptionalList<std::string> Caveats{};
 };
 
 struct Finding {
-  FindingKind Kind;
-  std::string Summary;
-  report::Source Source;
+  FindingKind Kind{};
+  std::string Summary{};
+  report::Source Source{};
 
-  std::optional<report::EnvironmentVariable> EnvironmentVariable;
-  std::optional<report::NameResolution> NameResolution;
-  std::optional<report::TCPConnect> TCPConnect;
-  std::optional<report::TLSHandshake> TLSHandshake;
-  std::optional<report::TrustStore> TrustStore;
-  std::optional<report::SigningAuthority> SigningAuthority;
-  std::optional<report::ProxyStack> ProxyStack;
-  std::optional<report::StackDivergence> StackDivergence;
-  std::optional<report::PACScript> PACScript;
-  std::optional<report::ProxyChallenge> ProxyChallenge;
+  std::optional<report::EnvironmentVariable> EnvironmentVariable{};
+  std::optional<report::NameResolution> NameResolution{};
+  std::optional<report::TCPConnect> TCPConnect{};
+  std::optional<report::TLSHandshake> TLSHandshake{};
+  std::optional<report::TrustStore> TrustStore{};
+  std::optional<report::SigningAuthority> SigningAuthority{};
+  std::optional<report::ProxyStack> ProxyStack{};
+  std::optional<report::StackDivergence> StackDivergence{};
+  std::optional<report::PACScript> PACScript{};
+  std::optional<report::ProxyChallenge> ProxyChallenge{};
 
   // The finding's contract: empty when it keeps it, else one clause saying
   // how it breaks it. Defined with the contracts (contract*.cpp).

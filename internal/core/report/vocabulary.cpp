@@ -9,13 +9,20 @@ constexpr std::array<base::WordEntry, 10> findingKindMeanings{{
     {"environment_variable", "an environment variable that decides trust or proxying"},
     {"name_resolution", "one answer to what a name resolves to, through one named lens"},
     {"tcp_connect", "one attempt to open a TCP connection to one address"},
-    {"tls_handshake", "what one server presented when the connection to one address was upgraded to TLS"},
-    {"trust_store", "one trust store of one runtime instance, and what it makes of the presented chain"},
-    {"signing_authority", "who signed the leaf, and how widely the trust stores on this machine hold that signer"},
-    {"proxy_stack", "one place this machine keeps proxy configuration, and what it says about this target"},
-    {"stack_divergence", "how the proxy configuration stacks on this machine differ from one another"},
-    {"pac_script", "one automatic configuration script this run resolved, and what it says about this target"},
-    {"proxy_challenge", "one proxy endpoint this run asked whether it wants credentials, or why it was not asked"},
+    {"tls_handshake",
+     "what one server presented when the connection to one address was upgraded to TLS"},
+    {"trust_store",
+     "one trust store of one runtime instance, and what it makes of the presented chain"},
+    {"signing_authority",
+     "who signed the leaf, and how widely the trust stores on this machine hold that signer"},
+    {"proxy_stack",
+     "one place this machine keeps proxy configuration, and what it says about this target"},
+    {"stack_divergence",
+     "how the proxy configuration stacks on this machine differ from one another"},
+    {"pac_script",
+     "one automatic configuration script this run resolved, and what it says about this target"},
+    {"proxy_challenge",
+     "one proxy endpoint this run asked whether it wants credentials, or why it was not asked"},
 }};
 
 constexpr std::array<base::WordEntry, 4> sourceMeanings{{
@@ -63,8 +70,12 @@ constexpr std::array<base::WordEntry, 6> trustFailureMeanings{{
     {"expired", "a certificate in the path is past its validity"},
     {"not_yet_valid", "a certificate in the path is not valid yet"},
     {"other", "the path could not be built, for a reason this program does not classify"},
-    {"no_revocation_info", "the server's certificate names nowhere to check whether it was revoked, and this runtime refuses what it cannot check"},
-    {"nonconforming_certificate", "a certificate in the chain breaks a rule of OpenSSL's strict checking, which this runtime applies"},
+    {"no_revocation_info",
+     "the server's certificate names nowhere to check whether it was revoked, and this runtime "
+     "refuses what it cannot check"},
+    {"nonconforming_certificate",
+     "a certificate in the chain breaks a rule of OpenSSL's strict checking, which this runtime "
+     "applies"},
 }};
 
 constexpr std::array<base::WordEntry, 3> storeFormMeanings{{

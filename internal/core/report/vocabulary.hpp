@@ -18,7 +18,8 @@ class FindingKind : public base::Vocabulary<FindingKind> {
   using Vocabulary::Vocabulary;
   static std::span<const base::WordEntry> Registry();
 
-  static const FindingKind EnvironmentVariable, NameResolution, TCPConnect, TLSHandshake, TrustStore, SigningAuthority, ProxyStack, StackDivergence, PACScript, ProxyChallenge;
+  static const FindingKind EnvironmentVariable, NameResolution, TCPConnect, TLSHandshake,
+      TrustStore, SigningAuthority, ProxyStack, StackDivergence, PACScript, ProxyChallenge;
 };
 inline const FindingKind FindingKind::EnvironmentVariable{"environment_variable"};
 inline const FindingKind FindingKind::NameResolution{"name_resolution"};
@@ -98,7 +99,8 @@ class ConnectOutcome : public base::Vocabulary<ConnectOutcome> {
   // and not_attempted, true for every other word (unregistered ones too).
   bool Reached() const;
 
-  static const ConnectOutcome Connected, Refused, Timeout, Reset, Unreachable, RefusedByRule, NotAttempted;
+  static const ConnectOutcome Connected, Refused, Timeout, Reset, Unreachable, RefusedByRule,
+      NotAttempted;
 };
 inline const ConnectOutcome ConnectOutcome::Connected{"connected"};
 inline const ConnectOutcome ConnectOutcome::Refused{"refused"};
@@ -114,7 +116,8 @@ class TrustFailure : public base::Vocabulary<TrustFailure> {
   using Vocabulary::Vocabulary;
   static std::span<const base::WordEntry> Registry();
 
-  static const TrustFailure UnknownAuthority, Expired, NotYetValid, Other, NoRevocationInfo, NonconformingCertificate;
+  static const TrustFailure UnknownAuthority, Expired, NotYetValid, Other, NoRevocationInfo,
+      NonconformingCertificate;
 };
 inline const TrustFailure TrustFailure::UnknownAuthority{"unknown_authority"};
 inline const TrustFailure TrustFailure::Expired{"expired"};

@@ -33,9 +33,8 @@ TEST(ReportVocabulary, FindingKindsInBodyOrder) {
   }
   EXPECT_EQ(kinds, (std::vector<std::string>{"environment_variable", "name_resolution",
                                              "tcp_connect", "tls_handshake", "trust_store",
-                                             "signing_authority", "proxy_stack",
-                                             "stack_divergence", "pac_script",
-                                             "proxy_challenge"}));
+                                             "signing_authority", "proxy_stack", "stack_divergence",
+                                             "pac_script", "proxy_challenge"}));
 }
 
 TEST(ReportVocabulary, Reached) {

@@ -1,9 +1,9 @@
 #include "internal/core/status/status.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "internal/base/internal_failure.hpp"
 #include "internal/base/quote.hpp"

@@ -10,20 +10,20 @@
 namespace vantrel::core::switches {
 
 struct Switch {
-  std::string Name;                  // without dashes
-  std::vector<std::string> Aliases;  // each written with one dash
-  std::string Arg;                   // placeholder of the value in help; empty: no value
+  std::string Name{};                  // without dashes
+  std::vector<std::string> Aliases{};  // each written with one dash
+  std::string Arg{};                   // placeholder of the value in help; empty: no value
   bool Numeric = false;
-  std::string Group;  // Name of a Group
-  std::string Summary;
+  std::string Group{};  // Name of a Group
+  std::string Summary{};
 
   bool TakesValue() const { return !Arg.empty(); }
 };
 
 struct Group {
-  std::string Name;
-  std::string Title;
-  std::string Note;
+  std::string Name{};
+  std::string Title{};
+  std::string Note{};
 };
 
 // The budgets the help text states and the switch checks apply.

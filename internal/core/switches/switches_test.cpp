@@ -10,12 +10,12 @@ namespace {
 TEST(Switches, RowsInHelpOrderWithTheirGroups) {
   std::vector<std::string> rows;
   for (const Switch& s : All()) rows.push_back(s.Name + "/" + s.Group);
-  EXPECT_EQ(rows, (std::vector<std::string>{
-                      "format/output", "json/output", "out/output", "redact/output",
-                      "pac-url/input", "from/input", "in/containers", "image/containers",
-                      "compare/containers", "quiet/channels", "verbose/channels",
-                      "no-color/channels", "timeout/budget", "probe-timeout/budget",
-                      "version/meta", "license/meta", "help/meta"}));
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{
+                "format/output", "json/output", "out/output", "redact/output", "pac-url/input",
+                "from/input", "in/containers", "image/containers", "compare/containers",
+                "quiet/channels", "verbose/channels", "no-color/channels", "timeout/budget",
+                "probe-timeout/budget", "version/meta", "license/meta", "help/meta"}));
 }
 
 TEST(Switches, GroupsAndFormats) {

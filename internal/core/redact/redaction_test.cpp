@@ -1,0 +1,157 @@
+#include "internal/core/redact/redaction.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::core::redact {
+namespace {
+
+TEST(RedactionCredentials, MaskedWithoutNamesMode) {
+  struct Case {
+    const char* text;
+    const char* masked;
+  };
+  {
+    for (const Case& c : {
+             Case{"export ALL_PROXY=socks5h://alice:s3cret@127.0.0.1:1080/x",
+                  "export ALL_PROXY=socks5h://[redacted]@127.0.0.1:1080/x"},
+             Case{"Authorization: Bearer abc.def", "Authorization: [redacted]"},
+             Case{"PROXY-AUTHORIZATION=Basic dXNlcjpwdw==", "PROXY-AUTHORIZATION=[redacted]"},
+             Case{"Authorization: Bearer abc  HTTPS_PROXY=http://127.0.0.1:8080",
+                  "Authorization: [redacted]  HTTPS_PROXY=http://127.0.0.1:8080"},
+             Case{"set-cookie:a=b; c=d\nnext", "set-cookie:[redacted]\nnext"},
+             Case{"Authorization:", "Authorization:"},
+             Case{"password = hunter2 and more", "password = [redacted] and more"},
+             Case{"java -Djavax.net.ssl.trustStorePassword=changeit -jar",
+                  "java -Djavax.net.ssl.trustStorePassword=[redacted] -jar"},
+             Case{"--Password=hunter2", "--Password=[redacted]"},
+             Case{"APIKey=xyz monkey=banana", "APIKey=[redacted] monkey=banana"},
+             Case{"fetch /x?key=abc&page=2 then key=abc", "fetch /x?key=[redacted]&page=2 then key=abc"},
+             Case{"/cb?access_token=xyz&page=2", "/cb?access_token=[redacted]&page=2"},
+             Case{"nothing secret here", "nothing secret here"},
+         }) {
+      Redaction r(Mode::kCredentials, {});
+      EXPECT_EQ(r.Text(c.text), c.masked) << c.text;
+    }
+  }
+}
+
+TEST(RedactionCredentials, PasswordHoldingAnAtShowsNothingOfIt) {
+  Redaction plain(Mode::kCredentials, {});
+  EXPECT_EQ(plain.Text("via http://u:p@ss@proxy:3128 now"), "via http://[redacted]@proxy:3128 now");
+  EXPECT_EQ(plain.Target("http://u:p@ss@proxy:3128").text, "http://[redacted]@proxy:3128");
+  EXPECT_EQ(plain.SettingValue("HTTP_PROXY", "u:p@ss@proxy:3128").value, "[redacted]@proxy:3128");
+
+  Redaction names(Mode::kNames, {});
+  EXPECT_EQ(names.Text("via http://u:p@ss@proxy:3128 now"), "via http://[redacted]@[host-1]:3128 now");
+  EXPECT_EQ(names.Authority("u:p@ss@proxy:3128"), "[redacted]@[host-1]:3128");
+}
+
+TEST(RedactionTarget, ShowsOnlyWhatIsSafe) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    bool removed;
+  };
+  for (const Case& c : {
+           Case{"https://user:pw@example.com:8443/a/b?token=x&page=2#frag",
+                "https://[redacted]@example.com:8443/[redacted]?token=[redacted]&page=[redacted]", true},
+           Case{"https://example.com/", "https://example.com/", false},
+           Case{"https://example.com", "https://example.com", false},
+           Case{"https://@example.com/", "https://[redacted]@example.com/", true},
+           Case{"https://example.com/?a&b=&&c", "https://example.com/?[redacted]&b=[redacted]&&[redacted]", true},
+           Case{"https://example.com/#", "https://example.com/", true},
+           Case{"https://example.com/%2F", "https://example.com/[redacted]", true},
+           Case{"http://[::1]:8080/", "http://[::1]:8080/", false},
+           Case{"example.com", "[redacted]", true},
+           Case{"https://%zz/", "[redacted]", true},
+       }) {
+    Redaction r(Mode::kCredentials, {});
+    TargetShown shown = r.Target(c.typed);
+    EXPECT_EQ(shown.text, c.shown) << c.typed;
+    EXPECT_EQ(shown.removed, c.removed) << c.typed;
+  }
+  Redaction names(Mode::kNames, {Host("example.com")});
+  EXPECT_EQ(names.Target("https://user:pw@example.com:8443/a?q=1").text,
+            "https://[redacted]@[host-1]:8443/[redacted]?q=[redacted]");
+}
+
+TEST(RedactionSettingValue, FlagsWhatWasTakenOut) {
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* shown;
+    bool carried;
+  };
+  for (const Case& c : {
+           Case{"HTTP_PROXY", "", "", false},
+           Case{"HTTP_PROXY", "http://u:pw@proxy:8080", "http://[redacted]@proxy:8080", true},
+           Case{"HTTP_PROXY", "u:pw@proxy:8080", "[redacted]@proxy:8080", true},
+           Case{"HTTP_PROXY", "user@proxy:8080", "user@proxy:8080", false},
+           Case{"HTTPS_PROXY", "proxy:8080/pac?token=abc", "proxy:8080/pac?token=[redacted]", true},
+           Case{"PROXY_PASSWORD", "x", "[redacted]", true},
+           Case{"NODE_TLS_REJECT_UNAUTHORIZED", "0", "0", false},
+           Case{"NO_PROXY", "localhost,.corp", "localhost,.corp", false},
+       }) {
+    Redaction r(Mode::kCredentials, {});
+    SettingShown shown = r.SettingValue(c.name, c.value);
+    EXPECT_EQ(shown.value, c.shown) << c.value;
+    EXPECT_EQ(shown.carried_credentials, c.carried) << c.value;
+  }
+}
+
+TEST(RedactionNames, PseudonymsNumberedInOrderMetAndStable) {
+  Redaction r(Mode::kNames, {Resolver("10.0.0.1"), Host("example.com")});
+  // Within one text: the sensitive names longest first, then URL hosts left to right.
+  EXPECT_EQ(r.Text("10.0.0.10 and 10.0.0.1 answer; https://example.com:443/ via http://proxy.corp:3128 "
+                   "and http://other:1"),
+            "10.0.0.10 and [resolver-1] answer; https://[host-1]:443/ via http://[host-2]:3128 "
+            "and http://[host-3]:1");
+  EXPECT_EQ(r.Text("again (http://other:1 and EXAMPLE.com) and 10.0.0.1:53"),
+            "again (http://[host-3]:1 and [host-1]) and [resolver-1]:53");
+  // Credentials go in names mode too.
+  EXPECT_EQ(r.Text("Authorization: Basic x ALL_PROXY=socks5h://a:b@10.0.0.1:1080"),
+            "Authorization: [redacted] ALL_PROXY=socks5h://[redacted]@[resolver-1]:1080");
+  EXPECT_EQ(r.Authority("10.0.0.1:53"), "[resolver-1]:53");
+  EXPECT_EQ(r.Authority("new.proxy:8080"), "[host-4]:8080");
+  EXPECT_EQ(r.Authority("[fd00::1]:3128"), "[host-5]:3128");
+  EXPECT_EQ(r.Authority("PROXY.corp"), "[host-2]");
+
+  Redaction plain(Mode::kCredentials, {Host("example.com")});
+  EXPECT_EQ(plain.Authority("proxy.corp:3128"), "proxy.corp:3128");
+  EXPECT_EQ(plain.Text("https://example.com/"), "https://example.com/");
+}
+
+TEST(RedactionNames, CapitalsInACertificateNameStillMasked) {
+  Redaction r(Mode::kNames, {Host("www.example.com")});
+  EXPECT_EQ(r.Text("CN=WWW.EXAMPLE.COM,O=Example Ltd"), "CN=[host-1],O=Example Ltd");
+  EXPECT_EQ(r.Text("*.Www.Example.Com"), "*.[host-1]");
+}
+
+TEST(RedactionNames, LongerNameFirstAndNoNameSplitsAPseudonym) {
+  Redaction tail(Mode::kNames, {Host("example.com"), Resolver("dns.example.com")});
+  EXPECT_EQ(tail.Text("dns.example.com serves example.com"), "[resolver-1] serves [host-1]");
+
+  Redaction clash(Mode::kNames, {Host("resolver"), Resolver("1.1.1.1")});
+  EXPECT_EQ(clash.Text("1.1.1.1 for resolver"), "[resolver-1] for [host-1]");
+
+  Redaction words(Mode::kNames, {Host("corp")});
+  EXPECT_EQ(words.Text("corporate corp corp:80"), "corporate [host-1] [host-1]:80");
+}
+
+TEST(RedactionNames, SecondSpellingSharesThePseudonym) {
+  Sensitive ascii = Host("xn--bcher-kva.de");
+  Redaction r(Mode::kNames, {Resolver("10.9.9.9"), ascii, Spelling(ascii, "b\xc3\xbc" "cher.de")});
+  EXPECT_EQ(r.Text("b\xc3\xbc" "cher.de is xn--bcher-kva.de"), "[host-1] is [host-1]");
+  EXPECT_EQ(r.Authority("B\xc3\x9c" "CHER.DE:443"), "[host-1]:443");
+  EXPECT_EQ(r.Text("https://b\xc3\xbc" "cher.de/ and 10.9.9.9"), "https://[host-1]/ and [resolver-1]");
+}
+
+TEST(RedactionNames, EmptyNamesAreDropped) {
+  Redaction r(Mode::kNames, {Host(""), Resolver("")});
+  EXPECT_EQ(r.Text("plain words"), "plain words");
+  EXPECT_EQ(r.Text(""), "");
+  EXPECT_EQ(r.Authority(""), "");
+}
+
+}  // namespace
+}  // namespace vantrel::core::redact

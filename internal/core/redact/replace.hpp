@@ -1,0 +1,19 @@
+// Replacement of every match of a pattern through a function, as Go's
+// ReplaceAllStringFunc with access to the groups.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <re2/re2.h>
+
+namespace vantrel::core::redact {
+
+// groups[0] is the whole match; a group that took no part is empty.
+using Replacer = std::function<std::string(std::span<const std::string_view> groups)>;
+
+std::string ReplaceAll(const re2::RE2& pattern, std::string_view text, const Replacer& replace);
+
+}  // namespace vantrel::core::redact

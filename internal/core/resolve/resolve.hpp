@@ -1,0 +1,74 @@
+// Layer L1, Name resolution: what the machine's resolvers and the platform's
+// own resolver answer for the target's name. Every live operation comes in
+// through Input; an absent one makes the layer answer for it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "internal/base/context.hpp"
+#include "internal/base/duration.hpp"
+#include "internal/base/error.hpp"
+#include "internal/base/instant.hpp"
+#include "internal/core/report/finding.hpp"
+#include "internal/core/status/status.hpp"
+
+namespace vantrel::core::resolve {
+
+// Sends one query to one resolver and gives the answer's bytes.
+using Exchange = std::function<base::Result<std::vector<std::uint8_t>>(
+    const base::Context& ctx, const std::string& resolver, std::span<const std::uint8_t> query)>;
+
+// What the platform's own resolver said about one name.
+struct SystemAnswer {
+  std::vector<std::string> Addresses{};
+  bool Platform = false;  // the platform's own machinery did the work
+  std::string Reason{};   // why there is no answer; empty when there is one
+};
+
+using SystemLookup = std::function<SystemAnswer(const base::Context& ctx, const std::string& name)>;
+
+// A source-order line the reading of the name-source order skipped.
+struct SkippedLine {
+  std::int64_t Line = 0;
+  std::string Why{};
+};
+
+// The order in which the machine consults its name sources.
+struct NameSources {
+  std::vector<std::string> Order{};
+  bool Declared = false;
+  std::vector<SkippedLine> Skipped{};
+};
+
+struct Input {
+  std::string Name{};
+  std::vector<std::string> Resolvers{};
+  std::string ResolversFrom{};
+  base::Error ResolversError{};
+  resolve::Exchange Exchange{};
+  std::function<std::uint16_t()> QueryID{};
+  base::Clock Now{};
+  SystemLookup System{};
+  NameSources Sources{};
+  base::Error SourcesError{};
+  base::Duration PerQuery{0};
+};
+
+struct Result {
+  status::Status Status{};
+  status::Reason Reason{};
+  std::string Detail{};
+  report::OptionalList<report::Finding> Findings{};
+  // The distinct addresses the name resolved to, in the order first found;
+  // absent when there were no findings at all.
+  report::OptionalList<std::string> Addresses{};
+};
+
+// The layer's entry; it never fails, every obstacle becomes a status.
+Result Ask(const base::Context& ctx, const Input& in);
+
+}  // namespace vantrel::core::resolve

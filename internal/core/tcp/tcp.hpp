@@ -1,0 +1,54 @@
+// Layer L3, TCP: whether each address the name resolved to accepts a
+// connection. Every live operation comes in through Input; an absent one
+// makes the layer answer for it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "internal/base/context.hpp"
+#include "internal/base/duration.hpp"
+#include "internal/base/error.hpp"
+#include "internal/base/instant.hpp"
+#include "internal/core/report/finding.hpp"
+#include "internal/core/status/status.hpp"
+
+namespace vantrel::core::tcp {
+
+// An open connection; the layer only closes it.
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual void Close() = 0;
+};
+
+using Connect = std::function<base::Result<std::unique_ptr<Connection>>(
+    const base::Context& ctx, const std::string& address, int port)>;
+
+struct Input {
+  // What to connect to; called once. Absent: the layer before established
+  // nothing; empty: it established that there is nothing.
+  std::function<report::OptionalList<std::string>()> Addresses{};
+  int Port = 0;
+  tcp::Connect Connect{};
+  base::Clock Now{};
+  base::Duration PerAddress{0};
+};
+
+struct Result {
+  status::Status Status{};
+  status::Reason Reason{};
+  std::string Detail{};
+  report::OptionalList<report::Finding> Findings{};
+  // The addresses that accepted a connection, in attempt order; empty on
+  // FAIL, absent on every UNKNOWN answer.
+  report::OptionalList<std::string> Connected{};
+};
+
+// The layer's entry; it never fails, every obstacle becomes a status.
+Result Ask(const base::Context& ctx, const Input& in);
+
+}  // namespace vantrel::core::tcp

@@ -1,0 +1,205 @@
+#include "internal/tool/jsontext/parse.hpp"
+
+#include <functional>
+#include <iterator>
+#include <unordered_set>
+
+#include "internal/tool/jsontext/token_reader.hpp"
+#include "internal/tool/jsontext/utf8_scan.hpp"
+
+namespace vantrel::tool::jsontext {
+
+std::string Error::Text() const { return fmt::format("{} at byte {}", Problem, Offset); }
+
+namespace {
+
+base::Error Failure(std::int64_t offset, std::string problem) {
+  Error e{offset, std::move(problem)};
+  std::string text = e.Text();
+  return base::Error::Typed(std::move(text), std::move(e));
+}
+
+// Larger objects look names up in a hash set of member indices rather than
+// by walking every earlier member.
+constexpr std::size_t kLinearNames = 16;
+
+struct NameHash {
+  const std::vector<Member>* members;
+  std::size_t operator()(std::size_t i) const { return std::hash<std::string_view>{}((*members)[i].Name); }
+};
+struct NameEqual {
+  const std::vector<Member>* members;
+  bool operator()(std::size_t a, std::size_t b) const { return (*members)[a].Name == (*members)[b].Name; }
+};
+using NameSet = std::unordered_set<std::size_t, NameHash, NameEqual>;
+
+class Parser {
+ public:
+  explicit Parser(std::string_view data) : data_(data), reader_(data) {}
+
+  base::Result<Parsed> Run() {
+    Parsed out;
+    Token t;
+    if (!reader_.Next(t)) return base::Fail(TokenFault());
+    if (t.kind == TokenKind::End) return base::Fail(Failure(Size(), "ends before its JSON value does"));
+    if (!ReadValue(out.Value, t, 0)) return base::Fail(error_);
+    const std::size_t value_end = reader_.Consumed();
+    if (!reader_.Next(t)) return base::Fail(Failure(static_cast<std::int64_t>(value_end) + 1, "goes on after its JSON value"));
+    if (t.kind != TokenKind::End) {
+      return base::Fail(Failure(static_cast<std::int64_t>(t.end) + 1, "goes on after its JSON value"));
+    }
+    out.Duplicates = std::move(duplicates_);
+    return out;
+  }
+
+ private:
+  // One step of the path from the top-level value: a member name or an index.
+  struct Step {
+    const std::string* name;
+    std::size_t index;
+  };
+
+  std::int64_t Size() const { return static_cast<std::int64_t>(data_.size()); }
+
+  base::Error TokenFault() const {
+    const Fault& f = reader_.fault();
+    if (f.at_end || f.position >= data_.size()) return Failure(Size(), "ends before its JSON value does");
+    return Failure(static_cast<std::int64_t>(f.position), "is not valid JSON");
+  }
+
+  bool Fail(base::Error e) {
+    error_ = std::move(e);
+    return false;
+  }
+
+  bool NextToken(Token& t) { return reader_.Next(t) || Fail(TokenFault()); }
+
+  void Decode(std::string& out, const Token& t) {
+    const std::string_view body = data_.substr(t.begin + 1, t.end - t.begin - 2);
+    if (t.escaped) {
+      AppendUnescaped(out, body);
+    } else {
+      out.assign(body);
+    }
+  }
+
+  bool ReadValue(Value& out, const Token& t, int depth) {
+    switch (t.kind) {
+      case TokenKind::Null:
+        return true;
+      case TokenKind::True:
+      case TokenKind::False:
+      case TokenKind::Number:
+        out.Kind = t.kind == TokenKind::Number ? Kind::Number : Kind::Boolean;
+        out.Text.assign(reader_.Text(t));
+        return true;
+      case TokenKind::String:
+        out.Kind = Kind::String;
+        Decode(out.Text, t);
+        return true;
+      case TokenKind::BeginArray:
+      case TokenKind::BeginObject:
+        if (depth >= kMaxDepth) {
+          return Fail(Failure(static_cast<std::int64_t>(t.begin), fmt::format("nests deeper than {} levels", kMaxDepth)));
+        }
+        return t.kind == TokenKind::BeginArray ? ReadArray(out, depth + 1) : ReadObject(out, depth + 1);
+      default:
+        // The reader hands out no other token where a value stands.
+        return Fail(Failure(static_cast<std::int64_t>(t.begin) + 1, "is not valid JSON"));
+    }
+  }
+
+  // Elements and members gather in a buffer kept per depth, so each array
+  // and object takes one allocation of its final size.
+  bool ReadArray(Value& out, int depth) {
+    out.Kind = Kind::Array;
+    std::vector<Value>& items = items_[depth];
+    items.clear();
+    Token t;
+    for (std::size_t i = 0;; ++i) {
+      if (!NextToken(t)) return false;
+      if (t.kind == TokenKind::EndArray) break;
+      path_.push_back(Step{nullptr, i});
+      if (!ReadValue(items.emplace_back(), t, depth)) return false;
+      path_.pop_back();
+    }
+    out.Items.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    return true;
+  }
+
+  bool ReadObject(Value& out, int depth) {
+    out.Kind = Kind::Object;
+    std::vector<Member>& members = members_[depth];
+    members.clear();
+    NameSet names(0, NameHash{&members}, NameEqual{&members});
+    Token t;
+    for (;;) {
+      if (!NextToken(t)) return false;
+      if (t.kind == TokenKind::EndObject) break;
+      Member& m = members.emplace_back();
+      Decode(m.Name, t);
+      if (Repeated(members, names)) duplicates_.push_back(Duplicate{Pointer(), m.Name});
+      path_.push_back(Step{&m.Name, 0});
+      if (!NextToken(t) || !ReadValue(m.Value, t, depth)) return false;
+      path_.pop_back();
+    }
+    out.Members.assign(std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
+    return true;
+  }
+
+  // Whether the last member's name was given before in the same object.
+  static bool Repeated(const std::vector<Member>& members, NameSet& names) {
+    const std::size_t last = members.size() - 1;
+    if (members.size() <= kLinearNames) {
+      for (std::size_t i = 0; i < last; ++i) {
+        if (members[i].Name == members[last].Name) return true;
+      }
+      return false;
+    }
+    if (names.empty()) {
+      for (std::size_t i = 0; i < last; ++i) names.insert(i);
+    }
+    return !names.insert(last).second;
+  }
+
+  // The JSON Pointer of the object being read.
+  std::string Pointer() const {
+    std::string p;
+    for (const Step& s : path_) {
+      p += '/';
+      if (!s.name) {
+        p += std::to_string(s.index);
+        continue;
+      }
+      for (char c : *s.name) {
+        if (c == '~') {
+          p += "~0";
+        } else if (c == '/') {
+          p += "~1";
+        } else {
+          p += c;
+        }
+      }
+    }
+    return p;
+  }
+
+  std::string_view data_;
+  TokenReader reader_;
+  std::vector<Step> path_;
+  std::vector<std::vector<Value>> items_ = std::vector<std::vector<Value>>(kMaxDepth + 1);
+  std::vector<std::vector<Member>> members_ = std::vector<std::vector<Member>>(kMaxDepth + 1);
+  std::vector<Duplicate> duplicates_;
+  base::Error error_;
+};
+
+}  // namespace
+
+base::Result<Parsed> Parse(std::string_view data) {
+  if (const std::size_t bad = detail::FirstInvalidUTF8(data); bad != std::string_view::npos) {
+    return base::Fail(Failure(static_cast<std::int64_t>(bad) + 1, "is not valid UTF-8"));
+  }
+  return Parser(data).Run();
+}
+
+}  // namespace vantrel::tool::jsontext

@@ -1,0 +1,44 @@
+// Reading JSON text into a Value, with every fault placed at a byte so a
+// person can find it in what they pasted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/base/error.hpp"
+#include "internal/tool/jsontext/value.hpp"
+
+namespace vantrel::tool::jsontext {
+
+// Arrays and objects nest at most this deep.
+inline constexpr int kMaxDepth = 64;
+
+// A name given again in one object: the JSON Pointer (RFC 6901) of that
+// object ("" for the top-level value) and the decoded name.
+struct Duplicate {
+  std::string Path;
+  std::string Name;
+  bool operator==(const Duplicate&) const = default;
+};
+
+// The payload of every Parse failure; the error's sentence is Text().
+struct Error {
+  std::int64_t Offset = 0;
+  std::string Problem;
+  std::string Text() const;  // "<problem> at byte <offset>"
+};
+
+struct Parsed {
+  jsontext::Value Value;
+  std::vector<Duplicate> Duplicates;  // in document order; empty when none
+};
+
+// Reads exactly one JSON value (white space around it allowed). Problems:
+// "is not valid UTF-8", "nests deeper than 64 levels", "is not valid JSON",
+// "ends before its JSON value does", "goes on after its JSON value"; the
+// error carries an Error (base::As<jsontext::Error>).
+base::Result<Parsed> Parse(std::string_view data);
+
+}  // namespace vantrel::tool::jsontext

@@ -1,0 +1,207 @@
+#include "internal/tool/jsontext/parse.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vantrel::tool::jsontext {
+namespace {
+
+// The error text of parsing `data`, or "ok".
+std::string Fault(std::string_view data) {
+  auto parsed = Parse(data);
+  return parsed ? "ok" : parsed.error().Message();
+}
+
+TEST(Parse, FaultsCarryTheirProblemAndByte) {
+  struct Case {
+    std::string data;
+    std::string want;
+  };
+  const Case cases[] = {
+      // UTF-8 is checked before any JSON reading, at the first bad byte from 1.
+      {"[\"a\xff\"]", "is not valid UTF-8 at byte 4"},
+      {"{\"\xed\xa0\x80\":1}", "is not valid UTF-8 at byte 3"},  // a surrogate in UTF-8
+      {"\"\xc0\xaf\"", "is not valid UTF-8 at byte 2"},         // over-long
+      {"[1, 2\xe2\x82", "is not valid UTF-8 at byte 6"},         // cut short
+      // The input ends inside a value or holds none.
+      {"", "ends before its JSON value does at byte 0"},
+      {" \n\t ", "ends before its JSON value does at byte 4"},
+      {"{\"a\":", "ends before its JSON value does at byte 5"},
+      {"[1, 2", "ends before its JSON value does at byte 5"},
+      {"\"abc", "ends before its JSON value does at byte 4"},
+      {"tru", "ends before its JSON value does at byte 3"},
+      {"-", "ends before its JSON value does at byte 1"},
+      {"1.", "ends before its JSON value does at byte 2"},
+      // A fault placed on the last byte counts as an early end.
+      {"[1,]", "ends before its JSON value does at byte 4"},
+      // Faults inside the input, at the offending byte counted from 1.
+      {"[1,] ", "is not valid JSON at byte 4"},
+      {"{\"a\" 1}", "is not valid JSON at byte 6"},
+      {"{\"a\":tx}", "is not valid JSON at byte 7"},
+      {"[\"\\q\"]", "is not valid JSON at byte 4"},
+      {"[\"a\\u12g4\"]", "is not valid JSON at byte 8"},
+      {"[\"a\tb\"]", "is not valid JSON at byte 4"},
+      {"['a']", "is not valid JSON at byte 2"},
+      {"{a:1}", "is not valid JSON at byte 2"},
+      {"[01]", "is not valid JSON at byte 3"},
+      {"[1.e3]", "is not valid JSON at byte 4"},
+      {"[+1]", "is not valid JSON at byte 2"},
+      {"[True]", "is not valid JSON at byte 2"},
+      {"{\"a\":1,}", "ends before its JSON value does at byte 8"},
+      {"{\"a\":1,} ", "is not valid JSON at byte 8"},
+      {"[1 2]", "is not valid JSON at byte 4"},
+      {"[1}", "ends before its JSON value does at byte 3"},
+      {"[1} ", "is not valid JSON at byte 3"},
+      {"/* c */ 1", "is not valid JSON at byte 1"},
+      // Content after the value: one more than the end of the extra token,
+      // or than the end of the value when no token could be read.
+      {"1 2", "goes on after its JSON value at byte 4"},
+      {"01", "goes on after its JSON value at byte 3"},
+      {"[1] [2]", "goes on after its JSON value at byte 6"},
+      {"{} x", "goes on after its JSON value at byte 3"},
+      {"\"a\" \"bc\"  ", "goes on after its JSON value at byte 9"},
+      {"null,", "goes on after its JSON value at byte 5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Fault(c.data), c.want) << c.data;
+  }
+}
+
+TEST(Parse, ErrorCarriesOffsetAndProblem) {
+  auto parsed = Parse("[1,\n  x]");
+  ASSERT_FALSE(parsed);
+  const Error* e = base::As<Error>(parsed.error());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Offset, 7);
+  EXPECT_EQ(e->Problem, "is not valid JSON");
+  EXPECT_EQ(e->Text(), parsed.error().Message());
+}
+
+TEST(Parse, AnyKindAtTheTop) {
+  struct Case {
+    std::string data;
+    Kind kind;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"null", Kind::Null, ""},          {" true ", Kind::Boolean, "true"}, {"false", Kind::Boolean, "false"},
+      {"-0", Kind::Number, "-0"},        {"\"x\"", Kind::String, "x"},     {"[]", Kind::Array, ""},
+      {"\r\n{}\t", Kind::Object, ""},
+  };
+  for (const Case& c : cases) {
+    auto parsed = Parse(c.data);
+    ASSERT_TRUE(parsed) << c.data << ": " << parsed.error().Message();
+    EXPECT_EQ(parsed->Value.Kind, c.kind) << c.data;
+    EXPECT_EQ(parsed->Value.Text, c.text) << c.data;
+  }
+}
+
+TEST(Parse, NumbersKeepTheirLiteral) {
+  auto parsed = Parse("[1.50e+3, -0, 0, 10, 10.0, 1E2, 9223372036854775807, 123456789012345678901234567890, -1e-400]");
+  ASSERT_TRUE(parsed) << parsed.error().Message();
+  std::vector<std::string> texts;
+  for (const Value& v : parsed->Value.Items) {
+    EXPECT_EQ(v.Kind, Kind::Number);
+    texts.push_back(v.Text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"1.50e+3", "-0", "0", "10", "10.0", "1E2", "9223372036854775807",
+                                             "123456789012345678901234567890", "-1e-400"}));
+  EXPECT_FALSE(parsed->Value.Items[1] == parsed->Value.Items[2]);  // -0 is not 0
+  EXPECT_FALSE(parsed->Value.Items[3] == parsed->Value.Items[4]);  // 10 is not 10.0
+  EXPECT_EQ(parsed->Value.Items[6].Int64().value(), INT64_MAX);
+}
+
+TEST(Parse, StringsAreDecoded) {
+  struct Case {
+    std::string data;
+    std::string want;
+  };
+  const Case cases[] = {
+      {R"("a\"b\\c\/d\b\f\n\r\t")", "a\"b\\c/d\b\f\n\r\t"},
+      {R"("\u0041\u00e9\u20AC")", "A\xc3\xa9\xe2\x82\xac"},
+      {"\"caf\xc3\xa9 \xf0\x9f\x98\x80\"", "caf\xc3\xa9 \xf0\x9f\x98\x80"},
+      {R"("\ud83d\ude00")", "\xf0\x9f\x98\x80"},
+      // Lone surrogates become U+FFFD; what follows stands on its own.
+      {R"("\ud800")", "\xef\xbf\xbd"},
+      {R"("\udc00x")", "\xef\xbf\xbdx"},
+      {R"("\ud800\u0041")", "\xef\xbf\xbd" "A"},
+      {R"("\ud800\ud800\udc00")", "\xef\xbf\xbd\xf0\x90\x80\x80"},
+      {R"("\ud800\n")", "\xef\xbf\xbd\n"},
+      {R"("\u0000")", std::string("\0", 1)},
+  };
+  for (const Case& c : cases) {
+    auto parsed = Parse(c.data);
+    ASSERT_TRUE(parsed) << c.data << ": " << parsed.error().Message();
+    EXPECT_EQ(parsed->Value.Text, c.want) << c.data;
+  }
+}
+
+TEST(Parse, RepeatedNamesAreKeptAndReported) {
+  struct Case {
+    std::string data;
+    std::vector<Duplicate> want;
+  };
+  const Case cases[] = {
+      {R"({"a":1,"b":2})", {}},
+      {R"({"a":1,"a":2})", {{"", "a"}}},
+      {R"({"a":1,"b":{"a":1,"a":2}})", {{"/b", "a"}}},
+      {R"({"b":[{"a":1,"a":2}]})", {{"/b/0", "a"}}},
+      {R"({"b":[0,{"c":{"x":1,"x":2}}]})", {{"/b/1/c", "x"}}},
+      {R"({"x/y~z":{"a":1,"a":2}})", {{"/x~1y~0z", "a"}}},
+      {R"({"a":1,"\u0061":2})", {{"", "a"}}},  // compared after decoding
+      {R"({"a":1,"a":2,"a":3})", {{"", "a"}, {"", "a"}}},
+      {R"({"t":{"a":1,"a":2},"t":{"b":1,"b":2}})", {{"/t", "a"}, {"", "t"}, {"/t", "b"}}},
+      {R"({"A":1,"a":2})", {}},  // byte for byte
+  };
+  for (const Case& c : cases) {
+    auto parsed = Parse(c.data);
+    ASSERT_TRUE(parsed) << c.data << ": " << parsed.error().Message();
+    EXPECT_EQ(parsed->Duplicates, c.want) << c.data;
+  }
+}
+
+TEST(Parse, RepeatedNamesInALargeObject) {
+  std::string doc = "{";
+  for (int i = 0; i < 100; ++i) doc += fmt::format("\"k{}\":{},", i, i);
+  doc += "\"k3\":\"again\",\"k99\":null}";
+  auto parsed = Parse(doc);
+  ASSERT_TRUE(parsed) << parsed.error().Message();
+  EXPECT_EQ(parsed->Duplicates, (std::vector<Duplicate>{{"", "k3"}, {"", "k99"}}));
+  ASSERT_EQ(parsed->Value.Members.size(), 102u);
+  EXPECT_EQ(parsed->Value.Members[3].Value.Text, "3");
+  EXPECT_EQ(parsed->Value.Get("k3")->Text, "again");
+}
+
+TEST(Parse, MembersKeepTheirOrderAndGetFindsTheLast) {
+  auto parsed = Parse(R"({"z":1,"a":2,"z":3})");
+  ASSERT_TRUE(parsed);
+  const Value& v = parsed->Value;
+  ASSERT_EQ(v.Members.size(), 3u);
+  EXPECT_EQ(v.Members[0].Name, "z");
+  EXPECT_EQ(v.Members[1].Name, "a");
+  EXPECT_EQ(v.Members[0].Value.Text, "1");
+  ASSERT_NE(v.Get("z"), nullptr);
+  EXPECT_EQ(v.Get("z")->Text, "3");
+  EXPECT_EQ(v.Get("Z"), nullptr);
+  EXPECT_EQ(Value::Array().Get("z"), nullptr);
+}
+
+TEST(Parse, NestsAtMostSixtyFourLevels) {
+  auto nested = [](int levels, char open, std::string_view inner) {
+    std::string s;
+    for (int i = 0; i < levels; ++i) s += open == '[' ? "[" : "{\"k\":";
+    s += inner;
+    for (int i = 0; i < levels; ++i) s += open == '[' ? "]" : "}";
+    return s;
+  };
+  EXPECT_EQ(Fault(nested(64, '[', "")), "ok");
+  EXPECT_EQ(Fault(nested(65, '[', "")), "nests deeper than 64 levels at byte 64");
+  EXPECT_EQ(Fault(nested(64, '{', "1")), "ok");
+  EXPECT_EQ(Fault(nested(64, '{', "{}")), "nests deeper than 64 levels at byte 320");
+  // A very deep input fails at the 65th bracket without reading further.
+  EXPECT_EQ(Fault(std::string(100000, '[')), "nests deeper than 64 levels at byte 64");
+}
+
+}  // namespace
+}  // namespace vantrel::tool::jsontext
