@@ -1,5 +1,6 @@
-// Golden files of the report forms, under tests/golden/<form>/: compared byte
-// for byte, rewritten when VANTREL_UPDATE_GOLDEN=1.
+// Golden files of the report forms and console pages, under
+// tests/golden/<form>/: compared byte for byte, rewritten when
+// VANTREL_UPDATE_GOLDEN=1.
 #pragma once
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "internal/adapter/render/flow.hpp"
 #include "internal/adapter/render/renderer.hpp"
 
 namespace vantrel::adapter::render::testing {
@@ -27,6 +29,9 @@ inline void ExpectGolden(const std::string& form, const std::string& name, const
   EXPECT_EQ(got, want.str()) << "differs from " << path;
 }
 
+// The console pages' golden files.
+inline void ExpectGolden(const std::string& name, const std::string& got) { ExpectGolden("terminal", name, got); }
+
 // The page a form hands its writer, which must come in exactly one write.
 inline std::string Rendered(const Renderer& form, const core::report::Report& report) {
   std::string page;
@@ -41,6 +46,20 @@ inline std::string Rendered(const Renderer& form, const core::report::Report& re
   EXPECT_FALSE(err);
   EXPECT_EQ(writes, 1);
   return page;
+}
+
+// Lines stay within the page, except a single long word or a fix command.
+inline void ExpectWithinPage(const std::string& page) {
+  std::size_t start = 0;
+  while (start < page.size()) {
+    std::size_t end = page.find('\n', start);
+    std::string line = page.substr(start, end - start);
+    start = end + 1;
+    if (WidthOf(line) <= kPageWidth) continue;
+    if (line.find("        run: ") == 0) continue;
+    std::size_t lead = line.find_first_not_of(' ');
+    EXPECT_EQ(line.find(' ', lead), std::string::npos) << "too wide: " << line;
+  }
 }
 
 }  // namespace vantrel::adapter::render::testing
