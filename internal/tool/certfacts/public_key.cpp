@@ -70,6 +70,13 @@ std::string Words(const PublicKey& key) {
   return fmt::format("{}, {} bits", key.Algorithm, *key.Bits);
 }
 
+jsontext::Value JSON(const PublicKey& key) {
+  using jsontext::Value;
+  return Value::Object({{"algorithm", Value::String(key.Algorithm)},
+                        {"bits", key.Bits ? Value::Int(*key.Bits) : Value::Null()},
+                        {"curve", key.Curve ? Value::String(*key.Curve) : Value::Null()}});
+}
+
 bool Checkable(const PublicKey& key) {
   return !(key.Algorithm == "RSA" && key.Bits.value_or(0) > kLargestCheckableRSA);
 }

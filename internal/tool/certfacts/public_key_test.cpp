@@ -5,6 +5,7 @@
 #include "internal/tool/certfacts/certificate.hpp"
 #include "internal/tool/certfacts/der_build_test.hpp"
 #include "internal/tool/certfacts/fixture_test.hpp"
+#include "internal/tool/jsontext/writer.hpp"
 
 namespace vantrel::tool::certfacts {
 namespace {
@@ -70,6 +71,15 @@ TEST(Words, SaysCurveOrSizeOrAlgorithmAlone) {
   EXPECT_EQ(Words({"ECDSA", 521, "P-521"}), "ECDSA, P-521");
   EXPECT_EQ(Words({"ECDSA", 256, std::nullopt}), "ECDSA, 256 bits");  // explicit curve parameters
   EXPECT_EQ(Words({"Ed25519", std::nullopt, std::nullopt}), "Ed25519");
+}
+
+TEST(PublicKeyJSON, KeysInOrderWithNullForWhatTheKeyHasNot) {
+  EXPECT_EQ(jsontext::Compact(JSON({"RSA", 2048, std::nullopt})).value(),
+            R"({"algorithm":"RSA","bits":2048,"curve":null})");
+  EXPECT_EQ(jsontext::Compact(JSON({"ECDSA", 384, "P-384"})).value(),
+            R"({"algorithm":"ECDSA","bits":384,"curve":"P-384"})");
+  EXPECT_EQ(jsontext::Compact(JSON({"Ed25519", std::nullopt, std::nullopt})).value(),
+            R"({"algorithm":"Ed25519","bits":null,"curve":null})");
 }
 
 TEST(Checkable, OnlyRSAOver16384BitsIsNot) {
