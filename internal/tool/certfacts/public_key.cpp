@@ -38,9 +38,9 @@ std::optional<std::string> CurveName(EVP_PKEY* pkey) {
   return std::string(nist != nullptr ? nist : group.data());
 }
 
-// The curve's size is its field's, which its group order (what OpenSSL counts
-// as the key's bits) misses by one or two on some curves: 161 for
-// secp160r1, 232 for sect233k1.
+// The curve's size is its field's. The length of its group order, which
+// OpenSSL gives as the key's bits, differs on some curves: 161 for the
+// 160-bit secp160r1, 232 for the 233-bit sect233k1.
 int CurveBits(EVP_PKEY* pkey) {
   BIGNUM* p = nullptr;
   if (EVP_PKEY_get_bn_param(pkey, OSSL_PKEY_PARAM_EC_P, &p) != 1) return EVP_PKEY_get_bits(pkey);
