@@ -1,4 +1,4 @@
-// Golden files of the console pages: compared byte for byte, rewritten when
+// Golden files of the report forms: compared byte for byte, rewritten when
 // VANTREL_UPDATE_GOLDEN=1.
 #pragma once
 
@@ -11,8 +11,8 @@
 
 namespace vantrel::adapter::render::testing {
 
-inline void ExpectGolden(const std::string& name, const std::string& got) {
-  const std::string path = std::string(VANTREL_SOURCE_DIR) + "/tests/golden/terminal/" + name;
+inline void ExpectGolden(const std::string& name, const std::string& got, const std::string& folder = "terminal") {
+  const std::string path = std::string(VANTREL_SOURCE_DIR) + "/tests/golden/" + folder + "/" + name;
   const char* update = std::getenv("VANTREL_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     std::ofstream(path, std::ios::binary) << got;
