@@ -2,16 +2,17 @@
 // VANTREL_UPDATE_GOLDEN=1.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
 namespace vantrel::adapter::render::testing {
 
-inline void ExpectGolden(const std::string& name, const std::string& got, const std::string& folder = "terminal") {
+inline void ExpectGolden(const std::string& name, const std::string& got,
+                         const std::string& folder = "terminal") {
   const std::string path = std::string(VANTREL_SOURCE_DIR) + "/tests/golden/" + folder + "/" + name;
   const char* update = std::getenv("VANTREL_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {

@@ -20,11 +20,16 @@ std::string MemberPath(const std::string& path, std::string_view name) {
 
 bool Matches(jsontext::Kind found, Kind declared) {
   switch (declared) {
-    case Kind::Object: return found == jsontext::Kind::Object;
-    case Kind::Array: return found == jsontext::Kind::Array;
-    case Kind::String: return found == jsontext::Kind::String;
-    case Kind::Number: return found == jsontext::Kind::Number;
-    default: return found == jsontext::Kind::Boolean;
+    case Kind::Object:
+      return found == jsontext::Kind::Object;
+    case Kind::Array:
+      return found == jsontext::Kind::Array;
+    case Kind::String:
+      return found == jsontext::Kind::String;
+    case Kind::Number:
+      return found == jsontext::Kind::Number;
+    default:
+      return found == jsontext::Kind::Boolean;
   }
 }
 
@@ -34,12 +39,13 @@ class Checker {
  public:
   void Check(const Value& v, const Node& node, const std::string& path) {
     if (v.Kind == jsontext::Kind::Null) {
-      if (!node.Nullable) Add(fmt::format("{} is null and the schema does not allow that", PlaceOf(path)));
+      if (!node.Nullable)
+        Add(fmt::format("{} is null and the schema does not allow that", PlaceOf(path)));
       return;
     }
     if (!Matches(v.Kind, node.Kind)) {
-      Add(fmt::format("{} is {}, the schema declares {}", PlaceOf(path), jsontext::Described(v.Kind),
-                      String(node.Kind)));
+      Add(fmt::format("{} is {}, the schema declares {}", PlaceOf(path),
+                      jsontext::Described(v.Kind), String(node.Kind)));
       return;
     }
     if (node.Kind == Kind::Object) CheckObject(v, node, path);
@@ -58,15 +64,17 @@ class Checker {
       if (const Value* member = v.Get(name)) {
         Check(*member, field, MemberPath(path, name));
       } else {
-        Add(fmt::format("{} has no {}, which the schema declares", PlaceOf(path), base::Quote(name)));
+        Add(fmt::format("{} has no {}, which the schema declares", PlaceOf(path),
+                        base::Quote(name)));
       }
     }
     std::set<std::string_view> seen;  // a repeated name is one member
     for (const auto& member : v.Members) {
       if (node.Field(member.Name) || !seen.insert(member.Name).second) continue;
-      Add(fmt::format("{} carries {}, which the schema does not declare - a field nobody declared is a field "
-                      "nobody versioned",
-                      PlaceOf(path), base::Quote(member.Name)));
+      Add(fmt::format(
+          "{} carries {}, which the schema does not declare - a field nobody declared is a field "
+          "nobody versioned",
+          PlaceOf(path), base::Quote(member.Name)));
     }
   }
 
@@ -79,7 +87,8 @@ class Checker {
 
 base::Error ValidateDocument(std::string_view document) {
   auto parsed = jsontext::Parse(document);
-  if (!parsed) return base::Wrapf(parsed.error(), "the document is not valid JSON: {}", parsed.error());
+  if (!parsed)
+    return base::Wrapf(parsed.error(), "the document is not valid JSON: {}", parsed.error());
   Checker checker;
   checker.Check(parsed->Value, Schema(), "");
   std::vector<std::string> problems = std::move(checker).Problems();

@@ -94,7 +94,8 @@ void DecodeSafely(Value& v) {
 base::Result<std::string> Encode(const report::Report& report) {
   Value document = DocumentFor(report);
   DecodeSafely(document);
-  auto text = jsontext::Encode(document, {.escaping = jsontext::Escaping::HTMLSafe, .indent = true});
+  auto text =
+      jsontext::Encode(document, {.escaping = jsontext::Escaping::HTMLSafe, .indent = true});
   if (!text) return text;
   *text += '\n';
   return text;

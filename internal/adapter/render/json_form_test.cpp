@@ -53,7 +53,8 @@ TEST(EncodeTest, EveryObjectHasTheSchemasKeysInOrder) {
   for (const Value& row : doc.Get("layers")->Items) {
     for (const Value& f : row.Get("findings")->Items) {
       int bodies = 0;
-      for (std::size_t i = 3; i < f.Members.size(); ++i) bodies += f.Members[i].Value.Kind != jsontext::Kind::Null;
+      for (std::size_t i = 3; i < f.Members.size(); ++i)
+        bodies += f.Members[i].Value.Kind != jsontext::Kind::Null;
       EXPECT_EQ(bodies, 1) << f.Get("summary")->Text;
       EXPECT_EQ(f.Get(f.Get("kind")->Text)->Kind, jsontext::Kind::Object);
     }
@@ -84,9 +85,10 @@ TEST(EncodeTest, EmptyTextsAndUndeterminedAnswersAreNull) {
   EXPECT_EQ(Flat(At(doc, "run.platform.container")), "null");
   EXPECT_EQ(Flat(At(doc, "layers.1.reason")), "null");
   EXPECT_EQ(Flat(At(doc, "layers.1.detail")), "null");
-  EXPECT_EQ(Flat(At(doc, "notes.0")),
-            R"({"kind":"reduced","layer":null,"field":"findings[].name_resolution.resolver","reason":null,)"
-            R"("detail":"shown <short>"})");
+  EXPECT_EQ(
+      Flat(At(doc, "notes.0")),
+      R"({"kind":"reduced","layer":null,"field":"findings[].name_resolution.resolver","reason":null,)"
+      R"("detail":"shown <short>"})");
 
   r.Run.Platform.Container = report::Tristate::Yes;
   EXPECT_EQ(Flat(At(doc = Parsed(r), "run.platform.container")), "true");
@@ -116,12 +118,13 @@ TEST(EncodeTest, AHandshakeThatDidNotCompleteShowsNoNegotiatedValues) {
   b.MatchesFirstAddress = false;
   b.NameCovered = true;
   Value doc = Parsed(r);
-  EXPECT_EQ(Flat(At(doc, "layers.4.findings.2.tls_handshake")),
-            R"({"address":"192.0.2.11","port":443,"completed":false,)"
-            R"("not_completed":"the server closed the connection","version":null,"cipher_suite":null,)"
-            R"("cipher_suite_name":null,"server_name":null,"alpn":null,"client_certificate_requested":null,)"
-            R"("leaf_fingerprint_sha256":null,"chain_complete":null,"matches_first_address":false,)"
-            R"("name_covered":true,"chain":null})");
+  EXPECT_EQ(
+      Flat(At(doc, "layers.4.findings.2.tls_handshake")),
+      R"({"address":"192.0.2.11","port":443,"completed":false,)"
+      R"("not_completed":"the server closed the connection","version":null,"cipher_suite":null,)"
+      R"("cipher_suite_name":null,"server_name":null,"alpn":null,"client_certificate_requested":null,)"
+      R"("leaf_fingerprint_sha256":null,"chain_complete":null,"matches_first_address":false,)"
+      R"("name_covered":true,"chain":null})");
 }
 
 TEST(EncodeTest, ACompletedHandshakeWritesSuiteZeroAndItsChainAsHeld) {
@@ -153,7 +156,8 @@ TEST(EncodeTest, TimesAreWrittenInUTC) {
   const std::vector<Case> cases{
       {base::Instant::FromCivil(2026, 3, 1, 10, 15, 2), "2026-03-01T10:15:02Z"},
       {base::Instant::FromCivil(2026, 3, 1, 10, 15, 2, 250000000), "2026-03-01T10:15:02.25Z"},
-      {base::Instant::FromCivil(2026, 3, 1, 0, 15, 2, 123456789, -5 * 3600), "2026-03-01T05:15:02.123456789Z"},
+      {base::Instant::FromCivil(2026, 3, 1, 0, 15, 2, 123456789, -5 * 3600),
+       "2026-03-01T05:15:02.123456789Z"},
   };
   report::Report r = Full();
   for (const Case& c : cases) {
@@ -163,8 +167,10 @@ TEST(EncodeTest, TimesAreWrittenInUTC) {
   }
   // Certificates in whole seconds: the fraction is cut, not rounded.
   Value doc = Parsed(Full());
-  EXPECT_EQ(At(doc, "layers.4.findings.0.tls_handshake.chain.0.not_before").Text, "2026-01-01T00:00:00Z");
-  EXPECT_EQ(At(doc, "layers.4.findings.0.tls_handshake.chain.0.not_after").Text, "9999-12-31T23:59:59Z");
+  EXPECT_EQ(At(doc, "layers.4.findings.0.tls_handshake.chain.0.not_before").Text,
+            "2026-01-01T00:00:00Z");
+  EXPECT_EQ(At(doc, "layers.4.findings.0.tls_handshake.chain.0.not_after").Text,
+            "9999-12-31T23:59:59Z");
 }
 
 TEST(EncodeTest, TheRunsDurationIsRoundedToTheNearestMillisecond) {
@@ -174,7 +180,7 @@ TEST(EncodeTest, TheRunsDurationIsRoundedToTheNearestMillisecond) {
   };
   using std::chrono::microseconds;
   const std::vector<Case> cases{
-      {microseconds(1500), "2"}, {microseconds(2490), "2"}, {microseconds(2500), "3"},
+      {microseconds(1500), "2"}, {microseconds(2490), "2"},   {microseconds(2500), "3"},
       {microseconds(499), "0"},  {microseconds(-1500), "-2"}, {std::chrono::hours(30), "108000000"},
   };
   report::Report r = Full();
@@ -192,8 +198,9 @@ TEST(EncodeTest, TextsAreRepairedAndEscapedHTMLSafe) {
   const std::string text = Written(Full());
   // A broken byte becomes \xff as text, which JSON writes with its backslash escaped.
   EXPECT_NE(text.find(R"("value": "tab\there \u001b[31m red \\xff byte")"), std::string::npos);
-  EXPECT_NE(text.find(R"("target": "https://intranet.example.com/a?b=\u003cc\u003e\u0026d=\u2028")"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(R"("target": "https://intranet.example.com/a?b=\u003cc\u003e\u0026d=\u2028")"),
+      std::string::npos);
   // The repaired text reads back as the repair, the control characters kept.
   auto doc = jsontext::Parse(text);
   ASSERT_TRUE(doc);

@@ -50,7 +50,9 @@ Value NullableList(const core::report::OptionalList<T>& list, F of) {
 }
 
 inline Value Texts(const core::report::OptionalList<std::string>& list) { return List(list, Text); }
-inline Value NullableTexts(const core::report::OptionalList<std::string>& list) { return NullableList(list, Text); }
+inline Value NullableTexts(const core::report::OptionalList<std::string>& list) {
+  return NullableList(list, Text);
+}
 
 template <class T, class F>
 Value Present(const std::optional<T>& record, F of) {

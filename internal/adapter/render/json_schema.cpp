@@ -70,25 +70,30 @@ Node TrustStore() {
 }
 
 Node ProxyServer() {
-  return Object({{"protocol", Text()}, {"scheme", Text()}, {"address", Text()}, {"carried_credentials", Boolean()}});
+  return Object({{"protocol", Text()},
+                 {"scheme", Text()},
+                 {"address", Text()},
+                 {"carried_credentials", Boolean()}});
 }
 
 Node ProxyStack() {
-  return Object({{"stack", Text()},
-                 {"read", Boolean()},
-                 {"detail", OrNull(Text())},
-                 {"servers", OrNull(List(ProxyServer()))},
-                 {"selected", OrNull(ProxyServer())},
-                 {"bypass", Text()},
-                 {"bypass_set", Boolean()},
-                 {"bypass_rules", OrNull(List(Object({{"rule", Text()}, {"bypasses", Boolean()}})))},
-                 {"pac_url", Text()},
-                 {"auto_detect", OrNull(Boolean())},
-                 {"caveats", Texts()}});
+  return Object(
+      {{"stack", Text()},
+       {"read", Boolean()},
+       {"detail", OrNull(Text())},
+       {"servers", OrNull(List(ProxyServer()))},
+       {"selected", OrNull(ProxyServer())},
+       {"bypass", Text()},
+       {"bypass_set", Boolean()},
+       {"bypass_rules", OrNull(List(Object({{"rule", Text()}, {"bypasses", Boolean()}})))},
+       {"pac_url", Text()},
+       {"auto_detect", OrNull(Boolean())},
+       {"caveats", Texts()}});
 }
 
 Node PACScript() {
-  const Node directive = Object({{"kind", Text()}, {"endpoint", Text()}, {"recognised", Boolean()}});
+  const Node directive =
+      Object({{"kind", Text()}, {"endpoint", Text()}, {"recognised", Boolean()}});
   return Object({{"url", Text()},
                  {"named_by", Texts()},
                  {"fetched", Boolean()},
@@ -114,83 +119,94 @@ Node ProxyChallenge() {
 }
 
 Node Finding() {
-  return Object({{"kind", Text()},
-                 {"summary", Text()},
-                 {"source", Text()},
-                 {"environment_variable", OrNull(Object({{"name", Text()},
-                                                         {"value", OrNull(Text())},
-                                                         {"set", Boolean()},
-                                                         {"carried_credentials", Boolean()}}))},
-                 {"name_resolution", OrNull(Object({{"name", Text()},
-                                                    {"view", Text()},
-                                                    {"resolver", OrNull(Text())},
-                                                    {"query_type", OrNull(Text())},
-                                                    {"response_code", OrNull(Text())},
-                                                    {"no_answer", OrNull(Text())},
-                                                    {"addresses", Texts()},
-                                                    {"duration_ms", Number()},
-                                                    {"divergence", OrNull(Text())}}))},
-                 {"tcp_connect", OrNull(Object({{"address", Text()},
-                                                {"port", Number()},
-                                                {"outcome", Text()},
-                                                {"duration_ms", Number()}}))},
-                 {"tls_handshake", OrNull(TLSHandshake())},
-                 {"trust_store", OrNull(TrustStore())},
-                 {"signing_authority", OrNull(Object({{"issuer", Text()},
-                                                      {"leaf_fingerprint_sha256", Text()},
-                                                      {"held_by", Text()},
-                                                      {"trusting_stores", Texts()},
-                                                      {"refusing_stores", Texts()},
-                                                      {"caveat", Text()},
-                                                      {"inspection", OrNull(Object({{"product", Text()},
-                                                                                    {"matched_attribute", Text()}}))}}))},
-                 {"proxy_stack", OrNull(ProxyStack())},
-                 {"stack_divergence", OrNull(Object({{"class", Text()}, {"stacks", Texts()}}))},
-                 {"pac_script", OrNull(PACScript())},
-                 {"proxy_challenge", OrNull(ProxyChallenge())}});
+  return Object(
+      {{"kind", Text()},
+       {"summary", Text()},
+       {"source", Text()},
+       {"environment_variable", OrNull(Object({{"name", Text()},
+                                               {"value", OrNull(Text())},
+                                               {"set", Boolean()},
+                                               {"carried_credentials", Boolean()}}))},
+       {"name_resolution", OrNull(Object({{"name", Text()},
+                                          {"view", Text()},
+                                          {"resolver", OrNull(Text())},
+                                          {"query_type", OrNull(Text())},
+                                          {"response_code", OrNull(Text())},
+                                          {"no_answer", OrNull(Text())},
+                                          {"addresses", Texts()},
+                                          {"duration_ms", Number()},
+                                          {"divergence", OrNull(Text())}}))},
+       {"tcp_connect", OrNull(Object({{"address", Text()},
+                                      {"port", Number()},
+                                      {"outcome", Text()},
+                                      {"duration_ms", Number()}}))},
+       {"tls_handshake", OrNull(TLSHandshake())},
+       {"trust_store", OrNull(TrustStore())},
+       {"signing_authority",
+        OrNull(Object({{"issuer", Text()},
+                       {"leaf_fingerprint_sha256", Text()},
+                       {"held_by", Text()},
+                       {"trusting_stores", Texts()},
+                       {"refusing_stores", Texts()},
+                       {"caveat", Text()},
+                       {"inspection",
+                        OrNull(Object({{"product", Text()}, {"matched_attribute", Text()}}))}}))},
+       {"proxy_stack", OrNull(ProxyStack())},
+       {"stack_divergence", OrNull(Object({{"class", Text()}, {"stacks", Texts()}}))},
+       {"pac_script", OrNull(PACScript())},
+       {"proxy_challenge", OrNull(ProxyChallenge())}});
 }
 
 Node Document() {
-  return Object({{"schema_version", Text()},
-                 {"tool", Object({{"name", Text()}, {"version", Text()}})},
-                 {"run", Object({{"started_at", Text()},
-                                 {"duration_ms", Number()},
-                                 {"target", Text()},
-                                 {"privilege_level", Text()},
-                                 {"platform", Object({{"os", Text()}, {"arch", Text()}, {"container", OrNull(Boolean())}})},
-                                 {"redacted", Boolean()},
-                                 {"budget_exceeded", Boolean()}})},
-                 {"verdict", Object({{"status", Text()},
-                                     {"sentence", Text()},
-                                     {"layer", OrNull(Text())},
-                                     {"exit_code", Number()}})},
-                 {"layers", List(Object({{"id", Text()},
-                                         {"name", Text()},
-                                         {"status", Text()},
-                                         {"reason", OrNull(Text())},
-                                         {"detail", OrNull(Text())},
-                                         {"findings", OrNull(List(Finding()))}}))},
-                 {"notes", List(Object({{"kind", Text()},
-                                        {"layer", OrNull(Text())},
-                                        {"field", OrNull(Text())},
-                                        {"reason", OrNull(Text())},
-                                        {"detail", Text()}}))}});
+  return Object(
+      {{"schema_version", Text()},
+       {"tool", Object({{"name", Text()}, {"version", Text()}})},
+       {"run",
+        Object({{"started_at", Text()},
+                {"duration_ms", Number()},
+                {"target", Text()},
+                {"privilege_level", Text()},
+                {"platform",
+                 Object({{"os", Text()}, {"arch", Text()}, {"container", OrNull(Boolean())}})},
+                {"redacted", Boolean()},
+                {"budget_exceeded", Boolean()}})},
+       {"verdict", Object({{"status", Text()},
+                           {"sentence", Text()},
+                           {"layer", OrNull(Text())},
+                           {"exit_code", Number()}})},
+       {"layers", List(Object({{"id", Text()},
+                               {"name", Text()},
+                               {"status", Text()},
+                               {"reason", OrNull(Text())},
+                               {"detail", OrNull(Text())},
+                               {"findings", OrNull(List(Finding()))}}))},
+       {"notes", List(Object({{"kind", Text()},
+                              {"layer", OrNull(Text())},
+                              {"field", OrNull(Text())},
+                              {"reason", OrNull(Text())},
+                              {"detail", Text()}}))}});
 }
 
 }  // namespace
 
 std::string_view String(Kind k) {
   switch (k) {
-    case Kind::Object: return "an object";
-    case Kind::Array: return "an array";
-    case Kind::String: return "a string";
-    case Kind::Number: return "a number";
-    default: return "a boolean";
+    case Kind::Object:
+      return "an object";
+    case Kind::Array:
+      return "an array";
+    case Kind::String:
+      return "a string";
+    case Kind::Number:
+      return "a number";
+    default:
+      return "a boolean";
   }
 }
 
 const Node* Node::Field(std::string_view name) const {
-  const auto it = std::find_if(Fields.begin(), Fields.end(), [&](const auto& f) { return f.first == name; });
+  const auto it =
+      std::find_if(Fields.begin(), Fields.end(), [&](const auto& f) { return f.first == name; });
   return it == Fields.end() ? nullptr : &it->second;
 }
 

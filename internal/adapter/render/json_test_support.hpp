@@ -2,19 +2,19 @@
 // that jq reads a document the tests wrote.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include <gtest/gtest.h>
-
 #include "internal/adapter/file/temp_dir_for_test.hpp"
 #include "internal/adapter/render/json_form.hpp"
-#include "internal/tool/jsontext/parse.hpp"
-#include "internal/tool/jsontext/writer.hpp"
 #include "internal/core/report/fixture_test.hpp"
 #include "internal/core/report/verdict.hpp"
+#include "internal/tool/jsontext/parse.hpp"
+#include "internal/tool/jsontext/writer.hpp"
 
 namespace vantrel::adapter::render::testing {
 
@@ -43,14 +43,15 @@ inline report::Report Full() {
   });
   report::Finding incomplete = fixture::With(fixture::Handshake(), [](report::Finding& f) {
     f.Summary = "no TLS with 192.0.2.11";
-    f.TLSHandshake = report::TLSHandshake{.Address = "192.0.2.11",
-                                          .Port = 443,
-                                          .NotCompleted = "the server closed the connection"};
+    f.TLSHandshake = report::TLSHandshake{
+        .Address = "192.0.2.11", .Port = 443, .NotCompleted = "the server closed the connection"};
   });
   report::Finding handshake = fixture::Handshake();
-  (*handshake.TLSHandshake->Chain)[0].NotBefore = base::Instant::FromCivil(2026, 1, 1, 2, 0, 0, 900000000, 7200);
+  (*handshake.TLSHandshake->Chain)[0].NotBefore =
+      base::Instant::FromCivil(2026, 1, 1, 2, 0, 0, 900000000, 7200);
   (*handshake.TLSHandshake->Chain)[0].NotAfter = base::Instant::FromCivil(9999, 12, 31, 23, 59, 59);
-  (*handshake.TLSHandshake->Chain)[0].DNSNames = std::vector<std::string>{"example.com", "www.example.com"};
+  (*handshake.TLSHandshake->Chain)[0].DNSNames =
+      std::vector<std::string>{"example.com", "www.example.com"};
 
   report::Finding deferring = fixture::With(fixture::PlatformStore(), [](report::Finding& f) {
     f.Summary = "python defers to the system store";
@@ -83,21 +84,22 @@ inline report::Report Full() {
   rows[1] = fixture::Row(ID::L1, Status::Pass);
   rows[1].Findings = std::vector<report::Finding>{fixture::SystemAnswer(), fixture::DirectAnswer()};
   rows[2] = fixture::Row(ID::L2, Status::Pass);
-  rows[2].Findings = std::vector<report::Finding>{stack, fixture::StackComparison(), script,
-                                                  fixture::Challenge()};
+  rows[2].Findings =
+      std::vector<report::Finding>{stack, fixture::StackComparison(), script, fixture::Challenge()};
   rows[3] = fixture::Row(ID::L3, Status::Pass);
   rows[3].Findings = std::vector<report::Finding>{fixture::Connect()};
   rows[4] = fixture::Row(ID::L4, Status::Pass);
   rows[4].Findings = std::vector<report::Finding>{handshake, second, incomplete};
   rows[5] = fixture::Row(ID::L5, Status::Fail, "curl refuses the chain");
-  rows[5].Findings = std::vector<report::Finding>{fixture::PlatformStore(), fixture::RefusingStore(), deferring,
-                                                  authority};
-  r.Notes = std::vector<report::Note>{
-      {.Kind = report::NoteKind::Reduced, .Field = "findings[].name_resolution.resolver", .Detail = "shown <short>"},
-      {.Kind = report::NoteKind::Undetermined,
-       .Layer = ID::L3,
-       .Reason = core::status::Reason::Timeout,
-       .Detail = "one address was not tried"}};
+  rows[5].Findings = std::vector<report::Finding>{fixture::PlatformStore(),
+                                                  fixture::RefusingStore(), deferring, authority};
+  r.Notes = std::vector<report::Note>{{.Kind = report::NoteKind::Reduced,
+                                       .Field = "findings[].name_resolution.resolver",
+                                       .Detail = "shown <short>"},
+                                      {.Kind = report::NoteKind::Undetermined,
+                                       .Layer = ID::L3,
+                                       .Reason = core::status::Reason::Timeout,
+                                       .Detail = "one address was not tried"}};
   r.Verdict = report::Assess(*r.Layers);
   return r;
 }
@@ -143,11 +145,16 @@ inline Value DocumentOf(const report::Report& r) {
   return parsed ? parsed->Value : Value{};
 }
 
-// The document of Full() with a change made to it, written indented.
+// The document of Full() with a change made to it, written indented; jq
+// reads it.
 inline std::string Changed(const std::function<void(Value&)>& change) {
   Value doc = DocumentOf(Full());
   change(doc);
-  return tool::jsontext::Encode(doc, {.escaping = tool::jsontext::Escaping::HTMLSafe, .indent = true}).value();
+  std::string text =
+      tool::jsontext::Encode(doc, {.escaping = tool::jsontext::Escaping::HTMLSafe, .indent = true})
+          .value();
+  ExpectJqReads(text);
+  return text;
 }
 
 }  // namespace vantrel::adapter::render::testing

@@ -38,9 +38,10 @@ bool OnlySpace(std::string_view text) {
 // The document's text without a UTF-8 mark, once it is known to be UTF-8.
 base::Result<std::string_view> AsText(std::string_view data) {
   if (data.starts_with(kMarkUTF16LE) || data.starts_with(kMarkUTF16BE)) {
-    return base::Fail(base::Error::New(
-        "it is UTF-16 text, and vantrel writes UTF-8. Windows PowerShell 5.1 writes UTF-16 when output is "
-        "redirected with >, so save the report with --out instead"));
+    return base::Fail(
+        base::Error::New("it is UTF-16 text, and vantrel writes UTF-8. Windows PowerShell 5.1 "
+                         "writes UTF-16 when output is "
+                         "redirected with >, so save the report with --out instead"));
   }
   if (data.starts_with(kMarkUTF8)) data.remove_prefix(kMarkUTF8.size());
   if (OnlySpace(data)) return base::Fail(base::Error::New("it is empty"));
@@ -53,21 +54,25 @@ base::Result<std::string_view> AsText(std::string_view data) {
 // The saved document as a value, once it names this program's schema.
 base::Result<Value> SameSchema(std::string_view text) {
   auto parsed = jsontext::Parse(text);
-  if (!parsed) return base::Fail(base::Error::New("it is not JSON. Save a report with --json, or with --format json"));
+  if (!parsed)
+    return base::Fail(
+        base::Error::New("it is not JSON. Save a report with --json, or with --format json"));
   const Value& top = parsed->Value;
   if (top.Kind != jsontext::Kind::Object && top.Kind != jsontext::Kind::Null) {
     return base::Fail(base::Error::New("it is JSON but not an object, and a report is one"));
   }
   const Value* version = top.Get("schema_version");
-  if (!version || (version->Kind != jsontext::Kind::String && version->Kind != jsontext::Kind::Null)) {
-    return base::Fail(
-        base::Error::New("it carries no schema_version, so nothing in it says it is a report vantrel wrote"));
+  if (!version ||
+      (version->Kind != jsontext::Kind::String && version->Kind != jsontext::Kind::Null)) {
+    return base::Fail(base::Error::New(
+        "it carries no schema_version, so nothing in it says it is a report vantrel wrote"));
   }
   if (version->Text != kSchemaVersion) {
-    return base::Fail(base::Errorf(
-        "it was written with report schema {} and this vantrel writes {}. Write it again with the vantrel that "
-        "saved it - its tool.version names which one",
-        base::Quote(version->Text), base::Quote(kSchemaVersion)));
+    return base::Fail(
+        base::Errorf("it was written with report schema {} and this vantrel writes {}. Write it "
+                     "again with the vantrel that "
+                     "saved it - its tool.version names which one",
+                     base::Quote(version->Text), base::Quote(kSchemaVersion)));
   }
   return std::move(parsed->Value);
 }
@@ -96,9 +101,11 @@ std::string FirstDifference(const std::string& path, const Value& saved, const V
     return {};
   }
   if (saved.Kind == jsontext::Kind::Array) {
-    if (written.Kind != jsontext::Kind::Array || written.Items.size() != saved.Items.size()) return place;
+    if (written.Kind != jsontext::Kind::Array || written.Items.size() != saved.Items.size())
+      return place;
     for (std::size_t i = 0; i < saved.Items.size(); ++i) {
-      std::string d = FirstDifference(fmt::format("{}[{}]", place, i), saved.Items[i], written.Items[i]);
+      std::string d =
+          FirstDifference(fmt::format("{}[{}]", place, i), saved.Items[i], written.Items[i]);
       if (!d.empty()) return d;
     }
     return {};
@@ -109,13 +116,16 @@ std::string FirstDifference(const std::string& path, const Value& saved, const V
 
 base::Error WritesBackTheSame(const Value& saved, const report::Report& r) {
   auto written = Encode(r);
-  if (!written) return base::Wrapf(written.error(), "it could not be written again: {}", written.error());
+  if (!written)
+    return base::Wrapf(written.error(), "it could not be written again: {}", written.error());
   auto again = jsontext::Parse(*written);
-  if (!again) return base::Wrapf(again.error(), "it could not be read again once written: {}", again.error());
+  if (!again)
+    return base::Wrapf(again.error(), "it could not be read again once written: {}", again.error());
   const std::string place = FirstDifference("", saved, again->Value);
   if (place.empty()) return {};
-  return base::Errorf("{} holds a value vantrel would write differently, so it is not a document vantrel wrote",
-                      place);
+  return base::Errorf(
+      "{} holds a value vantrel would write differently, so it is not a document vantrel wrote",
+      place);
 }
 
 // "<lead>:\n<problems, at most five>", the problems kept as the cause.
@@ -141,14 +151,17 @@ base::Result<report::Report> Decode(std::string_view document) {
   auto saved = SameSchema(*text);
   if (!saved) return base::Fail(saved.error());
   if (base::Error shape = ValidateDocument(*text)) {
-    return base::Fail(Listing(fmt::format("it does not have the shape of a report of schema {}", kSchemaVersion), shape));
+    return base::Fail(Listing(
+        fmt::format("it does not have the shape of a report of schema {}", kSchemaVersion), shape));
   }
   detail::Conversion c = detail::ReportFrom(*saved);
   if (c.WrongKind) {
-    return base::Fail(base::Wrapf(c.WrongKind, "it holds a value of the wrong kind for a report: {}", c.WrongKind));
+    return base::Fail(base::Wrapf(
+        c.WrongKind, "it holds a value of the wrong kind for a report: {}", c.WrongKind));
   }
   if (!c.Problems.empty()) {
-    return base::Fail(Listing("it holds values that are not what they claim to be", base::Error::Join(c.Problems)));
+    return base::Fail(Listing("it holds values that are not what they claim to be",
+                              base::Error::Join(c.Problems)));
   }
   if (base::Error broken = report::Validate(c.Report)) {
     return base::Fail(Listing("it breaks the rules every report keeps", broken));

@@ -81,7 +81,8 @@ class Fields {
 
   // A nested record converted; null reads as absent.
   template <class F>
-  auto Record(std::string_view name, F of) const -> std::optional<decltype(of(std::declval<Fields>()))> {
+  auto Record(std::string_view name, F of) const
+      -> std::optional<decltype(of(std::declval<Fields>()))> {
     if (IsNull(name)) return std::nullopt;
     return of(Fields(Raw(name), Path(name), c_));
   }
@@ -170,7 +171,8 @@ report::TLSHandshake TLSHandshakeFrom(const Fields& f) {
                          .NameCovered = f.Answer("name_covered")};
   b.Chain = f.List<report::Certificate>("chain", [&](const Value& v, const std::string& path) {
     const Fields c = At(v, path, f);
-    report::Certificate cert{.Subject = c.Text("subject"), .Issuer = c.Text("issuer"), .DNSNames = c.Texts("dns_names")};
+    report::Certificate cert{
+        .Subject = c.Text("subject"), .Issuer = c.Text("issuer"), .DNSNames = c.Texts("dns_names")};
     cert.NotBefore = c.Time("not_before");
     cert.NotAfter = c.Time("not_after");
     cert.FingerprintSHA256 = c.Text("fingerprint_sha256");
@@ -190,7 +192,8 @@ report::TrustStore TrustStoreFrom(const Fields& f) {
           .Backend = f.Text("backend"),
           .DefersTo = f.Record("defers_to",
                                [](const Fields& r) {
-                                 return report::StoreRef{.Runtime = r.Text("runtime"), .Instance = r.Text("instance")};
+                                 return report::StoreRef{.Runtime = r.Text("runtime"),
+                                                         .Instance = r.Text("instance")};
                                }),
           .TrustAnchorCount = f.Int("trust_anchor_count"),
           .TrustsPresentedChain = f.Answer("trusts_presented_chain"),
@@ -214,7 +217,8 @@ report::SigningAuthority SigningAuthorityFrom(const Fields& f) {
           .RefusingStores = f.Texts("refusing_stores"),
           .Caveat = f.Text("caveat"),
           .Inspection = f.Record("inspection", [](const Fields& i) {
-            return report::Inspection{.Product = i.Text("product"), .MatchedAttribute = i.Text("matched_attribute")};
+            return report::Inspection{.Product = i.Text("product"),
+                                      .MatchedAttribute = i.Text("matched_attribute")};
           })};
 }
 
@@ -226,13 +230,15 @@ report::ProxyServer ProxyServerFrom(const Fields& s) {
 }
 
 report::PACDirective DirectiveFrom(const Fields& d) {
-  return {.Kind = d.Text("kind"), .Endpoint = d.Text("endpoint"), .Recognised = d.Bool("recognised")};
+  return {
+      .Kind = d.Text("kind"), .Endpoint = d.Text("endpoint"), .Recognised = d.Bool("recognised")};
 }
 
 // A list of records, each converted by `of` from its own fields.
 template <class T>
 report::OptionalList<T> Records(const Fields& f, std::string_view name, T (*of)(const Fields&)) {
-  return f.List<T>(name, [&](const Value& v, const std::string& path) { return of(At(v, path, f)); });
+  return f.List<T>(name,
+                   [&](const Value& v, const std::string& path) { return of(At(v, path, f)); });
 }
 
 report::ProxyStack ProxyStackFrom(const Fields& f) {
@@ -246,7 +252,8 @@ report::ProxyStack ProxyStackFrom(const Fields& f) {
           .BypassRules = Records<report::ProxyBypassRule>(f, "bypass_rules",
                                                           [](const Fields& r) {
                                                             return report::ProxyBypassRule{
-                                                                .Rule = r.Text("rule"), .Bypasses = r.Bool("bypasses")};
+                                                                .Rule = r.Text("rule"),
+                                                                .Bypasses = r.Bool("bypasses")};
                                                           }),
           .PACURL = f.Text("pac_url"),
           .AutoDetect = f.Tristate("auto_detect"),
@@ -279,8 +286,9 @@ report::ProxyChallenge ProxyChallengeFrom(const Fields& f) {
           .Status = f.Int("status"),
           .Schemes = Records<report::ProxyAuthScheme>(f, "schemes",
                                                       [](const Fields& s) {
-                                                        return report::ProxyAuthScheme{.Scheme = s.Text("scheme"),
-                                                                                       .Realm = s.Text("realm")};
+                                                        return report::ProxyAuthScheme{
+                                                            .Scheme = s.Text("scheme"),
+                                                            .Realm = s.Text("realm")};
                                                       }),
           .CarriedCredentials = f.Bool("carried_credentials"),
           .Caveats = f.Texts("caveats")};
@@ -320,12 +328,14 @@ report::Note NoteFrom(const Fields& f) {
 }
 
 // One more than the most whole milliseconds a span in nanoseconds can hold.
-constexpr std::int64_t kMillisecondsBeyondSpan = std::numeric_limits<std::int64_t>::max() / 1'000'000 + 1;
+constexpr std::int64_t kMillisecondsBeyondSpan =
+    std::numeric_limits<std::int64_t>::max() / 1'000'000 + 1;
 
 base::Duration MillisecondsOf(const Fields& run) {
   const std::int64_t ms = run.Int("duration_ms");
   if (ms < 0 || ms >= kMillisecondsBeyondSpan) {
-    run.Problem(base::Errorf("{} is {}, which is not a length of time a run can take", run.Path("duration_ms"), ms));
+    run.Problem(base::Errorf("{} is {}, which is not a length of time a run can take",
+                             run.Path("duration_ms"), ms));
     return base::Duration{0};
   }
   return std::chrono::milliseconds(ms);
