@@ -27,10 +27,10 @@ constexpr unsigned char kNotices[] = {
 ${notices_bytes}};
 }  // namespace
 
-std::string_view License() {
+std::string_view LicenseText() {
   return {reinterpret_cast<const char*>(kLicense), sizeof kLicense};
 }
-std::string_view Notices() {
+std::string_view NoticesText() {
   return {reinterpret_cast<const char*>(kNotices), sizeof kNotices};
 }
 

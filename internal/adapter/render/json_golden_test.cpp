@@ -19,7 +19,7 @@ TEST(JsonGoldenTest, AFullReportIsWrittenReadBackAndWrittenAgainByteForByte) {
   auto first = Encode(full);
   ASSERT_TRUE(first);
   EXPECT_FALSE(ValidateDocument(*first)) << ValidateDocument(*first).Message();
-  ExpectGolden("report.json", *first, "json");
+  ExpectGolden("json", "report.json", *first);
   ExpectJqReads(*first);
 
   auto back = Decode(*first);

@@ -23,12 +23,11 @@ std::string PaintText(const Status& s, ColorMode mode, const std::string& text) 
 }
 
 void WriteHeading(std::string& out, const report::Report& r) {
-  WriteTrimmed(out, fmt::format("{} {}   {}", Visible(r.Tool.Name), Visible(r.Tool.Version),
-                                Visible(r.Run.Target)));
-  WriteTrimmed(out, fmt::format("{}   {}   privilege: {}   took {}", base::FormatRFC3339(r.Run.StartedAt.UTC()),
-                                Visible(r.Run.Platform.OS + "/" + r.Run.Platform.Arch),
-                                Visible(r.Run.PrivilegeLevel.String()),
-                                base::DurationText(base::RoundToMillisecond(r.Run.Duration))));
+  // Written as formatted, not trimmed.
+  out += fmt::format("{} {}   {}\n", Visible(r.Tool.Name), Visible(r.Tool.Version), Visible(r.Run.Target));
+  out += fmt::format("{}   {}   privilege: {}   took {}\n", base::FormatRFC3339(r.Run.StartedAt.UTC()),
+                     Visible(r.Run.Platform.OS + "/" + r.Run.Platform.Arch), Visible(r.Run.PrivilegeLevel.String()),
+                     base::DurationText(base::RoundToMillisecond(r.Run.Duration)));
 }
 
 void WriteVerdict(std::string& out, const Terminal& t, const report::Verdict& v) {
@@ -39,7 +38,7 @@ void WriteVerdict(std::string& out, const Terminal& t, const report::Verdict& v)
     std::string lead = i == 0 ? t.Badge(v.Status) + " " : std::string(static_cast<std::size_t>(m + 1), ' ');
     WriteTrimmed(out, lead + PaintText(v.Status, t.color, lines[i]));
   }
-  WriteTrimmed(out, fmt::format("exit {} {}", v.ExitCode.Int(), v.ExitCode.Name()));
+  out += fmt::format("exit {} {}\n", v.ExitCode.Int(), v.ExitCode.Name());
 }
 
 struct LayerColumns {

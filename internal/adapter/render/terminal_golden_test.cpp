@@ -250,24 +250,10 @@ std::string Page(const Terminal& t, const report::Report& r) {
   return page;
 }
 
-// Lines stay within the page, except a single long word or a fix command.
-void ExpectWithinPage(const std::string& page) {
-  std::size_t start = 0;
-  while (start < page.size()) {
-    std::size_t end = page.find('\n', start);
-    std::string line = page.substr(start, end - start);
-    start = end + 1;
-    if (WidthOf(line) <= kPageWidth) continue;
-    if (line.find("        run: ") == 0) continue;
-    std::size_t lead = line.find_first_not_of(' ');
-    EXPECT_EQ(line.find(' ', lead), std::string::npos) << "too wide: " << line;
-  }
-}
-
 TEST(TerminalGolden, PlainReport) {
   std::string page = Page(Terminal{}, FullReport());
   EXPECT_EQ(page.find('\x1b'), std::string::npos);
-  ExpectWithinPage(page);
+  testing::ExpectWithinPage(page);
   testing::ExpectGolden("report_plain.txt", page);
 }
 

@@ -34,13 +34,14 @@ void expectGolden(const std::string& name, const std::string& got) {
 
 TEST(Texts, Help) { expectGolden("help.txt", HelpText()); }
 TEST(Texts, Version) { expectGolden("version.txt", VersionText()); }
-TEST(Texts, License) { expectGolden("license.txt", LicenseText()); }
+TEST(Texts, License) {
+  expectGolden("license.txt", std::string(LicenseText()) + "\n" + std::string(NoticesText()));
+}
 
 TEST(Texts, LicenseIsTheRootFilesAsTheyStand) {
   const std::string root = VANTREL_SOURCE_DIR;
-  EXPECT_EQ(License(), readFile(root + "/LICENSE"));
-  EXPECT_EQ(Notices(), readFile(root + "/THIRD_PARTY_NOTICES"));
-  EXPECT_EQ(LicenseText(), std::string(License()) + "\n" + std::string(Notices()));
+  EXPECT_EQ(LicenseText(), readFile(root + "/LICENSE"));
+  EXPECT_EQ(NoticesText(), readFile(root + "/THIRD_PARTY_NOTICES"));
 }
 
 TEST(Texts, HelpSummariesShareOneColumnAcrossGroups) {
