@@ -102,8 +102,8 @@ TEST(EncodeTest, EmptyTextsAndUndeterminedAnswersAreNull) {
 TEST(EncodeTest, AnUnsetVariableHasNoValueWhateverTheModelHolds) {
   report::Report r = Full();
   (*(*r.Layers)[0].Findings)[2].EnvironmentVariable->Value = "left over";
-  const Value doc = Parsed(r);
-  EXPECT_EQ(Flat(*At(const_cast<Value&>(doc), "layers.0.findings.2").Get("environment_variable")),
+  Value doc = Parsed(r);
+  EXPECT_EQ(Flat(At(doc, "layers.0.findings.2.environment_variable")),
             R"({"name":"NO_PROXY","value":null,"set":false,"carried_credentials":false})");
 }
 
@@ -186,11 +186,8 @@ TEST(EncodeTest, TheRunsDurationIsRoundedToTheNearestMillisecond) {
   report::Report r = Full();
   for (const Case& c : cases) {
     r.Run.Duration = c.d;
-    auto text = Encode(r);
-    ASSERT_TRUE(text);
-    auto doc = jsontext::Parse(*text);
-    ASSERT_TRUE(doc);
-    EXPECT_EQ(At(doc->Value, "run.duration_ms").Text, c.want) << c.d.count();
+    Value doc = Parsed(r);
+    EXPECT_EQ(At(doc, "run.duration_ms").Text, c.want) << c.d.count();
   }
 }
 

@@ -21,7 +21,11 @@ std::string Refusal(std::string_view document) {
   return r ? kAccepted : r.error().Message();
 }
 
-std::string Saved() { return Encode(Full()).value(); }
+std::string Saved() {
+  std::string text = Encode(Full()).value();
+  ExpectJqReads(text);
+  return text;
+}
 
 const std::string kNoVersion =
     "it carries no schema_version, so nothing in it says it is a report vantrel wrote";
