@@ -125,6 +125,9 @@ TEST(DecodeTest, RefusesANumberItsFieldCannotHold) {
        "layers[4].findings[0].tls_handshake.cipher_suite is -1, which is out of range"},
       {"verdict.exit_code", Value::Number("4.0"),
        "verdict.exit_code is 4.0, which is not a whole number"},
+      // The model's exit code is an int: a wider number is not cut to fit.
+      {"verdict.exit_code", Value::Int(4294967297),
+       "verdict.exit_code is 4294967297, which is out of range"},
   };
   for (const Case& c : cases) {
     // Conversion problems elsewhere wait: the wrong kind ends the reading first.

@@ -59,6 +59,7 @@ class Fields {
 
   // A whole number the field can hold; null reads as 0.
   std::int64_t Int(std::string_view name) const { return Whole<std::int64_t>(name); }
+  int Int32(std::string_view name) const { return Whole<int>(name); }
   std::uint16_t Uint16(std::string_view name) const { return Whole<std::uint16_t>(name); }
 
   // A list of texts; null reads as no list.
@@ -107,8 +108,9 @@ class Fields {
     base::Error e;
     if constexpr (std::is_signed_v<T>) {
       auto n = m.Int64();
-      if (n) return *n;
-      e = n.error();
+      if (n && *n >= std::numeric_limits<T>::min() && *n <= std::numeric_limits<T>::max())
+        return static_cast<T>(*n);
+      e = n ? base::Errorf("is {}, which is out of range", m.Text) : n.error();
     } else {
       auto n = m.Uint64();
       if (n && *n <= std::numeric_limits<T>::max()) return static_cast<T>(*n);
@@ -367,7 +369,7 @@ Conversion ReportFrom(const Value& document) {
   r.Verdict = {.Status = verdict.Word<core::status::Status>("status"),
                .Sentence = verdict.Text("sentence"),
                .Layer = verdict.Word<core::layer::ID>("layer"),
-               .ExitCode = core::exitcode::Code(static_cast<int>(verdict.Int("exit_code")))};
+               .ExitCode = core::exitcode::Code(verdict.Int32("exit_code"))};
   r.Layers = Records(top, "layers", LayerFrom);
   r.Notes = Records(top, "notes", NoteFrom);
   // Never absent in a document of the schema's shape.
