@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "internal/adapter/render/html.hpp"
-#include "internal/adapter/render/json.hpp"
+#include "internal/adapter/render/json_form.hpp"
+#include "internal/adapter/render/json_schema.hpp"
 #include "internal/adapter/render/markdown.hpp"
 #include "internal/adapter/render/terminal.hpp"
 

@@ -15,7 +15,7 @@ bool AnswerMetaSwitch(const Options& options, const Environment& env) {
   } else if (options.showVersion) {
     (void)env.stdout(VersionText());
   } else if (options.showLicense) {
-    (void)env.stdout(std::string(LicenseText()) + "\n" + std::string(NoticesText()));
+    (void)env.stdout(fmt::format("{}\n{}", LicenseText(), NoticesText()));
   } else {
     return false;
   }
