@@ -13,8 +13,10 @@ constexpr std::int8_t kBad = -1;
 constexpr std::array<std::int8_t, 256> kDigit = [] {
   std::array<std::int8_t, 256> t{};
   t.fill(kBad);
-  constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (std::size_t i = 0; i < alphabet.size(); ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
+  constexpr std::string_view alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::size_t i = 0; i < alphabet.size(); ++i)
+    t[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
   t['\n'] = t['\r'] = kSkip;
   return t;
 }();
@@ -27,9 +29,9 @@ Result<std::string> DecodeBase64Strict(std::string_view text) {
   std::string out;
   out.reserve(text.size() / 4 * 3);
   std::uint32_t quad[4];
-  std::size_t have = 0;   // characters of the current quantum
-  std::size_t pad = 0;    // '=' seen in it
-  std::size_t last = 0;   // position of the last character read
+  std::size_t have = 0;  // characters of the current quantum
+  std::size_t pad = 0;   // '=' seen in it
+  std::size_t last = 0;  // position of the last character read
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const std::int8_t d = kDigit[c];
@@ -48,8 +50,10 @@ Result<std::string> DecodeBase64Strict(std::string_view text) {
     const std::uint32_t v = quad[0] << 18 | quad[1] << 12 | quad[2] << 6 | quad[3];
     const std::size_t bytes = 3 - pad;
     // The bits below the last data byte must be zero.
-    if ((pad == 1 && (v & 0xFF) != 0) || (pad == 2 && (v & 0xFFFF) != 0)) return Fail(Illegal(last - pad));
-    const char b[3] = {static_cast<char>(v >> 16), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v & 0xFF)};
+    if ((pad == 1 && (v & 0xFF) != 0) || (pad == 2 && (v & 0xFFFF) != 0))
+      return Fail(Illegal(last - pad));
+    const char b[3] = {static_cast<char>(v >> 16), static_cast<char>(v >> 8 & 0xFF),
+                       static_cast<char>(v & 0xFF)};
     out.append(b, bytes);
     have = 0;
     if (pad > 0) {

@@ -9,22 +9,22 @@ namespace {
 using Groups = std::span<const std::string_view>;
 
 const re2::RE2& HeaderPattern() {
-  static const re2::RE2 re(R"re((?i)\b((?:proxy-)?authorization|(?:set-)?cookie)(\s*[:=]\s*)([^\r\n]*))re");
+  static const re2::RE2 re(R"re((?i)\b((?:proxy-)?authorization|(?:set-)?cookie)(\s*[:=]\s*)([^\r\n]*))re", ByteOptions());
   return re;
 }
 
 const re2::RE2& SettingPattern() {
-  static const re2::RE2 re(R"re(([a-zA-Z0-9_.\-\[\]]+)(\s*=\s*)([^\s&;"']+))re");
+  static const re2::RE2 re(R"re(([a-zA-Z0-9_.\-\[\]]+)(\s*=\s*)([^\s&;"']+))re", ByteOptions());
   return re;
 }
 
 const re2::RE2& QueryPattern() {
-  static const re2::RE2 re(R"re(([?&])([^=&\s/#?:]*)(=)([^&\s]*))re");
+  static const re2::RE2 re(R"re(([?&])([^=&\s/#?:]*)(=)([^&\s]*))re", ByteOptions());
   return re;
 }
 
 const re2::RE2& EnvironmentAssignmentPattern() {
-  static const re2::RE2 re(R"re(^[A-Z][A-Z0-9]*_[A-Z0-9_]*=)re");
+  static const re2::RE2 re(R"re(^[A-Z][A-Z0-9]*_[A-Z0-9_]*=)re", ByteOptions());
   return re;
 }
 
@@ -67,7 +67,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 const re2::RE2& UserInfoPattern() {
-  static const re2::RE2 re(R"re(([a-zA-Z][a-zA-Z0-9+.\-]*://)([^/?#\s]+)@)re");
+  static const re2::RE2 re(R"re(([a-zA-Z][a-zA-Z0-9+.\-]*://)([^/?#\s]+)@)re", ByteOptions());
   return re;
 }
 

@@ -21,7 +21,8 @@ using Groups = std::span<const std::string_view>;
 const re2::RE2& HostInURLPattern() {
   static const re2::RE2 re(
       R"re(([a-zA-Z][a-zA-Z0-9+.\-]*://(?:[^/?#\s]*@)?[,.;!)\]}'"`>]*))re"
-      R"re(([^/\s?#@,.;!)\]}'"`>][^/\s?#@]*))re");
+      R"re(([^/\s?#@,.;!)\]}'"`>][^/\s?#@]*))re",
+      ByteOptions());
   return re;
 }
 

@@ -46,6 +46,13 @@ TEST(RedactionCredentials, PasswordHoldingAnAtShowsNothingOfIt) {
   EXPECT_EQ(names.Authority("u:p@ss@proxy:3128"), "[redacted]@[host-1]:3128");
 }
 
+TEST(RedactionCredentials, InvalidUTF8HidesNothing) {
+  Redaction plain(Mode::kCredentials, {});
+  EXPECT_EQ(plain.Text("http://u:p\xffw@h/ password=a\xff" "b c"), "http://[redacted]@h/ password=[redacted] c");
+  Redaction names(Mode::kNames, {Host("ex\xff.com")});
+  EXPECT_EQ(names.Text("at EX\xff.COM and http://u:p\xffw@h/"), "at [host-1] and http://[redacted]@[host-2]/");
+}
+
 TEST(RedactionTarget, ShowsOnlyWhatIsSafe) {
   struct Case {
     const char* typed;

@@ -26,4 +26,10 @@ std::string ReplaceAll(const re2::RE2& pattern, std::string_view text, const Rep
   return out;
 }
 
+re2::RE2::Options ByteOptions() {
+  re2::RE2::Options options;
+  options.set_encoding(re2::RE2::Options::EncodingLatin1);
+  return options;
+}
+
 }  // namespace vantrel::core::redact

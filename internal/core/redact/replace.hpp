@@ -16,4 +16,10 @@ using Replacer = std::function<std::string(std::span<const std::string_view> gro
 
 std::string ReplaceAll(const re2::RE2& pattern, std::string_view text, const Replacer& replace);
 
+// Options for patterns read over bytes rather than UTF-8, so that an invalid
+// byte in a text cannot stop a match short and leave part of a secret
+// behind. Every delimiter the patterns look for is ASCII, so a match never
+// splits a multi-byte character.
+re2::RE2::Options ByteOptions();
+
 }  // namespace vantrel::core::redact

@@ -1,5 +1,7 @@
 #include "internal/core/redact/sensitive.hpp"
 
+#include "internal/base/utf8.hpp"
+
 namespace vantrel::core::redact {
 namespace {
 
@@ -19,7 +21,12 @@ std::shared_ptr<const re2::RE2> WholeWord(std::string_view name) {
   if (!name.empty() && IsASCIIWord(name.front())) pattern += R"(\b)";
   pattern += re2::RE2::QuoteMeta(name);
   if (!name.empty() && IsASCIIWord(name.back())) pattern += R"(\b)";
-  return std::make_shared<const re2::RE2>(pattern);
+  // Case is folded over Unicode; a name that is not valid UTF-8 is matched
+  // over bytes instead, so that it is still found.
+  re2::RE2::Options options;
+  options.set_log_errors(false);
+  if (!base::ValidUTF8(name)) options.set_encoding(re2::RE2::Options::EncodingLatin1);
+  return std::make_shared<const re2::RE2>(pattern, options);
 }
 
 Sensitive Host(std::string_view name) { return SensitiveOf("host", name); }

@@ -25,11 +25,15 @@ constexpr std::size_t kLinearNames = 16;
 
 struct NameHash {
   const std::vector<Member>* members;
-  std::size_t operator()(std::size_t i) const { return std::hash<std::string_view>{}((*members)[i].Name); }
+  std::size_t operator()(std::size_t i) const {
+    return std::hash<std::string_view>{}((*members)[i].Name);
+  }
 };
 struct NameEqual {
   const std::vector<Member>* members;
-  bool operator()(std::size_t a, std::size_t b) const { return (*members)[a].Name == (*members)[b].Name; }
+  bool operator()(std::size_t a, std::size_t b) const {
+    return (*members)[a].Name == (*members)[b].Name;
+  }
 };
 using NameSet = std::unordered_set<std::size_t, NameHash, NameEqual>;
 
@@ -41,12 +45,16 @@ class Parser {
     Parsed out;
     Token t;
     if (!reader_.Next(t)) return base::Fail(TokenFault());
-    if (t.kind == TokenKind::End) return base::Fail(Failure(Size(), "ends before its JSON value does"));
+    if (t.kind == TokenKind::End)
+      return base::Fail(Failure(Size(), "ends before its JSON value does"));
     if (!ReadValue(out.Value, t, 0)) return base::Fail(error_);
     const std::size_t value_end = reader_.Consumed();
-    if (!reader_.Next(t)) return base::Fail(Failure(static_cast<std::int64_t>(value_end) + 1, "goes on after its JSON value"));
+    if (!reader_.Next(t))
+      return base::Fail(
+          Failure(static_cast<std::int64_t>(value_end) + 1, "goes on after its JSON value"));
     if (t.kind != TokenKind::End) {
-      return base::Fail(Failure(static_cast<std::int64_t>(t.end) + 1, "goes on after its JSON value"));
+      return base::Fail(
+          Failure(static_cast<std::int64_t>(t.end) + 1, "goes on after its JSON value"));
     }
     out.Duplicates = std::move(duplicates_);
     return out;
@@ -63,7 +71,8 @@ class Parser {
 
   base::Error TokenFault() const {
     const Fault& f = reader_.fault();
-    if (f.at_end || f.position >= data_.size()) return Failure(Size(), "ends before its JSON value does");
+    if (f.at_end || f.position >= data_.size())
+      return Failure(Size(), "ends before its JSON value does");
     return Failure(static_cast<std::int64_t>(f.position), "is not valid JSON");
   }
 
@@ -100,9 +109,11 @@ class Parser {
       case TokenKind::BeginArray:
       case TokenKind::BeginObject:
         if (depth >= kMaxDepth) {
-          return Fail(Failure(static_cast<std::int64_t>(t.begin), fmt::format("nests deeper than {} levels", kMaxDepth)));
+          return Fail(Failure(static_cast<std::int64_t>(t.begin),
+                              fmt::format("nests deeper than {} levels", kMaxDepth)));
         }
-        return t.kind == TokenKind::BeginArray ? ReadArray(out, depth + 1) : ReadObject(out, depth + 1);
+        return t.kind == TokenKind::BeginArray ? ReadArray(out, depth + 1)
+                                               : ReadObject(out, depth + 1);
       default:
         // The reader hands out no other token where a value stands.
         return Fail(Failure(static_cast<std::int64_t>(t.begin) + 1, "is not valid JSON"));
@@ -143,7 +154,8 @@ class Parser {
       if (!NextToken(t) || !ReadValue(m.Value, t, depth)) return false;
       path_.pop_back();
     }
-    out.Members.assign(std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
+    out.Members.assign(std::make_move_iterator(members.begin()),
+                       std::make_move_iterator(members.end()));
     return true;
   }
 

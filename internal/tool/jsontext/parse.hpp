@@ -18,21 +18,21 @@ inline constexpr int kMaxDepth = 64;
 // A name given again in one object: the JSON Pointer (RFC 6901) of that
 // object ("" for the top-level value) and the decoded name.
 struct Duplicate {
-  std::string Path;
-  std::string Name;
+  std::string Path{};
+  std::string Name{};
   bool operator==(const Duplicate&) const = default;
 };
 
 // The payload of every Parse failure; the error's sentence is Text().
 struct Error {
   std::int64_t Offset = 0;
-  std::string Problem;
+  std::string Problem{};
   std::string Text() const;  // "<problem> at byte <offset>"
 };
 
 struct Parsed {
-  jsontext::Value Value;
-  std::vector<Duplicate> Duplicates;  // in document order; empty when none
+  jsontext::Value Value{};
+  std::vector<Duplicate> Duplicates{};  // in document order; empty when none
 };
 
 // Reads exactly one JSON value (white space around it allowed). Problems:

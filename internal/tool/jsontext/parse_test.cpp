@@ -22,7 +22,7 @@ TEST(Parse, FaultsCarryTheirProblemAndByte) {
       // UTF-8 is checked before any JSON reading, at the first bad byte from 1.
       {"[\"a\xff\"]", "is not valid UTF-8 at byte 4"},
       {"{\"\xed\xa0\x80\":1}", "is not valid UTF-8 at byte 3"},  // a surrogate in UTF-8
-      {"\"\xc0\xaf\"", "is not valid UTF-8 at byte 2"},         // over-long
+      {"\"\xc0\xaf\"", "is not valid UTF-8 at byte 2"},          // over-long
       {"[1, 2\xe2\x82", "is not valid UTF-8 at byte 6"},         // cut short
       // The input ends inside a value or holds none.
       {"", "ends before its JSON value does at byte 0"},
@@ -85,8 +85,9 @@ TEST(Parse, AnyKindAtTheTop) {
     std::string text;
   };
   const Case cases[] = {
-      {"null", Kind::Null, ""},          {" true ", Kind::Boolean, "true"}, {"false", Kind::Boolean, "false"},
-      {"-0", Kind::Number, "-0"},        {"\"x\"", Kind::String, "x"},     {"[]", Kind::Array, ""},
+      {"null", Kind::Null, ""},          {" true ", Kind::Boolean, "true"},
+      {"false", Kind::Boolean, "false"}, {"-0", Kind::Number, "-0"},
+      {"\"x\"", Kind::String, "x"},      {"[]", Kind::Array, ""},
       {"\r\n{}\t", Kind::Object, ""},
   };
   for (const Case& c : cases) {
@@ -98,14 +99,17 @@ TEST(Parse, AnyKindAtTheTop) {
 }
 
 TEST(Parse, NumbersKeepTheirLiteral) {
-  auto parsed = Parse("[1.50e+3, -0, 0, 10, 10.0, 1E2, 9223372036854775807, 123456789012345678901234567890, -1e-400]");
+  auto parsed = Parse(
+      "[1.50e+3, -0, 0, 10, 10.0, 1E2, 9223372036854775807, 123456789012345678901234567890, "
+      "-1e-400]");
   ASSERT_TRUE(parsed) << parsed.error().Message();
   std::vector<std::string> texts;
   for (const Value& v : parsed->Value.Items) {
     EXPECT_EQ(v.Kind, Kind::Number);
     texts.push_back(v.Text);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"1.50e+3", "-0", "0", "10", "10.0", "1E2", "9223372036854775807",
+  EXPECT_EQ(texts, (std::vector<std::string>{"1.50e+3", "-0", "0", "10", "10.0", "1E2",
+                                             "9223372036854775807",
                                              "123456789012345678901234567890", "-1e-400"}));
   EXPECT_FALSE(parsed->Value.Items[1] == parsed->Value.Items[2]);  // -0 is not 0
   EXPECT_FALSE(parsed->Value.Items[3] == parsed->Value.Items[4]);  // 10 is not 10.0
@@ -125,7 +129,9 @@ TEST(Parse, StringsAreDecoded) {
       // Lone surrogates become U+FFFD; what follows stands on its own.
       {R"("\ud800")", "\xef\xbf\xbd"},
       {R"("\udc00x")", "\xef\xbf\xbdx"},
-      {R"("\ud800\u0041")", "\xef\xbf\xbd" "A"},
+      {R"("\ud800\u0041")",
+       "\xef\xbf\xbd"
+       "A"},
       {R"("\ud800\ud800\udc00")", "\xef\xbf\xbd\xf0\x90\x80\x80"},
       {R"("\ud800\n")", "\xef\xbf\xbd\n"},
       {R"("\u0000")", std::string("\0", 1)},

@@ -132,7 +132,14 @@ bool TokenReader::ReadString(Token& t, TokenKind kind) {
     escaped = true;
     if (i + 1 >= n) return FailAtEnd();
     switch (d[i + 1]) {
-      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+      case '"':
+      case '\\':
+      case '/':
+      case 'b':
+      case 'f':
+      case 'n':
+      case 'r':
+      case 't':
         i += 2;
         break;
       case 'u':
@@ -209,7 +216,8 @@ bool IsNumber(std::string_view literal) {
 namespace {
 
 char32_t Hex4(const char* p) {
-  return static_cast<char32_t>(HexValue(p[0]) << 12 | HexValue(p[1]) << 8 | HexValue(p[2]) << 4 | HexValue(p[3]));
+  return static_cast<char32_t>(HexValue(p[0]) << 12 | HexValue(p[1]) << 8 | HexValue(p[2]) << 4 |
+                               HexValue(p[3]));
 }
 
 void AppendUTF8(std::string& out, char32_t r) {
@@ -223,8 +231,9 @@ void AppendUTF8(std::string& out, char32_t r) {
                        static_cast<char>(0x80 | (r & 0x3F))};
     out.append(b, 3);
   } else {
-    const char b[4] = {static_cast<char>(0xF0 | r >> 18), static_cast<char>(0x80 | (r >> 12 & 0x3F)),
-                       static_cast<char>(0x80 | (r >> 6 & 0x3F)), static_cast<char>(0x80 | (r & 0x3F))};
+    const char b[4] = {
+        static_cast<char>(0xF0 | r >> 18), static_cast<char>(0x80 | (r >> 12 & 0x3F)),
+        static_cast<char>(0x80 | (r >> 6 & 0x3F)), static_cast<char>(0x80 | (r & 0x3F))};
     out.append(b, 4);
   }
 }
@@ -247,18 +256,29 @@ void AppendUnescaped(std::string& out, std::string_view body) {
     out.append(d + i, slash - i);
     i = slash + 2;
     switch (d[slash + 1]) {
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'u': {
         char32_t r = Hex4(d + i);
         i += 4;
         if (IsHighSurrogate(r)) {
           // Only a low surrogate right after completes the pair; anything
           // else leaves this half alone, and the next escape stands apart.
-          const bool paired = i + 6 <= n && d[i] == '\\' && d[i + 1] == 'u' && IsLowSurrogate(Hex4(d + i + 2));
+          const bool paired =
+              i + 6 <= n && d[i] == '\\' && d[i + 1] == 'u' && IsLowSurrogate(Hex4(d + i + 2));
           if (paired) {
             r = 0x10000 + ((r - 0xD800) << 10) + (Hex4(d + i + 2) - 0xDC00);
             i += 6;
@@ -271,7 +291,8 @@ void AppendUnescaped(std::string& out, std::string_view body) {
         AppendUTF8(out, r);
         break;
       }
-      default: out += d[slash + 1];  // '"', '\' or '/'
+      default:
+        out += d[slash + 1];  // '"', '\' or '/'
     }
   }
 }

@@ -17,7 +17,7 @@ enum class TokenKind : std::uint8_t {
   EndObject,
   BeginArray,
   EndArray,
-  Name,    // a member name (a string before a colon)
+  Name,  // a member name (a string before a colon)
   String,
   Number,
   True,

@@ -7,12 +7,18 @@ namespace vantrel::tool::jsontext {
 
 std::string_view Described(Kind k) {
   switch (k) {
-    case Kind::Null: return "null";
-    case Kind::Boolean: return "a boolean";
-    case Kind::Number: return "a number";
-    case Kind::String: return "a string";
-    case Kind::Array: return "an array";
-    case Kind::Object: return "an object";
+    case Kind::Null:
+      return "null";
+    case Kind::Boolean:
+      return "a boolean";
+    case Kind::Number:
+      return "a number";
+    case Kind::String:
+      return "a string";
+    case Kind::Array:
+      return "an array";
+    case Kind::Object:
+      return "an object";
   }
   return "an unknown kind";
 }
@@ -87,7 +93,8 @@ base::Result<T> WholeNumber(const Value& v) {
   auto [ptr, ec] = std::from_chars(v.Text.data(), end, n);
   if (ec == std::errc() && ptr == end) return n;
   // A minus sign stops an unsigned reading at once: that too is out of range.
-  if (ec == std::errc::result_out_of_range || (std::is_unsigned_v<T> && !v.Text.empty() && v.Text[0] == '-')) {
+  if (ec == std::errc::result_out_of_range ||
+      (std::is_unsigned_v<T> && !v.Text.empty() && v.Text[0] == '-')) {
     return base::Fail(base::Errorf("is {}, which is out of range", v.Text));
   }
   return base::Fail(base::Errorf("is {}, which is not a number", v.Text));
@@ -99,7 +106,8 @@ base::Result<std::int64_t> Value::Int64() const { return WholeNumber<std::int64_
 base::Result<std::uint64_t> Value::Uint64() const { return WholeNumber<std::uint64_t>(*this); }
 
 bool Value::operator==(const Value& other) const {
-  return Kind == other.Kind && Text == other.Text && Members == other.Members && Items == other.Items;
+  return Kind == other.Kind && Text == other.Text && Members == other.Members &&
+         Items == other.Items;
 }
 
 }  // namespace vantrel::tool::jsontext

@@ -13,7 +13,14 @@
 
 namespace vantrel::tool::jsontext {
 
-enum class Kind : std::uint8_t { Null = 0, Boolean = 1, Number = 2, String = 3, Array = 4, Object = 5 };
+enum class Kind : std::uint8_t {
+  Null = 0,
+  Boolean = 1,
+  Number = 2,
+  String = 3,
+  Array = 4,
+  Object = 5
+};
 
 // The kind as a phrase for messages: "null", "a boolean", "a number",
 // "a string", "an array" or "an object".
@@ -25,9 +32,9 @@ struct Value {
   jsontext::Kind Kind = Kind::Null;
   // "true"/"false", a number's literal as written, a string's decoded text;
   // empty for null, arrays and objects.
-  std::string Text;
-  std::vector<Member> Members;  // an object's members, in order
-  std::vector<Value> Items;     // an array's elements, in order
+  std::string Text{};
+  std::vector<Member> Members{};  // an object's members, in order
+  std::vector<Value> Items{};     // an array's elements, in order
 
   static Value Null() { return {}; }
   static Value Bool(bool b);
@@ -59,8 +66,8 @@ struct Value {
 };
 
 struct Member {
-  std::string Name;
-  jsontext::Value Value;
+  std::string Name{};
+  jsontext::Value Value{};
   bool operator==(const Member& other) const = default;
 };
 

@@ -29,16 +29,24 @@ constexpr ByteTable kStandard = MakeTable(Escaping::Standard);
 
 const ByteTable& TableOf(Escaping e) {
   switch (e) {
-    case Escaping::Plain: return kPlain;
-    case Escaping::HTMLSafe: return kHTMLSafe;
-    case Escaping::Standard: return kStandard;
+    case Escaping::Plain:
+      return kPlain;
+    case Escaping::HTMLSafe:
+      return kHTMLSafe;
+    case Escaping::Standard:
+      return kStandard;
   }
   return kPlain;
 }
 
 void AppendU(std::string& out, unsigned code) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const char b[6] = {'\\', 'u', kHex[code >> 12 & 0xF], kHex[code >> 8 & 0xF], kHex[code >> 4 & 0xF], kHex[code & 0xF]};
+  const char b[6] = {'\\',
+                     'u',
+                     kHex[code >> 12 & 0xF],
+                     kHex[code >> 8 & 0xF],
+                     kHex[code >> 4 & 0xF],
+                     kHex[code & 0xF]};
   out.append(b, 6);
 }
 
@@ -160,7 +168,8 @@ void Writer::Quote(std::string_view text) {
     const unsigned char c = p[i];
     if (c >= 0x80) {
       const std::size_t w = detail::SequenceWidth(p + i, n - i);
-      const bool separator = w == 3 && c == 0xE2 && p[i + 1] == 0x80 && (p[i + 2] == 0xA8 || p[i + 2] == 0xA9);
+      const bool separator =
+          w == 3 && c == 0xE2 && p[i + 1] == 0x80 && (p[i + 2] == 0xA8 || p[i + 2] == 0xA9);
       if (w != 0 && !separator) {
         i += w;
         continue;
@@ -179,12 +188,23 @@ void Writer::Quote(std::string_view text) {
     }
     out_.append(text.data() + run, i - run);
     switch (c) {
-      case '"': out_ += "\\\""; break;
-      case '\\': out_ += "\\\\"; break;
-      case '\n': out_ += "\\n"; break;
-      case '\r': out_ += "\\r"; break;
-      case '\t': out_ += "\\t"; break;
-      default: AppendU(out_, c);
+      case '"':
+        out_ += "\\\"";
+        break;
+      case '\\':
+        out_ += "\\\\";
+        break;
+      case '\n':
+        out_ += "\\n";
+        break;
+      case '\r':
+        out_ += "\\r";
+        break;
+      case '\t':
+        out_ += "\\t";
+        break;
+      default:
+        AppendU(out_, c);
     }
     run = ++i;
   }
@@ -205,10 +225,18 @@ void Writer::Raw(std::string_view encoded) {
   }
   do {
     switch (t.kind) {
-      case TokenKind::BeginObject: BeginObject(); break;
-      case TokenKind::EndObject: EndObject(); break;
-      case TokenKind::BeginArray: BeginArray(); break;
-      case TokenKind::EndArray: EndArray(); break;
+      case TokenKind::BeginObject:
+        BeginObject();
+        break;
+      case TokenKind::EndObject:
+        EndObject();
+        break;
+      case TokenKind::BeginArray:
+        BeginArray();
+        break;
+      case TokenKind::EndArray:
+        EndArray();
+        break;
       case TokenKind::Name:
         Separate();
         out_ += reader.Text(t);
@@ -230,7 +258,8 @@ void Writer::Write(const Value& v) {
       Null();
       return;
     case Kind::Boolean:
-      if (v.Text != "true" && v.Text != "false") Fail(base::Errorf("{:?} is not a JSON boolean", v.Text));
+      if (v.Text != "true" && v.Text != "false")
+        Fail(base::Errorf("{:?} is not a JSON boolean", v.Text));
       Bool(v.Text == "true");
       return;
     case Kind::Number:
@@ -257,7 +286,8 @@ void Writer::Write(const Value& v) {
 }
 
 base::Result<std::string> Writer::Finish() {
-  if (!error_ && (!open_.empty() || after_key_)) error_ = base::Error::New("the JSON writer left a value unfinished");
+  if (!error_ && (!open_.empty() || after_key_))
+    error_ = base::Error::New("the JSON writer left a value unfinished");
   if (error_) return base::Fail(error_);
   return std::move(out_);
 }
@@ -268,7 +298,9 @@ base::Result<std::string> Encode(const Value& v, Style style) {
   return w.Finish();
 }
 
-base::Result<std::string> Compact(const Value& v) { return Encode(v, Style{Escaping::Plain, false}); }
+base::Result<std::string> Compact(const Value& v) {
+  return Encode(v, Style{Escaping::Plain, false});
+}
 
 base::Result<std::string> Indent(const Value& v) { return Encode(v, Style{Escaping::Plain, true}); }
 

@@ -30,7 +30,8 @@ TEST(Writer, CompactAndIndentedForms) {
 
 TEST(Writer, WritesBackWhatWasRead) {
   // Literals, repeated names and member order survive a round trip.
-  const std::string doc = R"({"n":[1.50e+3,-0,10.0,1E-7,123456789012345678901234567890],"z":1,"a":{"z":false},"z":"x"})";
+  const std::string doc =
+      R"({"n":[1.50e+3,-0,10.0,1E-7,123456789012345678901234567890],"z":1,"a":{"z":false},"z":"x"})";
   EXPECT_EQ(Compact(Read(doc)).value(), doc);
 }
 
@@ -42,14 +43,20 @@ TEST(Writer, EscapingProfiles) {
   const Case cases[] = {
       {"\t\a\xe2\x80\xa8", R"("\t\u0007\u2028")", R"("\t\u0007\u2028")", R"("\t\u0007\u2028")"},
       {"q\"b\\s/", R"("q\"b\\s/")", R"("q\"b\\s/")", R"("q\"b\\s/")"},
-      {"\n\r\b\f\x1f", R"("\n\r\u0008\u000c\u001f")", R"("\n\r\u0008\u000c\u001f")", R"("\n\r\u0008\u000c\u001f")"},
+      {"\n\r\b\f\x1f", R"("\n\r\u0008\u000c\u001f")", R"("\n\r\u0008\u000c\u001f")",
+       R"("\n\r\u0008\u000c\u001f")"},
       {"<a&b>", R"("<a&b>")", R"("\u003ca\u0026b\u003e")", R"("<a&b>")"},
       {"\x7f", R"("\u007f")", "\"\x7f\"", "\"\x7f\""},
       {"\xe2\x80\xa9!", R"("\u2029!")", R"("\u2029!")", R"("\u2029!")"},
-      {"a\xff" "b", "\"a\xef\xbf\xbd" "b\"", R"("a\ufffdb")", R"("a\ufffdb")"},
+      {"a\xff"
+       "b",
+       "\"a\xef\xbf\xbd"
+       "b\"",
+       R"("a\ufffdb")", R"("a\ufffdb")"},
       {"\xe2\x82", "\"\xef\xbf\xbd\xef\xbf\xbd\"", R"("\ufffd\ufffd")", R"("\ufffd\ufffd")"},
       {"caf\xc3\xa9 \xf0\x9f\x98\x80 \xe2\x80\xa7", "\"caf\xc3\xa9 \xf0\x9f\x98\x80 \xe2\x80\xa7\"",
-       "\"caf\xc3\xa9 \xf0\x9f\x98\x80 \xe2\x80\xa7\"", "\"caf\xc3\xa9 \xf0\x9f\x98\x80 \xe2\x80\xa7\""},
+       "\"caf\xc3\xa9 \xf0\x9f\x98\x80 \xe2\x80\xa7\"",
+       "\"caf\xc3\xa9 \xf0\x9f\x98\x80 \xe2\x80\xa7\""},
       {std::string("\0", 1), R"("\u0000")", R"("\u0000")", R"("\u0000")"},
   };
   for (const Case& c : cases) {
@@ -80,9 +87,10 @@ TEST(Writer, StreamsNumbersAndLiterals) {
   w.Null();
   w.EndArray();
   w.EndObject();
-  EXPECT_EQ(w.Finish().value(),
-            "{\n  \"min\": -9223372036854775808,\n  \"max\": 18446744073709551615,\n  \"lit\": -0.0e-0,\n"
-            "  \"list\": [\n    true,\n    null\n  ]\n}");
+  EXPECT_EQ(
+      w.Finish().value(),
+      "{\n  \"min\": -9223372036854775808,\n  \"max\": 18446744073709551615,\n  \"lit\": -0.0e-0,\n"
+      "  \"list\": [\n    true,\n    null\n  ]\n}");
 }
 
 TEST(Writer, RefusesWhatIsNotJSON) {

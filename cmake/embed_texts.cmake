@@ -1,0 +1,40 @@
+# Writes a C++ file that holds the licence and the third-party notices as
+# byte arrays, so the installed program prints them without the source tree.
+# Run as: cmake -DLICENSE=<file> -DNOTICES=<file> -DOUTPUT=<file> -P embed_texts.cmake
+function(embed_bytes file var)
+  file(READ ${file} hex HEX)
+  string(LENGTH "${hex}" length)
+  if(length EQUAL 0)
+    message(FATAL_ERROR "${file} is empty")
+  endif()
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n"
+         bytes "${bytes}")
+  set(${var} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+embed_bytes(${LICENSE} license_bytes)
+embed_bytes(${NOTICES} notices_bytes)
+file(WRITE ${OUTPUT}.tmp
+"// Generated from LICENSE and THIRD_PARTY_NOTICES at build time.
+#include \"internal/app/cli/license.hpp\"
+
+namespace vantrel::app::cli {
+namespace {
+constexpr unsigned char kLicense[] = {
+${license_bytes}};
+constexpr unsigned char kNotices[] = {
+${notices_bytes}};
+}  // namespace
+
+std::string_view LicenseText() {
+  return {reinterpret_cast<const char*>(kLicense), sizeof kLicense};
+}
+std::string_view NoticesText() {
+  return {reinterpret_cast<const char*>(kNotices), sizeof kNotices};
+}
+
+}  // namespace vantrel::app::cli
+")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)

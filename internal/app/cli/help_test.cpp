@@ -1,0 +1,64 @@
+#include "internal/app/cli/help.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "internal/app/cli/license.hpp"
+#include "internal/app/cli/version.hpp"
+
+namespace vantrel::app::cli {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Compared byte for byte; VANTREL_UPDATE_GOLDEN=1 rewrites the file.
+void expectGolden(const std::string& name, const std::string& got) {
+  const std::string path = std::string(VANTREL_SOURCE_DIR) + "/tests/golden/cli/" + name;
+  const char* update = std::getenv("VANTREL_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::ofstream(path, std::ios::binary) << got;
+    return;
+  }
+  ASSERT_TRUE(std::ifstream(path)) << "missing golden file " << path;
+  EXPECT_EQ(got, readFile(path)) << "differs from " << path;
+}
+
+TEST(Texts, Help) { expectGolden("help.txt", HelpText()); }
+TEST(Texts, Version) { expectGolden("version.txt", VersionText()); }
+TEST(Texts, License) {
+  expectGolden("license.txt", std::string(LicenseText()) + "\n" + std::string(NoticesText()));
+}
+
+TEST(Texts, LicenseIsTheRootFilesAsTheyStand) {
+  const std::string root = VANTREL_SOURCE_DIR;
+  EXPECT_EQ(LicenseText(), readFile(root + "/LICENSE"));
+  EXPECT_EQ(NoticesText(), readFile(root + "/THIRD_PARTY_NOTICES"));
+}
+
+TEST(Texts, HelpSummariesShareOneColumnAcrossGroups) {
+  // The format row sets the width for every group, META included.
+  std::string help = HelpText();
+  const std::string formatLine = "  --format <terminal|json|md|html>  how to write the report";
+  const std::string helpLine =
+      "  --help, -h                        print this text\n";
+  EXPECT_NE(help.find(formatLine), std::string::npos);
+  EXPECT_NE(help.find(helpLine), std::string::npos);
+}
+
+TEST(SwitchSpelling, AliasesAndArgument) {
+  EXPECT_EQ(SwitchSpelling(core::switches::Named("help")), "--help, -h");
+  EXPECT_EQ(SwitchSpelling(core::switches::Named("out")), "--out <path>");
+  EXPECT_EQ(SwitchSpelling(core::switches::Switch{"x", {"a", "b"}, "<v>"}), "--x, -a, -b <v>");
+}
+
+}  // namespace
+}  // namespace vantrel::app::cli

@@ -1,0 +1,237 @@
+#include "internal/tool/certfacts/certificate.hpp"
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <memory>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <openssl/asn1.h>
+#include <openssl/objects.h>
+#include <openssl/x509v3.h>
+
+#include "internal/tool/certfacts/der.hpp"
+#include "internal/tool/certfacts/name.hpp"
+#include "internal/tool/certfacts/openssl.hpp"
+#include "internal/tool/certfacts/signature.hpp"
+
+namespace vantrel::tool::certfacts {
+namespace {
+
+template <auto Free>
+struct FreeWith {
+  template <class T>
+  void operator()(T* p) const { Free(p); }
+};
+template <class T, auto Free>
+using Owned = std::unique_ptr<T, FreeWith<Free>>;
+
+base::Error Refuse(std::string clause) { return base::Error::New(std::move(clause)); }
+
+std::vector<std::uint8_t> Copy(der::Bytes bytes) { return {bytes.begin(), bytes.end()}; }
+
+// The parts of the DER this reader takes byte for byte.
+struct Layout {
+  der::Bytes issuer, subject, spki;
+};
+
+base::Result<Layout> ReadLayout(der::Bytes in) {
+  auto outer = der::Read(in);
+  if (!outer || outer->tag != der::kSequence) return base::Fail(Refuse("it is not DER"));
+  if (outer->whole.size() != in.size()) {
+    const std::size_t extra = in.size() - outer->whole.size();
+    return base::Fail(Refuse(extra == 1 ? std::string("a byte follows the certificate's DER")
+                                        : fmt::format("{} bytes follow the certificate's DER", extra)));
+  }
+  der::Reader fields(outer->content);
+  auto tbs = fields.NextIf(der::kSequence);
+  auto outer_algorithm = fields.NextIf(der::kSequence);
+  if (!tbs || !outer_algorithm) return base::Fail(Refuse("it is not DER"));
+  der::Reader signed_fields(tbs->content);
+  signed_fields.NextIf(der::Context(0));  // the version, when not v1
+  auto serial = signed_fields.NextIf(der::kInteger);
+  auto algorithm = signed_fields.NextIf(der::kSequence);
+  auto issuer = signed_fields.NextIf(der::kSequence);
+  auto validity = signed_fields.NextIf(der::kSequence);
+  auto subject = signed_fields.NextIf(der::kSequence);
+  auto spki = signed_fields.NextIf(der::kSequence);
+  if (!serial || !algorithm || !issuer || !validity || !subject || !spki) {
+    return base::Fail(Refuse("it is not DER"));
+  }
+  if (!std::ranges::equal(algorithm->whole, outer_algorithm->whole)) {
+    return base::Fail(Refuse("its signed and outer signature algorithms differ"));
+  }
+  return Layout{issuer->whole, subject->whole, spki->whole};
+}
+
+base::Result<base::Instant> Time(const ASN1_TIME* time, std::string_view which) {
+  std::tm fields{};
+  if (time == nullptr || ASN1_TIME_to_tm(time, &fields) != 1) {
+    return base::Fail(Refuse(fmt::format("its {} date cannot be read", which)));
+  }
+  return base::Instant::FromCivil(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+                                  fields.tm_hour, fields.tm_min, fields.tm_sec);
+}
+
+std::string Dotted(const ASN1_OBJECT* object) {
+  std::array<char, 128> text{};
+  OBJ_obj2txt(text.data(), static_cast<int>(text.size()), object, 1);
+  return text.data();
+}
+
+base::Error ListExtensions(X509* x509, Certificate& out) {
+  for (int i = 0; i < X509_get_ext_count(x509); ++i) {
+    std::string oid = Dotted(X509_EXTENSION_get_object(X509_get_ext(x509, i)));
+    if (std::ranges::find(out.Extensions, oid) != out.Extensions.end()) {
+      return Refuse(fmt::format("it carries the extension {} twice", oid));
+    }
+    out.Extensions.push_back(std::move(oid));
+  }
+  return {};
+}
+
+// An extension decoded by OpenSSL; null when the certificate has none.
+template <class T, auto Free>
+base::Result<Owned<T, Free>> Extension(X509* x509, int nid, std::string_view what) {
+  int critical = 0;
+  Owned<T, Free> value(static_cast<T*>(X509_get_ext_d2i(x509, nid, &critical, nullptr)));
+  if (!value && critical >= 0) {
+    TakeOpenSSLError();
+    return base::Fail(Refuse(fmt::format("its {} extension cannot be read", what)));
+  }
+  return value;
+}
+
+std::string Text(const ASN1_STRING* text) {
+  return {reinterpret_cast<const char*>(ASN1_STRING_get0_data(text)),
+          static_cast<std::size_t>(ASN1_STRING_length(text))};
+}
+
+base::Result<base::IP> Address(const ASN1_OCTET_STRING* bytes) {
+  const auto length = static_cast<std::size_t>(ASN1_STRING_length(bytes));
+  const unsigned char* data = ASN1_STRING_get0_data(bytes);
+  base::IP ip;
+  if (length == 4) {
+    ip.bytes[10] = ip.bytes[11] = 0xFF;
+    std::copy_n(data, 4, ip.bytes.begin() + 12);
+    ip.is4 = true;
+  } else if (length == 16) {
+    std::copy_n(data, 16, ip.bytes.begin());
+    constexpr std::array<std::uint8_t, 12> kMapped{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    ip.is4 = std::equal(kMapped.begin(), kMapped.end(), ip.bytes.begin());
+  } else {
+    return base::Fail(Refuse(fmt::format("its subject alternative name holds an IP address of {} bytes", length)));
+  }
+  return ip;
+}
+
+base::Error ReadAltNames(X509* x509, Certificate& out) {
+  auto names = Extension<GENERAL_NAMES, GENERAL_NAMES_free>(x509, NID_subject_alt_name, "subject alternative name");
+  if (!names) return names.error();
+  if (!*names) return {};
+  for (int i = 0; i < sk_GENERAL_NAME_num(names->get()); ++i) {
+    const GENERAL_NAME* name = sk_GENERAL_NAME_value(names->get(), i);
+    switch (name->type) {
+      case GEN_DNS:
+        out.DNSNames.push_back(Text(name->d.dNSName));
+        break;
+      case GEN_EMAIL:
+        out.EmailAddresses.push_back(Text(name->d.rfc822Name));
+        break;
+      case GEN_URI:
+        out.URIs.push_back(Text(name->d.uniformResourceIdentifier));
+        break;
+      case GEN_IPADD: {
+        auto ip = Address(name->d.iPAddress);
+        if (!ip) return ip.error();
+        out.IPAddresses.push_back(*ip);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return {};
+}
+
+base::Error ReadUsages(X509* x509, Certificate& out) {
+  auto usage = Extension<ASN1_BIT_STRING, ASN1_BIT_STRING_free>(x509, NID_key_usage, "key usage");
+  if (!usage) return usage.error();
+  for (int bit = 0; *usage && bit < static_cast<int>(keyUsageNames.size()); ++bit) {
+    if (ASN1_BIT_STRING_get_bit(usage->get(), bit)) out.KeyUsage |= KeyUsageBits(1u << bit);
+  }
+  auto extended = Extension<EXTENDED_KEY_USAGE, EXTENDED_KEY_USAGE_free>(x509, NID_ext_key_usage, "extended key usage");
+  if (!extended) return extended.error();
+  std::vector<std::string> oids;
+  for (int i = 0; *extended && i < sk_ASN1_OBJECT_num(extended->get()); ++i) {
+    oids.push_back(Dotted(sk_ASN1_OBJECT_value(extended->get(), i)));
+  }
+  out.ExtendedKeyUsage = ExtKeyUsagesOf(oids);
+  return {};
+}
+
+base::Error ReadConstraints(X509* x509, Certificate& out) {
+  auto constraints = Extension<BASIC_CONSTRAINTS, BASIC_CONSTRAINTS_free>(x509, NID_basic_constraints, "basic constraints");
+  if (!constraints) return constraints.error();
+  if (!*constraints) return {};
+  out.IsCA = (*constraints)->ca != 0;
+  std::int64_t length = 0;
+  if ((*constraints)->pathlen != nullptr) {
+    if (ASN1_INTEGER_get_int64(&length, (*constraints)->pathlen) != 1) {
+      TakeOpenSSLError();
+      return Refuse("its basic constraints extension cannot be read");
+    }
+    out.MaxPathLen = length;
+  }
+  return {};
+}
+
+base::Result<X509Ptr> OpenSSLCertificate(der::Bytes in) {
+  StartOpenSSL();
+  const unsigned char* p = in.data();
+  X509Ptr x509(d2i_X509(nullptr, &p, static_cast<long>(in.size())));
+  if (!x509 || p != in.data() + in.size()) {
+    return base::Fail(Refuse(fmt::format("OpenSSL cannot read it ({})", TakeOpenSSLError())));
+  }
+  return x509;
+}
+
+}  // namespace
+
+base::Result<Certificate> ParseCertificate(std::span<const std::uint8_t> der) {
+  auto layout = ReadLayout(der);
+  if (!layout) return base::Fail(layout.error());
+  auto x509 = OpenSSLCertificate(der);
+  if (!x509) return base::Fail(x509.error());
+  Certificate out;
+  out.Raw = Copy(der);
+  out.RawIssuer = Copy(layout->issuer);
+  out.RawSubject = Copy(layout->subject);
+  out.RawSubjectPublicKeyInfo = Copy(layout->spki);
+  auto issuer = Name(layout->issuer);
+  auto subject = Name(layout->subject);
+  if (!issuer || !subject) return base::Fail(Refuse(fmt::format("its {} name is not DER", issuer ? "subject" : "issuer")));
+  out.Issuer = *issuer;
+  out.Subject = *subject;
+  auto not_before = Time(X509_get0_notBefore(x509->get()), "start");
+  auto not_after = Time(X509_get0_notAfter(x509->get()), "end");
+  if (!not_before) return base::Fail(not_before.error());
+  if (!not_after) return base::Fail(not_after.error());
+  out.NotBefore = *not_before;
+  out.NotAfter = *not_after;
+  auto key = Key(layout->spki);
+  if (!key) return base::Fail(key.error());
+  out.Key = *key;
+  out.SignatureAlgorithm = SignatureAlgorithm(der);
+  for (auto read : {ListExtensions, ReadAltNames, ReadUsages, ReadConstraints}) {
+    if (base::Error refused = read(x509->get(), out)) return base::Fail(refused);
+  }
+  return out;
+}
+
+bool HasSubjectAltName(const Certificate& certificate) {
+  return std::ranges::find(certificate.Extensions, oidSubjectAltName) != certificate.Extensions.end();
+}
+
+}  // namespace vantrel::tool::certfacts

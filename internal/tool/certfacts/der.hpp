@@ -1,0 +1,60 @@
+// A small reader of DER, enough to find the parts of a signed X.509 object
+// (to-be-signed bytes, algorithm identifiers, names, key info) byte for byte,
+// as they were signed, without re-encoding anything.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace vantrel::tool::certfacts::der {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// Identifier octets of the universal and context tags this package reads.
+inline constexpr std::uint8_t kBoolean = 0x01;
+inline constexpr std::uint8_t kInteger = 0x02;
+inline constexpr std::uint8_t kBitString = 0x03;
+inline constexpr std::uint8_t kNull = 0x05;
+inline constexpr std::uint8_t kOID = 0x06;
+inline constexpr std::uint8_t kSequence = 0x30;
+inline constexpr std::uint8_t kSet = 0x31;
+// [n] EXPLICIT, constructed.
+constexpr std::uint8_t Context(int n) { return static_cast<std::uint8_t>(0xA0 + n); }
+
+struct Element {
+  std::uint8_t tag = 0;
+  Bytes whole;    // identifier, length and content
+  Bytes content;
+};
+
+// The element at the start of `in`. Refused: high tag numbers, indefinite or
+// non-minimal lengths, and lengths that run past the input.
+std::optional<Element> Read(Bytes in);
+
+// Reads the elements of a constructed element's content one after another.
+class Reader {
+ public:
+  explicit Reader(Bytes content) : rest_(content) {}
+  bool Done() const { return rest_.empty(); }
+  // The next element; nothing at the end or when the bytes are not DER.
+  std::optional<Element> Next();
+  // The next element when its tag is `tag`, else nothing and no progress.
+  std::optional<Element> NextIf(std::uint8_t tag);
+
+ private:
+  Bytes rest_;
+};
+
+// The dotted text of an OBJECT IDENTIFIER's content ("2.5.29.17"); nothing
+// when it is empty, not minimally encoded or has an arc beyond 64 bits.
+std::optional<std::string> OIDText(Bytes content);
+
+// Bytes as lower-case hexadecimal digits, two per byte.
+std::string Hex(Bytes bytes);
+
+// A small non-negative INTEGER's value; nothing for other contents.
+std::optional<std::int64_t> SmallInteger(Bytes content);
+
+}  // namespace vantrel::tool::certfacts::der

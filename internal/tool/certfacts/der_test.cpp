@@ -1,0 +1,69 @@
+#include "internal/tool/certfacts/der.hpp"
+
+#include <gtest/gtest.h>
+
+#include "internal/tool/certfacts/der_build_test.hpp"
+
+namespace vantrel::tool::certfacts::der {
+namespace {
+
+using testing::build::Bytes;
+
+TEST(DER, ReadsDefiniteMinimalLengthsOnly) {
+  const Bytes long_form = testing::build::TLV(0x04, Bytes(300, 7));
+  auto element = Read(long_form);
+  ASSERT_TRUE(element);
+  EXPECT_EQ(element->content.size(), 300u);
+  EXPECT_EQ(element->whole.size(), 304u);
+
+  const Bytes refused[] = {
+      {},
+      {0x30},
+      {0x30, 0x80, 0x00, 0x00},        // indefinite length
+      {0x04, 0x81, 0x01, 0x00},        // a long form for a short length
+      {0x04, 0x82, 0x00, 0x01, 0x00},  // a leading zero length octet
+      {0x04, 0x02, 0x00},              // runs past the end
+      {0x1F, 0x21, 0x00},              // a high tag number
+      {0x04, 0x85, 0x01, 0x00, 0x00, 0x00, 0x00},
+  };
+  for (const Bytes& bytes : refused) EXPECT_FALSE(Read(bytes)) << ::testing::PrintToString(bytes);
+}
+
+TEST(DER, ReaderStepsThroughContent) {
+  const Bytes content = {0x02, 0x01, 0x05, 0x05, 0x00};
+  Reader reader(content);
+  EXPECT_FALSE(reader.NextIf(kNull));  // no progress on a tag mismatch
+  EXPECT_EQ(reader.NextIf(kInteger)->content.size(), 1u);
+  EXPECT_TRUE(reader.NextIf(kNull));
+  EXPECT_TRUE(reader.Done());
+  EXPECT_FALSE(reader.Next());
+}
+
+TEST(DER, OIDText) {
+  struct Case {
+    Bytes content;
+    std::optional<std::string> text;
+  };
+  const Case cases[] = {
+      {{0x55, 0x1D, 0x11}, "2.5.29.17"},
+      {{0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D, 0x01, 0x01, 0x0B}, "1.2.840.113549.1.1.11"},
+      {{0x00}, "0.0"},
+      {{0x88, 0x37, 0x03}, "2.999.3"},
+      {{}, std::nullopt},
+      {{0x55, 0x86}, std::nullopt},        // ends inside an arc
+      {{0x55, 0x80, 0x01}, std::nullopt},  // a padded arc
+      {{0x55, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, std::nullopt},  // over 64 bits
+  };
+  for (const Case& c : cases) EXPECT_EQ(OIDText(c.content), c.text) << ::testing::PrintToString(c.content);
+}
+
+TEST(DER, SmallInteger) {
+  EXPECT_EQ(SmallInteger(Bytes{0x20}), 32);
+  EXPECT_EQ(SmallInteger(Bytes{0x00, 0x80}), 128);
+  EXPECT_FALSE(SmallInteger(Bytes{0x00, 0x20}));  // not minimal
+  EXPECT_FALSE(SmallInteger(Bytes{0xFF}));        // negative
+  EXPECT_FALSE(SmallInteger(Bytes{}));
+}
+
+}  // namespace
+}  // namespace vantrel::tool::certfacts::der

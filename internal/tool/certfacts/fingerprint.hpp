@@ -1,0 +1,17 @@
+// SHA-256 digests that name a certificate and pin a key.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vantrel::tool::certfacts {
+
+// SHA-256 of the bytes as 64 lower-case hexadecimal digits, no separators.
+std::string FingerprintSHA256(std::span<const std::uint8_t> der);
+
+// The RFC 7469 pin of a DER SubjectPublicKeyInfo: standard padded base64
+// (44 characters) of its SHA-256.
+std::string SPKIPin(std::span<const std::uint8_t> spki);
+
+}  // namespace vantrel::tool::certfacts

@@ -1,0 +1,31 @@
+// Certificates, keys and requests made once per test run with the openssl
+// command line, in a folder of the build tree.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::tool::certfacts::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class Made {
+ public:
+  // Made on first use; `error` says what went wrong when making failed.
+  static const Made& Get();
+
+  std::string folder;
+  std::string error;
+
+  std::string Path(std::string_view file) const;
+  Bytes Der(std::string_view name) const;  // the bytes of <name>.der
+  // Runs a shell command in the folder; its standard output, trailing line
+  // feeds removed.
+  std::string Run(const std::string& command) const;
+};
+
+Bytes ReadFile(const std::string& path);
+
+}  // namespace vantrel::tool::certfacts::testing

@@ -1,0 +1,21 @@
+// The text of a distinguished name, in the one form every part of this
+// program shows and compares: RFC 2253 with the most specific RDN first.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "internal/base/error.hpp"
+
+namespace vantrel::tool::certfacts {
+
+// The DER of a Name (a SEQUENCE of RDNs) as text: the RDNs last first,
+// joined by ",", the values of one RDN joined by "+"; CN, SERIALNUMBER, C, L,
+// ST, STREET, O, OU and POSTALCODE by those names with their string value
+// escaped as RFC 2253 asks, every other attribute (and a value that is not a
+// readable string) as dotted OID "=#" and the hexadecimal DER of its value.
+// An empty name is the empty text.
+base::Result<std::string> Name(std::span<const std::uint8_t> der);
+
+}  // namespace vantrel::tool::certfacts
