@@ -8,6 +8,7 @@
 #include "internal/app/cli/inputs.hpp"
 #include "internal/app/cli/notes.hpp"
 #include "internal/app/cli/target.hpp"
+#include "internal/app/cli/version.hpp"
 #include "internal/app/run/execute.hpp"
 #include "internal/core/report/validate.hpp"
 
@@ -19,7 +20,7 @@ std::expected<core::report::Report, Fault> Walk(const base::Context& ctx, const 
                                                 const Environment& env, const Listing& listing,
                                                 const run::Wiring& wiring) {
   run::Options run{
-      .Tool = {kProgram, "0.3.0"},
+      .Tool = {kProgram, kProgramVersion},
       .Target = shown.text,
       .Platform = env.platform,
       .Privilege = env.privilege,

@@ -1,5 +1,7 @@
 #include "internal/app/cli/execute.hpp"
 
+#include <fmt/format.h>
+
 #include "internal/app/cli/complain.hpp"
 #include "internal/app/cli/diagnose.hpp"
 #include "internal/app/cli/help.hpp"

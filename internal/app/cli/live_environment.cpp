@@ -12,6 +12,7 @@
 #include "internal/adapter/privilege/level.hpp"
 #include "internal/app/cli/environment.hpp"
 #include "internal/app/cli/fault.hpp"
+#include "internal/app/cli/version.hpp"
 
 namespace vantrel::app::cli {
 namespace {
@@ -49,15 +50,6 @@ StandardInput LiveStandardInput() {
   return in;
 }
 
-core::report::Platform ThisPlatform() {
-#if defined(__aarch64__)
-  constexpr const char* kArch = "arm64";
-#else
-  constexpr const char* kArch = "amd64";
-#endif
-  return core::report::Platform{"linux", kArch, core::report::Tristate::Undetermined};
-}
-
 }  // namespace
 
 Writer DescriptorWriter(int fd, std::string name) {
@@ -91,7 +83,7 @@ Environment LiveEnvironment() {
         [](const std::string& name) { return LookupProcessEnv(name); }, noColorAsked);
   };
   env.now = base::SystemNow;
-  env.platform = ThisPlatform();
+  env.platform = core::report::Platform{kOS, kArch, core::report::Tristate::Undetermined};
   env.privilege = adapter::privilege::Level();
   env.home = HomeDirectory();
   env.lookupEnv = LookupProcessEnv;
