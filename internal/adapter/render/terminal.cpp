@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "internal/adapter/render/flow.hpp"
+#include "internal/adapter/render/report_text.hpp"
 #include "internal/adapter/render/terminal_findings.hpp"
 #include "internal/adapter/render/visible.hpp"
 #include "internal/base/duration.hpp"
@@ -90,7 +91,7 @@ void WriteNote(std::string& out, const report::Note& n) {
 void WriteNotes(std::string& out, const report::OptionalList<report::Note>& notes) {
   out += "\nNOTES\n";
   if (!notes || notes->empty()) {
-    out += "  nothing was skipped and nothing was left undetermined\n";
+    out += fmt::format("  {}\n", kNothingSkipped);
     return;
   }
   for (const report::Note& n : *notes) WriteNote(out, n);
@@ -118,7 +119,7 @@ base::Error Terminal::Render(const Writer& writer, const report::Report& report)
   WriteVerdict(page, *this, report.Verdict);
   WriteLayers(page, *this, report.Layers);
   WriteNotes(page, report.Notes);
-  page += "\nThis report contains internal names and paths. Read it before pasting it anywhere.\n";
+  page += fmt::format("\n{}\n", kClosingWarning);
   return writer(page);
 }
 
