@@ -24,15 +24,14 @@ std::expected<std::string, Fault> EncodeJSON(const core::report::Report& report)
         RuntimeFault(fmt::format("the report could not be encoded: {}", bytes.error().Message())));
   }
   if (base::Error problems = adapter::render::ValidateDocument(*bytes)) {
-    return std::unexpected(RuntimeFault(
-        fmt::format("the encoded report does not match its declared schema and was not printed:\n{}",
-                    problems.Message())));
+    return std::unexpected(RuntimeFault(fmt::format(
+        "the encoded report does not match its declared schema and was not printed:\n{}",
+        problems.Message())));
   }
   return *bytes;
 }
 
-std::unique_ptr<adapter::render::Renderer> FormFor(const Options& options,
-                                                   const Environment& env) {
+std::unique_ptr<adapter::render::Renderer> FormFor(const Options& options, const Environment& env) {
   if (options.format == "md") return std::make_unique<adapter::render::Markdown>();
   if (options.format == "html") return std::make_unique<adapter::render::HTML>();
   // A file gets neither colour nor marks, whatever the console could show.
@@ -46,12 +45,11 @@ std::expected<std::string, Fault> RenderReport(const Options& options, const Env
                                                const core::report::Report& report) {
   if (options.format == "json") return EncodeJSON(report);
   std::string page;
-  base::Error err = FormFor(options, env)->Render(
-      [&page](std::string_view whole) {
-        page = whole;
-        return base::Error{};
-      },
-      report);
+  adapter::render::Writer keep = [&page](std::string_view whole) {
+    page = whole;
+    return base::Error{};
+  };
+  base::Error err = FormFor(options, env)->Render(keep, report);
   if (err) {
     return std::unexpected(
         RuntimeFault(fmt::format("the report could not be rendered: {}", err.Message())));
@@ -63,9 +61,9 @@ std::optional<Fault> Deliver(const Options& options, std::string_view bytes,
                              const Environment& env) {
   if (options.out == "-") {
     if (base::Error err = env.stdout(bytes)) {
-      return Fault{core::exitcode::Code::IO,
-                   fmt::format("the report could not be written to standard output: {}",
-                               err.Message())};
+      return Fault{
+          core::exitcode::Code::IO,
+          fmt::format("the report could not be written to standard output: {}", err.Message())};
     }
     return std::nullopt;
   }

@@ -29,8 +29,7 @@ std::expected<core::report::Report, Fault> Walk(const base::Context& ctx, const 
       .LayerBudget = Budget(options.probeTimeout),
       .Now = env.now,
       .Layers = run::Wire(wiring, env.layers),
-      .Notes = PendingNotes(shown.reduced, env.privilege, wiring.Trust.Probes,
-                            listing.nameservers),
+      .Notes = PendingNotes(shown.reduced, env.privilege, wiring.Trust.Probes, listing.nameservers),
   };
   auto report = run::Execute(ctx, run);
   if (!report) {
@@ -41,10 +40,10 @@ std::expected<core::report::Report, Fault> Walk(const base::Context& ctx, const 
     return std::unexpected(Fault{core::exitcode::Code::Runtime, report.error().Message()});
   }
   if (base::Error problems = core::report::Validate(*report)) {
-    return std::unexpected(Fault{
-        core::exitcode::Code::Runtime,
-        fmt::format("the assembled report failed its own checks and was not printed:\n{}",
-                    problems.Message())});
+    return std::unexpected(
+        Fault{core::exitcode::Code::Runtime,
+              fmt::format("the assembled report failed its own checks and was not printed:\n{}",
+                          problems.Message())});
   }
   return *report;
 }
@@ -70,8 +69,8 @@ core::exitcode::Code Diagnose(const base::Context& ctx, const Options& options,
       .Authorise = AddressAuthoriser(wire, allowed),
       .AuthoriseProxies = ProxyAuthoriser(allowed),
   };
-  auto report = Walk(ctx, options, ShownTarget{shown.text, shown.removed}, redaction, env,
-                     listing, wiring);
+  auto report =
+      Walk(ctx, options, ShownTarget{shown.text, shown.removed}, redaction, env, listing, wiring);
   if (!report) return Complain(report.error(), env);
   auto bytes = RenderReport(options, env, *report);
   if (!bytes) return Complain(bytes.error(), env);

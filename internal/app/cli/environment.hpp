@@ -65,8 +65,7 @@ struct Environment {
   std::function<core::proxy::Evaluate(AllowedSet, std::vector<std::string> resolvers,
                                       std::string targetURL, std::string targetHost)>
       evaluateScript{};
-  std::function<core::proxy::ChallengeAsk(AllowedSet, base::Duration perEndpoint)>
-      challengeProxy{};
+  std::function<core::proxy::ChallengeAsk(AllowedSet, base::Duration perEndpoint)> challengeProxy{};
   std::function<std::map<std::string, core::trust::Probe>(bool addressed)> trustProbes{};
   std::function<base::Result<core::resolve::NameSources>()> sources{};
   std::function<core::resolve::Exchange(AllowedSet)> exchange{};

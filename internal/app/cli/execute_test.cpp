@@ -92,16 +92,14 @@ TEST_F(Diagnosis, EachLayerIsGivenTheTargetAndTheProbeBudget) {
   std::optional<base::Duration> reachLimit;
   env.layers.Resolution = [&](const base::Context&, const core::resolve::Input& in) {
     resolution = in;
-    return core::resolve::Result{core::status::Status::Unknown,
-                                 core::status::Reason::ProbeError, "fake", std::nullopt,
-                                 std::nullopt};
+    return core::resolve::Result{core::status::Status::Unknown, core::status::Reason::ProbeError,
+                                 "fake", std::nullopt, std::nullopt};
   };
   env.layers.ProxyRead = [&](const base::Context&, const core::proxy::Input& in) {
     proxy = in;
     return core::proxy::Reading{};
   };
-  env.layers.ProxyAsk = [&](const base::Context&, const core::proxy::Input&,
-                            core::proxy::Reading) {
+  env.layers.ProxyAsk = [&](const base::Context&, const core::proxy::Input&, core::proxy::Reading) {
     return core::proxy::Result{core::status::Status::Unknown, core::status::Reason::ProbeError,
                                "fake"};
   };
@@ -113,8 +111,8 @@ TEST_F(Diagnosis, EachLayerIsGivenTheTargetAndTheProbeBudget) {
   };
   env.layers.Handshake = [&](const base::Context&, const core::handshake::Input& in) {
     handshake = in;
-    return core::handshake::Result{core::status::Status::Unknown,
-                                   core::status::Reason::ProbeError, "fake"};
+    return core::handshake::Result{core::status::Status::Unknown, core::status::Reason::ProbeError,
+                                   "fake"};
   };
   env.layers.Trust = [&](const base::Context&, const core::trust::Input& in) {
     trust = in;

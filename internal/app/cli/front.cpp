@@ -10,7 +10,8 @@ namespace vantrel::app::cli {
 
 Listing Enumerate(const Environment& env) {
   if (!env.nameservers) {
-    return {{}, base::Error::New("this build has no way to enumerate the resolvers this machine uses")};
+    return {{},
+            base::Error::New("this build has no way to enumerate the resolvers this machine uses")};
   }
   auto listing = env.nameservers();
   if (!listing) return {{}, listing.error()};

@@ -1,10 +1,9 @@
 #include "internal/app/cli/interrupt.hpp"
 
+#include <fmt/format.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
 
 #include "internal/app/cli/fault.hpp"
 #include "internal/core/exitcode/exitcode.hpp"
@@ -27,8 +26,8 @@ void OnTheSecond(const InterruptWait& wait, const Writer& errors,
   cancel();
   if (!wait()) return;
   // Nothing more can be reported than this line.
-  (void)errors(fmt::format("{}: interrupted again, leaving at once - no report was produced\n",
-                           kProgram));
+  (void)errors(
+      fmt::format("{}: interrupted again, leaving at once - no report was produced\n", kProgram));
   leave(core::exitcode::Code::Interrupted.Int());
 }
 

@@ -97,9 +97,8 @@ Ended RunInterrupted(bool stubborn) {
         (void)!write(signal_ready, "r", 1);
         while (!ctx.WaitFor(std::chrono::seconds(30)) || stubborn) {
         }
-        return core::resolve::Result{core::status::Status::Unknown,
-                                     core::status::Reason::Timeout, "cut short", std::nullopt,
-                                     std::nullopt};
+        return core::resolve::Result{core::status::Status::Unknown, core::status::Reason::Timeout,
+                                     "cut short", std::nullopt, std::nullopt};
       };
       return env;
     }));

@@ -25,7 +25,7 @@ std::optional<std::string> LookupProcessEnv(std::string_view name) {
 
 std::string HomeDirectory() {
   if (auto home = LookupProcessEnv("HOME"); home && !home->empty()) return *home;
-  struct passwd entry{};
+  struct passwd entry {};
   struct passwd* found = nullptr;
   std::vector<char> buffer(16384);
   if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
@@ -39,7 +39,7 @@ std::string HomeDirectory() {
 // open. A terminal (or the null device) has nothing piped into it.
 StandardInput LiveStandardInput() {
   StandardInput in;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(0, &st) == 0 && S_ISCHR(st.st_mode)) in.err = ErrNothingPiped;
   int copy = ::dup(0);
   if (copy < 0) {
@@ -89,8 +89,7 @@ Environment LiveEnvironment() {
   env.lookupEnv = LookupProcessEnv;
   env.writeFile = adapter::output::WriteFile;
   env.openFile = [](std::int64_t limit) {
-    return adapter::file::Guarded(adapter::file::LiveSource, adapter::file::LiveResolve, limit,
-                                  {});
+    return adapter::file::Guarded(adapter::file::LiveSource, adapter::file::LiveResolve, limit, {});
   };
   env.stdin = LiveStandardInput;
   // This platform declares no order of name sources.

@@ -42,8 +42,9 @@ std::vector<Note> StandingNotes() {
 Note CoverageNoteFor(const std::vector<core::trust::Descriptor>& wired) {
   Note note{.Kind = NoteKind::NotImplemented, .Field = "trust_matrix"};
   if (wired.empty()) {
-    note.Detail = "this build has no runtime probes, so the trust matrix is empty rather than "
-                  "complete";
+    note.Detail =
+        "this build has no runtime probes, so the trust matrix is empty rather than "
+        "complete";
     return note;
   }
   std::vector<std::string> names;

@@ -87,9 +87,8 @@ std::expected<TargetURLs, Fault> ReadTarget(std::string_view arg) {
                                       base::Quote(arg), kExampleAddress));
   }
   if (std::string port = typed.Port(); !port.empty() && !IsPort(port)) {
-    return std::unexpected(
-        UsageFault("{} asks for port {}, and a port is a number from 1 to 65535",
-                   base::Quote(arg), port));
+    return std::unexpected(UsageFault("{} asks for port {}, and a port is a number from 1 to 65535",
+                                      base::Quote(arg), port));
   }
   typed.host = base::ToLower(typed.host);
   auto wire = WireForm(typed);

@@ -4,8 +4,12 @@ namespace vantrel::core::trust {
 
 const std::vector<Descriptor>& All() {
   static const std::vector<Descriptor> all{
-      {"system-store", "system-store", ""}, {"git", "git", ""},   {"java", "java", ""},
-      {"curl", "curl", ""},                 {"node", "node", ""}, {"python", "python", ""},
+      {"system-store", "system-store", ""},
+      {"git", "git", ""},
+      {"java", "java", ""},
+      {"curl", "curl", ""},
+      {"node", "node", ""},
+      {"python", "python", ""},
       {"pip", "pip", "python"},
   };
   return all;
