@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 namespace vantrel::base {
 namespace {
 
@@ -143,6 +145,20 @@ std::string AsciiLower(std::string_view s) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
+}
+
+std::string_view TrimSpace(std::string_view s) {
+  std::size_t begin = s.size();
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    Decoded d = DecodeRune(s.substr(i));
+    if (!IsSpace(d.rune)) {
+      begin = std::min(begin, i);
+      end = i + d.width;
+    }
+    i += d.width;
+  }
+  return begin < end ? s.substr(begin, end - begin) : std::string_view{};
 }
 
 }  // namespace vantrel::base

@@ -36,5 +36,7 @@ std::string ToLower(std::string_view s);
 std::string ToUpper(std::string_view s);
 // ASCII-only lower-casing, for protocol words.
 std::string AsciiLower(std::string_view s);
+// Go's strings.TrimSpace: leading and trailing IsSpace runes removed.
+std::string_view TrimSpace(std::string_view s);
 
 }  // namespace vantrel::base

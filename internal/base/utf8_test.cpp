@@ -79,5 +79,12 @@ TEST(UTF8, SimpleCaseMapping) {
   EXPECT_EQ(ToLower(char32_t{0x110000}), char32_t{0x110000});
 }
 
+TEST(UTF8, TrimSpaceAsGo) {
+  EXPECT_EQ(TrimSpace(" \t\u00a0a b\u3000\n"), "a b");
+  EXPECT_EQ(TrimSpace("\u0085\u2028 "), "");
+  // An invalid byte is not white space.
+  EXPECT_EQ(TrimSpace(" \xff "), "\xff");
+}
+
 }  // namespace
 }  // namespace vantrel::base

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,10 +103,10 @@ int main(int argc, char** argv) {
     }
   }
   if (!load.empty()) {
-    std::ifstream in(load, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    Document() = s.str();
+    std::ifstream in(load, std::ios::binary | std::ios::ate);
+    Document().resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(Document().data(), static_cast<std::streamsize>(Document().size()));
   } else {
     Document() = Generate(10 << 20);
   }

@@ -1,22 +1,13 @@
 #include "internal/adapter/file/guard.hpp"
 
 #include "internal/adapter/file/errors.hpp"
+#include "internal/base/utf8.hpp"
 
 namespace vantrel::adapter::file {
 namespace {
 
 void Tell(const Record& record, const std::string& path, bool read) {
   if (record) record(path, read);
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 // The checks before the path is reached; `reached` words the sentences
@@ -62,7 +53,7 @@ base::Result<T> Pass(const std::string& path, const Resolve& resolve, const Reco
 }  // namespace
 
 bool IsRemote(std::string_view path) {
-  path = Trim(path);
+  path = base::TrimSpace(path);
   if (path.starts_with("//") || path.starts_with("\\\\")) return true;
   return path.size() > 1 && path.find("://", 1) != std::string_view::npos;
 }

@@ -20,6 +20,9 @@ TEST(IsRemote, TellsSharesAndURLsFromLocalPaths) {
       {R"(\\server\share\x)", true},
       {R"(\\?\C:\x)", true},
       {"  \t//server/share", true},
+      // White space is Unicode's, not only ASCII's.
+      {"\u00a0\u3000\\\\server\\share\u2028", true},
+      {"\u0085//server/share", true},
       {"smb://server/share", true},
       {"/home/me/file://odd", true},
       {"/etc/resolv.conf", false},

@@ -61,6 +61,13 @@ struct Temp {
   std::string name;
 };
 
+// The failure of the call just made: errno is read before any text is built,
+// since building it may allocate and so change errno.
+base::Error Failed(const char* op, const std::string& path) {
+  const int err = errno;
+  return PathError{op, path, err}.AsError();
+}
+
 base::Result<Temp> CreateTemp(const std::string& dir) {
   for (int i = 0; i < kTempAttempts; ++i) {
     std::string name = file::JoinPath(dir, fmt::format("{}{}", kTempPrefix, RandomNumber()));
@@ -68,9 +75,10 @@ base::Result<Temp> CreateTemp(const std::string& dir) {
     if (fd >= 0) return Temp{fd, name};
     if (errno != EEXIST) break;
   }
+  const int err = errno;
   // The pattern, not the last number drawn, says what was attempted.
   return base::Fail(
-      PathError{"open", file::JoinPath(dir, std::string(kTempPrefix) + "*"), errno}.AsError());
+      PathError{"open", file::JoinPath(dir, std::string(kTempPrefix) + "*"), err}.AsError());
 }
 
 base::Error WriteAll(int fd, const std::string& name, std::string_view bytes) {
@@ -78,7 +86,7 @@ base::Error WriteAll(int fd, const std::string& name, std::string_view bytes) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return PathError{"write", name, errno}.AsError();
+      return Failed("write", name);
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -88,12 +96,12 @@ base::Error WriteAll(int fd, const std::string& name, std::string_view bytes) {
 // Permissions, bytes, flush and close; the file is closed whatever fails.
 base::Error Fill(const Temp& temp, std::string_view bytes) {
   base::Error err;
-  if (::fchmod(temp.fd, 0600) != 0) err = PathError{"chmod", temp.name, errno}.AsError();
+  if (::fchmod(temp.fd, 0600) != 0) err = Failed("chmod", temp.name);
   if (!err) err = WriteAll(temp.fd, temp.name, bytes);
-  if (!err && ::fsync(temp.fd) != 0) err = PathError{"sync", temp.name, errno}.AsError();
+  if (!err && ::fsync(temp.fd) != 0) err = Failed("sync", temp.name);
   // Linux releases the descriptor even when close fails; never retried.
   if (::close(temp.fd) != 0 && !err && errno != EINTR)
-    err = PathError{"close", temp.name, errno}.AsError();
+    err = Failed("close", temp.name);
   return err;
 }
 
@@ -101,7 +109,7 @@ base::Error Fill(const Temp& temp, std::string_view bytes) {
 // stays behind.
 base::Error RemoveAfter(const std::string& temp, base::Error failure) {
   if (::unlink(temp.c_str()) == 0 || errno == ENOENT) return failure;
-  base::Error removal = PathError{"remove", temp, errno}.AsError();
+  base::Error removal = Failed("remove", temp);
   return base::Error::Join(
       {std::move(failure),
        base::Wrapf(removal, "the temporary file {} could not be removed and is still there: {}",

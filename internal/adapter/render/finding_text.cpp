@@ -2,20 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "internal/adapter/render/report_text.hpp"
 #include "internal/adapter/render/visible.hpp"
 
 namespace vantrel::adapter::render {
 namespace {
 
 namespace report = core::report;
-
-template <class T>
-const std::vector<T>& Listed(const report::OptionalList<T>& list) {
-  static const std::vector<T> none;
-  return list ? *list : none;
-}
-
-std::string Joined(const std::vector<std::string>& parts) { return fmt::format("{}", fmt::join(parts, ", ")); }
 
 std::string ResolutionValue(const report::NameResolution& b) {
   std::string addresses = Joined(Listed(b.Addresses));

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "internal/adapter/render/flow.hpp"
+#include "internal/adapter/render/report_text.hpp"
 #include "internal/adapter/render/terminal_findings.hpp"
 #include "internal/adapter/render/visible.hpp"
 #include "internal/base/duration.hpp"
@@ -23,12 +24,11 @@ std::string PaintText(const Status& s, ColorMode mode, const std::string& text) 
 }
 
 void WriteHeading(std::string& out, const report::Report& r) {
-  WriteTrimmed(out, fmt::format("{} {}   {}", Visible(r.Tool.Name), Visible(r.Tool.Version),
-                                Visible(r.Run.Target)));
-  WriteTrimmed(out, fmt::format("{}   {}   privilege: {}   took {}", base::FormatRFC3339(r.Run.StartedAt.UTC()),
-                                Visible(r.Run.Platform.OS + "/" + r.Run.Platform.Arch),
-                                Visible(r.Run.PrivilegeLevel.String()),
-                                base::DurationText(base::RoundToMillisecond(r.Run.Duration))));
+  // Written as formatted, not trimmed.
+  out += fmt::format("{} {}   {}\n", Visible(r.Tool.Name), Visible(r.Tool.Version), Visible(r.Run.Target));
+  out += fmt::format("{}   {}   privilege: {}   took {}\n", base::FormatRFC3339(r.Run.StartedAt.UTC()),
+                     Visible(r.Run.Platform.OS + "/" + r.Run.Platform.Arch), Visible(r.Run.PrivilegeLevel.String()),
+                     base::DurationText(base::RoundToMillisecond(r.Run.Duration)));
 }
 
 void WriteVerdict(std::string& out, const Terminal& t, const report::Verdict& v) {
@@ -39,7 +39,7 @@ void WriteVerdict(std::string& out, const Terminal& t, const report::Verdict& v)
     std::string lead = i == 0 ? t.Badge(v.Status) + " " : std::string(static_cast<std::size_t>(m + 1), ' ');
     WriteTrimmed(out, lead + PaintText(v.Status, t.color, lines[i]));
   }
-  WriteTrimmed(out, fmt::format("exit {} {}", v.ExitCode.Int(), v.ExitCode.Name()));
+  out += fmt::format("exit {} {}\n", v.ExitCode.Int(), v.ExitCode.Name());
 }
 
 struct LayerColumns {
@@ -91,7 +91,7 @@ void WriteNote(std::string& out, const report::Note& n) {
 void WriteNotes(std::string& out, const report::OptionalList<report::Note>& notes) {
   out += "\nNOTES\n";
   if (!notes || notes->empty()) {
-    out += "  nothing was skipped and nothing was left undetermined\n";
+    out += fmt::format("  {}\n", kNothingSkipped);
     return;
   }
   for (const report::Note& n : *notes) WriteNote(out, n);
@@ -119,7 +119,7 @@ base::Error Terminal::Render(const Writer& writer, const report::Report& report)
   WriteVerdict(page, *this, report.Verdict);
   WriteLayers(page, *this, report.Layers);
   WriteNotes(page, report.Notes);
-  page += "\nThis report contains internal names and paths. Read it before pasting it anywhere.\n";
+  page += fmt::format("\n{}\n", kClosingWarning);
   return writer(page);
 }
 

@@ -6,8 +6,8 @@
 
 #include "internal/adapter/render/finding_text.hpp"
 #include "internal/adapter/render/flow.hpp"
+#include "internal/adapter/render/report_text.hpp"
 #include "internal/adapter/render/visible.hpp"
-#include "internal/base/instant.hpp"
 
 namespace vantrel::adapter::render {
 namespace {
@@ -16,12 +16,6 @@ namespace report = core::report;
 
 constexpr std::string_view kRowLead = "      ";  // six blanks
 constexpr std::string_view kDetailLead = "        ";  // eight blanks
-
-template <class T>
-const std::vector<T>& Listed(const report::OptionalList<T>& list) {
-  static const std::vector<T> none;
-  return list ? *list : none;
-}
 
 struct Row {
   std::string summary, source, value;  // each made visible
@@ -64,8 +58,6 @@ void WriteFindingRow(std::string& out, const FindingColumns& c, const Row& r) {
   if (!r.value.empty()) pieces.push_back(Piece{r.value, 2});
   WriteFlow(out, kRowLead, 6, 8, pieces);
 }
-
-std::string UTCSeconds(const base::Instant& t) { return base::FormatRFC3339(t.UTC()); }
 
 void WriteChain(std::string& out, const std::vector<report::Certificate>& chain) {
   const int w = static_cast<int>(std::to_string(chain.size()).size());

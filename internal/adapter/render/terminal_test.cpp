@@ -4,6 +4,7 @@
 
 #include "internal/adapter/render/finding_text.hpp"
 #include "internal/adapter/render/flow.hpp"
+#include "internal/adapter/render/report_fixture_test_support.hpp"
 
 namespace vantrel::adapter::render {
 namespace {
@@ -14,17 +15,7 @@ using core::status::Status;
 using report::Finding;
 using report::FindingKind;
 
-report::Report Minimal() {
-  report::Report r;
-  r.Tool = {"vantrel", "0.3.0"};
-  r.Run.StartedAt = base::Instant::FromUnix(0);
-  r.Run.Target = "https://example.com";
-  r.Run.PrivilegeLevel = report::PrivilegeLevel::User;
-  r.Run.Platform = {"linux", "amd64", {}};
-  r.Verdict = {Status::Pass, "Everything passed.", {}, core::exitcode::Code::OK};
-  r.Layers = std::vector<report::LayerResult>{{ID::L0, Status::Pass, {}, "", {}}};
-  return r;
-}
+report::Report Minimal() { return testing::MinimalReport(); }
 
 std::string Page(const Terminal& t, const report::Report& r) {
   std::string page;

@@ -1,5 +1,7 @@
 #include "internal/adapter/render/visible.hpp"
 
+#include <cstdint>
+
 #include <fmt/format.h>
 
 #include "internal/base/utf8.hpp"

@@ -1,6 +1,5 @@
 #include "internal/core/allowed/allowed.hpp"
 
-#include <algorithm>
 #include <array>
 
 #include "internal/base/quote.hpp"
@@ -17,25 +16,11 @@ constexpr std::array<base::WordEntry, 5> kReasons = {{
     {"pac_file", "the address the PAC file is fetched from"},
 }};
 
-std::string_view TrimSpace(std::string_view s) {
-  std::size_t begin = s.size();
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    base::Decoded d = base::DecodeRune(s.substr(i));
-    if (!base::IsSpace(d.rune)) {
-      begin = std::min(begin, i);
-      end = i + d.width;
-    }
-    i += d.width;
-  }
-  return begin < end ? s.substr(begin, end - begin) : std::string_view{};
-}
-
 }  // namespace
 
 std::span<const base::WordEntry> Reason::Registry() { return kReasons; }
 
-std::string Normalise(std::string_view place) { return base::ToLower(TrimSpace(place)); }
+std::string Normalise(std::string_view place) { return base::ToLower(base::TrimSpace(place)); }
 
 base::Error Targets::Allow(std::string_view place, const Reason& reason) {
   const std::string normal = Normalise(place);

@@ -73,7 +73,7 @@ std::string bodyBreach(const Finding& f) {
   return {};
 }
 
-bool ValidPort(int port) { return port >= 1 && port <= 65535; }
+bool ValidPort(std::int64_t port) { return port >= 1 && port <= 65535; }
 
 }  // namespace
 

@@ -173,6 +173,9 @@ TEST(ContractTest, TCPConnect) {
        "says it connected to \"192.0.2.010\", which is a name rather than an address - this layer connects to what "
        "the previous one resolved"},
       {"port too high", connect([](TCPConnect& c) { c.Port = 65536; }), "carries port 65536, which is not a port"},
+      // A saved report holds 64-bit numbers; one that wraps to a port is still none.
+      {"port beyond 32 bits", connect([](TCPConnect& c) { c.Port = 4294967297; }),
+       "carries port 4294967297, which is not a port"},
       {"unknown outcome", connect([](TCPConnect& c) { c.Outcome = ConnectOutcome("dropped"); }),
        "carries the outcome \"dropped\", which is outside the closed list"},
       {"negative duration", connect([](TCPConnect& c) { c.DurationMS = -1; }),
@@ -218,6 +221,8 @@ TEST(ContractTest, TLSHandshake) {
       {"no address", shake([](TLSHandshake& h) { h.Address.clear(); }),
        "carries no address, and a row nobody can attribute is a row nobody can act on"},
       {"no port", shake([](TLSHandshake& h) { h.Port = 0; }), "reports port 0, which is not a port"},
+      {"port beyond 32 bits", shake([](TLSHandshake& h) { h.Port = 4294967739; }),
+       "reports port 4294967739, which is not a port"},
       {"not completed, silent", shake(then(failed, [](TLSHandshake& h) { h.NotCompleted.clear(); })),
        "says no handshake completed and does not say why, and silence about a failure is forbidden"},
       {"not completed, a suite", shake(then(failed, [](TLSHandshake& h) { h.CipherSuite = 0x1301; })),

@@ -108,7 +108,8 @@ std::optional<std::string> issuerWithheld(std::span<const LayerResult> rows, con
   const LayerResult* l4 = rowOf(rows, layer::ID::L4);
   if (l4 == nullptr || l4->Detail.empty() || !carriesIncompleteChain(*l4)) return std::nullopt;
   for (const TrustStore* s : trustStores(l5)) {
-    if (s->TrustsPresentedChain && s->TrustFailure != TrustFailure::UnknownAuthority) return std::nullopt;
+    if (!s->TrustsPresentedChain) continue;
+    if (*s->TrustsPresentedChain || s->TrustFailure != TrustFailure::UnknownAuthority) return std::nullopt;
   }
   const Finding* authority = signingAuthority(l5);
   if (authority == nullptr) return std::nullopt;

@@ -205,6 +205,10 @@ TEST(VerdictTest, TrustMatrixCauses) {
   });
   Set(withheld, ID::L4, Status::Warn, "the server sent only its leaf");
   Add(withheld, ID::L4, With(fixture::Handshake(), [](Finding& f) { f.TLSHandshake->ChainComplete = false; }));
+  // A store that trusts the chain settles that the issuer was not withheld,
+  // whatever failure it names.
+  std::vector<LayerResult> trustedAnyway = withheld;
+  Add(trustedAnyway, ID::L5, Store("git", "/usr/bin/git", true, unknown));
 
   ExpectVerdicts({
       {"an inspection product comes before the handshake", inspection,
@@ -223,6 +227,8 @@ TEST(VerdictTest, TrustMatrixCauses) {
         "The server sent only its leaf, and none of the 3 store(s) assessed here built one - this is a fact about the "
         "server rather than about this machine. Warnings in 1 of 6 diagnostic layers.",
         ID::L5, Code::Diagnosis}},
+      {"a trusting store rules out a withheld issuer", trustedAnyway,
+       {Status::Fail, "No store holds Acme Root CA. Warnings in 1 of 6 diagnostic layers.", ID::L5, Code::Diagnosis}},
       {"held by no store",
        TrustFailed({Store("curl", "/usr/bin/curl", false, TrustFailure::Expired),
                     With(fixture::Authority(AnchorHolding::NoStores), [](Finding& f) {

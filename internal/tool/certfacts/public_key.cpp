@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <fmt/format.h>
+#include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/ec.h>
 #include <openssl/objects.h>
@@ -37,6 +38,25 @@ std::optional<std::string> CurveName(EVP_PKEY* pkey) {
   return std::string(nist != nullptr ? nist : group.data());
 }
 
+// The curve's size is its field's. The length of its group order, which
+// OpenSSL gives as the key's bits, differs on some curves: 161 for the
+// 160-bit secp160r1, 232 for the 233-bit sect233k1.
+int CurveBits(EVP_PKEY* pkey) {
+  BIGNUM* p = nullptr;
+  if (EVP_PKEY_get_bn_param(pkey, OSSL_PKEY_PARAM_EC_P, &p) != 1) return EVP_PKEY_get_bits(pkey);
+  int bits = BN_num_bits(p);
+  BN_free(p);
+  std::array<char, 40> field{};
+  std::size_t length = 0;
+  // A binary field's p is its reduction polynomial, one bit longer than the field.
+  if (EVP_PKEY_get_utf8_string_param(pkey, OSSL_PKEY_PARAM_EC_FIELD_TYPE, field.data(),
+                                     field.size(), &length) == 1 &&
+      std::string_view(field.data()) == SN_X9_62_characteristic_two_field) {
+    --bits;
+  }
+  return bits;
+}
+
 }  // namespace
 
 std::string KeyAlgorithm(std::span<const std::uint8_t> spki) {
@@ -59,8 +79,11 @@ base::Result<PublicKey> Key(std::span<const std::uint8_t> spki) {
   if (!pkey) {
     return base::Fail(base::Error::New(fmt::format("the {} public key cannot be read", key.Algorithm)));
   }
-  if (key.Algorithm == "RSA" || key.Algorithm == "ECDSA") key.Bits = EVP_PKEY_get_bits(pkey.get());
-  if (key.Algorithm == "ECDSA") key.Curve = CurveName(pkey.get());
+  if (key.Algorithm == "RSA") key.Bits = EVP_PKEY_get_bits(pkey.get());
+  if (key.Algorithm == "ECDSA") {
+    key.Bits = CurveBits(pkey.get());
+    key.Curve = CurveName(pkey.get());
+  }
   return key;
 }
 
@@ -68,6 +91,13 @@ std::string Words(const PublicKey& key) {
   if (key.Curve) return fmt::format("{}, {}", key.Algorithm, *key.Curve);
   if (!key.Bits) return key.Algorithm;
   return fmt::format("{}, {} bits", key.Algorithm, *key.Bits);
+}
+
+jsontext::Value JSON(const PublicKey& key) {
+  using jsontext::Value;
+  return Value::Object({{"algorithm", Value::String(key.Algorithm)},
+                        {"bits", key.Bits ? Value::Int(*key.Bits) : Value::Null()},
+                        {"curve", key.Curve ? Value::String(*key.Curve) : Value::Null()}});
 }
 
 bool Checkable(const PublicKey& key) {

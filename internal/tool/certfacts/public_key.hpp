@@ -10,6 +10,7 @@
 
 #include "internal/base/error.hpp"
 #include "internal/core/status/status.hpp"
+#include "internal/tool/jsontext/value.hpp"
 
 namespace vantrel::tool::certfacts {
 
@@ -29,6 +30,10 @@ base::Result<PublicKey> Key(std::span<const std::uint8_t> spki);
 
 // "ECDSA, P-256", "RSA, 2048 bits", "Ed25519".
 std::string Words(const PublicKey& key);
+
+// The key as the tools' data records write it: "algorithm", "bits" and
+// "curve" in that order, null where the key has no size or no curve.
+jsontext::Value JSON(const PublicKey& key);
 
 // False only for an RSA modulus over 16384 bits, the largest OpenSSL
 // computes with.

@@ -5,6 +5,7 @@
 #include "internal/tool/certfacts/certificate.hpp"
 #include "internal/tool/certfacts/der_build_test.hpp"
 #include "internal/tool/certfacts/fixture_test.hpp"
+#include "internal/tool/jsontext/writer.hpp"
 
 namespace vantrel::tool::certfacts {
 namespace {
@@ -51,6 +52,36 @@ TEST(Key, DescribesEachKindOfKey) {
   }
 }
 
+Bytes FromHex(std::string_view hex) {
+  Bytes out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  }
+  return out;
+}
+
+TEST(Key, ACurvesSizeIsItsFieldsNotItsOrders) {
+  struct Case {
+    std::string_view spki;  // a public key on the curve, made once with openssl
+    std::string json;
+  };
+  const Case cases[] = {
+      // The group order is 161 bits long.
+      {"303e301006072a8648ce3d020106052b81040008032a0004edbccd7aeba2a025c109d4d8a3311143b46fbe89"
+       "148ccf2d8ff140ea630fc8a38fc60fdcdb851ee1",
+       R"({"algorithm":"ECDSA","bits":160,"curve":"secp160r1"})"},
+      // A binary field; the group order is 232 bits long.
+      {"3052301006072a8648ce3d020106052b8104001a033e0004001e49c28cf284ddf13efa255ab55c0243e3768c"
+       "02b3feb869202385926b01242df2b0b7583ca32ede4e9b239d3322d6dfed356d14fc72fa53895101",
+       R"({"algorithm":"ECDSA","bits":233,"curve":"K-233"})"},
+  };
+  for (const Case& c : cases) {
+    auto key = Key(FromHex(c.spki));
+    ASSERT_TRUE(key) << c.json << ": " << key.error().Message();
+    EXPECT_EQ(jsontext::Compact(JSON(*key)).value(), c.json);
+  }
+}
+
 TEST(Key, NamesMLDSAWithoutReadingIt) {
   auto key = Key(SPKI("2.16.840.1.101.3.4.3.18", Bytes(64, 1)));
   ASSERT_TRUE(key);
@@ -70,6 +101,15 @@ TEST(Words, SaysCurveOrSizeOrAlgorithmAlone) {
   EXPECT_EQ(Words({"ECDSA", 521, "P-521"}), "ECDSA, P-521");
   EXPECT_EQ(Words({"ECDSA", 256, std::nullopt}), "ECDSA, 256 bits");  // explicit curve parameters
   EXPECT_EQ(Words({"Ed25519", std::nullopt, std::nullopt}), "Ed25519");
+}
+
+TEST(PublicKeyJSON, KeysInOrderWithNullForWhatTheKeyHasNot) {
+  EXPECT_EQ(jsontext::Compact(JSON({"RSA", 2048, std::nullopt})).value(),
+            R"({"algorithm":"RSA","bits":2048,"curve":null})");
+  EXPECT_EQ(jsontext::Compact(JSON({"ECDSA", 384, "P-384"})).value(),
+            R"({"algorithm":"ECDSA","bits":384,"curve":"P-384"})");
+  EXPECT_EQ(jsontext::Compact(JSON({"Ed25519", std::nullopt, std::nullopt})).value(),
+            R"({"algorithm":"Ed25519","bits":null,"curve":null})");
 }
 
 TEST(Checkable, OnlyRSAOver16384BitsIsNot) {

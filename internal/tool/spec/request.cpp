@@ -21,80 +21,49 @@ struct requestValue {
 };
 
 struct requestDocument {
-  std::string schema_version{};
-  std::string tool{};
+  std::optional<std::string> schema_version{};
+  std::optional<std::string> tool{};
   std::optional<std::map<std::string, requestValue>> inputs{};
 };
 
 constexpr std::array<std::string_view, 3> kDocumentKeys = {"schema_version", "tool", "inputs"};
 constexpr std::array<std::string_view, 3> kInputKeys = {"text", "base64", "path"};
 
-// A string member; null leaves it as it was.
-base::Error DecodeString(const Value& v, std::string_view place, std::optional<std::string>& out) {
-  if (v.Kind == Kind::Null) return {};
-  if (v.Kind != Kind::String) return Mismatch(place, v, "a string");
-  out = v.Text;
-  return {};
-}
-
 base::Error DecodeInput(const Value& v, const std::string& place, requestValue& out) {
-  if (v.Kind == Kind::Null) return {};
-  if (v.Kind != Kind::Object) return Mismatch(place, v, "an object");
-  for (const jsontext::Member& m : v.Members) {
-    const auto key = MatchKey(m.Name, kInputKeys);
-    if (!key) return UnknownKey(place, m.Name);
-    std::optional<std::string>* slots[] = {&out.text, &out.base64, &out.path};
-    const std::string at = place + "." + std::string(kInputKeys[*key]);
-    if (base::Error e = DecodeString(m.Value, at, *slots[*key])) return e;
-  }
-  return {};
+  return DecodeRecord(v, place, kInputKeys,
+                      [&](std::size_t key, const Value& f, const std::string& at) {
+                        std::optional<std::string>* slots[] = {&out.text, &out.base64, &out.path};
+                        return DecodeString(f, at, *slots[key]);
+                      });
 }
 
-base::Error DecodeInputs(const Value& v, requestDocument& out) {
+base::Error DecodeInputs(const Value& v, const std::string& place, requestDocument& out) {
   // As the standard decoder does: null clears the map, a second object adds
   // to it.
   if (v.Kind == Kind::Null) {
     out.inputs.reset();
     return {};
   }
-  if (v.Kind != Kind::Object) return Mismatch("inputs", v, "an object");
+  if (v.Kind != Kind::Object) return Mismatch(place, v, "an object");
   auto& inputs = out.inputs ? *out.inputs : out.inputs.emplace();
   for (const jsontext::Member& m : v.Members) {
-    if (base::Error e = DecodeInput(m.Value, "inputs." + m.Name, inputs[m.Name])) return e;
+    if (base::Error e = DecodeInput(m.Value, Place(place, m.Name), inputs[m.Name])) return e;
   }
   return {};
-}
-
-base::Result<requestDocument> DecodeDocument(const Value& v) {
-  requestDocument out;
-  if (v.Kind != Kind::Object) return base::Fail(Mismatch("the top level", v, "an object"));
-  for (const jsontext::Member& m : v.Members) {
-    const auto key = MatchKey(m.Name, kDocumentKeys);
-    if (!key) return base::Fail(UnknownKey("the top level", m.Name));
-    base::Error e;
-    std::optional<std::string> text;
-    switch (*key) {
-      case 0:
-      case 1:
-        e = DecodeString(m.Value, kDocumentKeys[*key], text);
-        if (text) (*key == 0 ? out.schema_version : out.tool) = *text;
-        break;
-      default:
-        e = DecodeInputs(m.Value, out);
-    }
-    if (e) return base::Fail(e);
-  }
-  return out;
 }
 
 base::Result<requestDocument> ReadStrictly(std::string_view data) {
   auto value = Strictly(data);
   if (!value) return base::Fail(value.error());
-  auto doc = DecodeDocument(*value);
-  if (!doc) {
-    return base::Fail(base::Wrapf(
-        doc.error(), "the document does not have the shape of the contract: {}", doc.error()));
-  }
+  requestDocument doc;
+  if (value->Kind != Kind::Object) return base::Fail(Unshaped(Mismatch("", *value, "an object")));
+  base::Error e = DecodeRecord(*value, "", kDocumentKeys,
+                               [&](std::size_t key, const Value& v, const std::string& at) {
+                                 if (key == 0) return DecodeString(v, at, doc.schema_version);
+                                 if (key == 1) return DecodeString(v, at, doc.tool);
+                                 return DecodeInputs(v, at, doc);
+                               });
+  if (e) return base::Fail(Unshaped(e));
   return doc;
 }
 
@@ -125,13 +94,15 @@ base::Result<RequestInput> InputOf(const requestValue& v, std::string_view name)
 base::Result<Request> ReadRequest(std::string_view data, const Tool& tool) {
   auto doc = ReadStrictly(data);
   if (!doc) return base::Fail(base::Wrapf(doc.error(), "the request: {}", doc.error()));
-  if (doc->schema_version != kRequestSchema) {
+  const std::string schema = doc->schema_version.value_or("");
+  if (schema != kRequestSchema) {
     return base::Fail(base::Errorf("the request has schema_version {}, and this program reads {}",
-                                   base::Quote(doc->schema_version), base::Quote(kRequestSchema)));
+                                   base::Quote(schema), base::Quote(kRequestSchema)));
   }
-  if (doc->tool != tool.ID) {
+  const std::string for_tool = doc->tool.value_or("");
+  if (for_tool != tool.ID) {
     return base::Fail(base::Errorf("the request is for the tool {}, and this is {}",
-                                   base::Quote(doc->tool), tool.ID));
+                                   base::Quote(for_tool), tool.ID));
   }
   if (doc->inputs) {
     // The map is in byte order, so the first refused name is the smallest.

@@ -49,14 +49,63 @@ std::optional<std::size_t> MatchKey(std::string_view key, std::span<const std::s
   return std::nullopt;
 }
 
+std::string Place(std::string_view parent, std::string_view key) {
+  return parent.empty() ? std::string(key) : fmt::format("{}.{}", parent, key);
+}
+
+std::string Place(std::string_view parent, std::size_t index) {
+  return fmt::format("{}[{}]", parent, index);
+}
+
+namespace {
+
+std::string_view Named(std::string_view place) { return place.empty() ? "the top level" : place; }
+
+}  // namespace
+
+base::Error Unshaped(base::Error clause) {
+  return base::Wrapf(clause, "the document does not have the shape of the contract: {}", clause);
+}
+
 base::Error Mismatch(std::string_view place, const jsontext::Value& found, std::string_view want) {
-  return base::Errorf("{} is {}, and the contract has {} there", place,
+  return base::Errorf("{} is {}, and the contract has {} there", Named(place),
                       jsontext::Described(found.Kind), want);
 }
 
 base::Error UnknownKey(std::string_view place, std::string_view key) {
-  return base::Errorf("{} has the key {}, which the contract does not have", place,
+  return base::Errorf("{} has the key {}, which the contract does not have", Named(place),
                       base::Quote(key));
+}
+
+base::Error DecodeRecord(const jsontext::Value& v, std::string_view place,
+                         std::span<const std::string_view> names, const FieldDecoder& field) {
+  if (v.Kind == jsontext::Kind::Null) return {};
+  if (v.Kind != jsontext::Kind::Object) return Mismatch(place, v, "an object");
+  for (const jsontext::Member& m : v.Members) {
+    const auto key = MatchKey(m.Name, names);
+    if (!key) return UnknownKey(place, m.Name);
+    if (base::Error e = field(*key, m.Value, Place(place, names[*key]))) return e;
+  }
+  return {};
+}
+
+base::Error DecodeString(const jsontext::Value& v, std::string_view place,
+                         std::optional<std::string>& out) {
+  if (v.Kind == jsontext::Kind::Null) return {};
+  if (v.Kind != jsontext::Kind::String) return Mismatch(place, v, "a string");
+  out = v.Text;
+  return {};
+}
+
+base::Error DecodeArray(
+    const jsontext::Value& v, std::string_view place,
+    const std::function<base::Error(const jsontext::Value&, const std::string&)>& item) {
+  if (v.Kind == jsontext::Kind::Null) return {};
+  if (v.Kind != jsontext::Kind::Array) return Mismatch(place, v, "an array");
+  for (std::size_t i = 0; i < v.Items.size(); ++i) {
+    if (base::Error e = item(v.Items[i], Place(place, i))) return e;
+  }
+  return {};
 }
 
 }  // namespace vantrel::tool::spec

@@ -1,0 +1,173 @@
+#include "internal/adapter/render/read_saved.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "internal/adapter/render/json_form.hpp"
+#include "internal/adapter/render/json_schema.hpp"
+#include "internal/adapter/render/report_from.hpp"
+#include "internal/base/quote.hpp"
+#include "internal/base/utf8.hpp"
+#include "internal/core/report/validate.hpp"
+#include "internal/tool/jsontext/parse.hpp"
+
+namespace vantrel::adapter::render {
+
+namespace {
+
+namespace report = core::report;
+namespace jsontext = tool::jsontext;
+using jsontext::Value;
+
+constexpr std::string_view kMarkUTF8 = "\xEF\xBB\xBF";
+constexpr std::string_view kMarkUTF16LE = "\xFF\xFE";
+constexpr std::string_view kMarkUTF16BE = "\xFE\xFF";
+
+constexpr int kShown = 5;
+
+bool OnlySpace(std::string_view text) {
+  while (!text.empty()) {
+    const base::Decoded d = base::DecodeRune(text);
+    if (d.width == 1 && d.rune == base::kRuneError) return false;
+    if (!base::IsSpace(d.rune)) return false;
+    text.remove_prefix(d.width);
+  }
+  return true;
+}
+
+// The document's text without a UTF-8 mark, once it is known to be UTF-8.
+base::Result<std::string_view> AsText(std::string_view data) {
+  if (data.starts_with(kMarkUTF16LE) || data.starts_with(kMarkUTF16BE)) {
+    return base::Fail(
+        base::Error::New("it is UTF-16 text, and vantrel writes UTF-8. Windows PowerShell 5.1 "
+                         "writes UTF-16 when output is "
+                         "redirected with >, so save the report with --out instead"));
+  }
+  if (data.starts_with(kMarkUTF8)) data.remove_prefix(kMarkUTF8.size());
+  if (OnlySpace(data)) return base::Fail(base::Error::New("it is empty"));
+  if (!base::ValidUTF8(data)) {
+    return base::Fail(base::Error::New("it is not UTF-8 text, and every report vantrel writes is"));
+  }
+  return data;
+}
+
+// The saved document as a value, once it names this program's schema.
+base::Result<Value> SameSchema(std::string_view text) {
+  auto parsed = jsontext::Parse(text);
+  if (!parsed)
+    return base::Fail(
+        base::Error::New("it is not JSON. Save a report with --json, or with --format json"));
+  const Value& top = parsed->Value;
+  if (top.Kind != jsontext::Kind::Object && top.Kind != jsontext::Kind::Null) {
+    return base::Fail(base::Error::New("it is JSON but not an object, and a report is one"));
+  }
+  const Value* version = top.Get("schema_version");
+  if (!version ||
+      (version->Kind != jsontext::Kind::String && version->Kind != jsontext::Kind::Null)) {
+    return base::Fail(base::Error::New(
+        "it carries no schema_version, so nothing in it says it is a report vantrel wrote"));
+  }
+  if (version->Text != kSchemaVersion) {
+    return base::Fail(
+        base::Errorf("it was written with report schema {} and this vantrel writes {}. Write it "
+                     "again with the vantrel that "
+                     "saved it - its tool.version names which one",
+                     base::Quote(version->Text), base::Quote(kSchemaVersion)));
+  }
+  return std::move(parsed->Value);
+}
+
+const Value kNull{};
+
+const Value& MemberOf(const Value& object, const std::string& name) {
+  const Value* v = object.Get(name);
+  return v ? *v : kNull;
+}
+
+// The first place, in sorted member order, where the written value differs
+// from the saved one; empty when none does.
+std::string FirstDifference(const std::string& path, const Value& saved, const Value& written) {
+  const std::string place = path.empty() ? "the document" : path;
+  if (saved.Kind == jsontext::Kind::Object) {
+    if (written.Kind != jsontext::Kind::Object) return place;
+    std::set<std::string> names;
+    for (const auto& m : saved.Members) names.insert(m.Name);
+    for (const auto& m : written.Members) names.insert(m.Name);
+    for (const std::string& name : names) {
+      const std::string inner = path.empty() ? name : path + "." + name;
+      std::string d = FirstDifference(inner, MemberOf(saved, name), MemberOf(written, name));
+      if (!d.empty()) return d;
+    }
+    return {};
+  }
+  if (saved.Kind == jsontext::Kind::Array) {
+    if (written.Kind != jsontext::Kind::Array || written.Items.size() != saved.Items.size())
+      return place;
+    for (std::size_t i = 0; i < saved.Items.size(); ++i) {
+      std::string d =
+          FirstDifference(fmt::format("{}[{}]", place, i), saved.Items[i], written.Items[i]);
+      if (!d.empty()) return d;
+    }
+    return {};
+  }
+  // Scalars: texts after unescaping, numbers by their literal (10 is not 10.0).
+  return saved.Kind == written.Kind && saved.Text == written.Text ? std::string() : place;
+}
+
+base::Error WritesBackTheSame(const Value& saved, const report::Report& r) {
+  auto written = Encode(r);
+  if (!written)
+    return base::Wrapf(written.error(), "it could not be written again: {}", written.error());
+  auto again = jsontext::Parse(*written);
+  if (!again)
+    return base::Wrapf(again.error(), "it could not be read again once written: {}", again.error());
+  const std::string place = FirstDifference("", saved, again->Value);
+  if (place.empty()) return {};
+  return base::Errorf(
+      "{} holds a value vantrel would write differently, so it is not a document vantrel wrote",
+      place);
+}
+
+// "<lead>:\n<problems, at most five>", the problems kept as the cause.
+base::Error Listing(std::string_view lead, const base::Error& problems) {
+  const base::Error few = FewOf(problems);
+  return base::Wrapf(few, "{}:\n{}", lead, few);
+}
+
+}  // namespace
+
+base::Error FewOf(const base::Error& err) {
+  const auto& all = err.Joined();
+  if (all.size() <= static_cast<std::size_t>(kShown)) return err;
+  std::string text;
+  for (int i = 0; i < kShown; ++i) text += all[i].Message() + "\n";
+  text += fmt::format("and {} more", all.size() - kShown);
+  return base::Error::Wrap(std::move(text), err);
+}
+
+base::Result<report::Report> Decode(std::string_view document) {
+  auto text = AsText(document);
+  if (!text) return base::Fail(text.error());
+  auto saved = SameSchema(*text);
+  if (!saved) return base::Fail(saved.error());
+  if (base::Error shape = ValidateDocument(*text)) {
+    return base::Fail(Listing(
+        fmt::format("it does not have the shape of a report of schema {}", kSchemaVersion), shape));
+  }
+  detail::Conversion c = detail::ReportFrom(*saved);
+  if (c.WrongKind) {
+    return base::Fail(base::Wrapf(
+        c.WrongKind, "it holds a value of the wrong kind for a report: {}", c.WrongKind));
+  }
+  if (!c.Problems.empty()) {
+    return base::Fail(Listing("it holds values that are not what they claim to be",
+                              base::Error::Join(c.Problems)));
+  }
+  if (base::Error broken = report::Validate(c.Report)) {
+    return base::Fail(Listing("it breaks the rules every report keeps", broken));
+  }
+  if (base::Error differs = WritesBackTheSame(*saved, c.Report)) return base::Fail(differs);
+  return std::move(c.Report);
+}
+
+}  // namespace vantrel::adapter::render
