@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "internal/app/cli/main.hpp"
+
+int main(int argc, char** argv) { return vantrel::app::cli::Main(argc, argv); }

@@ -1,0 +1,78 @@
+#include "internal/app/cli/deliver.hpp"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "internal/adapter/render/html.hpp"
+#include "internal/adapter/render/json_form.hpp"
+#include "internal/adapter/render/json_schema.hpp"
+#include "internal/adapter/render/markdown.hpp"
+#include "internal/adapter/render/terminal.hpp"
+
+namespace vantrel::app::cli {
+namespace {
+
+Fault RuntimeFault(std::string message) {
+  return Fault{core::exitcode::Code::Runtime, std::move(message)};
+}
+
+std::expected<std::string, Fault> EncodeJSON(const core::report::Report& report) {
+  auto bytes = adapter::render::Encode(report);
+  if (!bytes) {
+    return std::unexpected(
+        RuntimeFault(fmt::format("the report could not be encoded: {}", bytes.error().Message())));
+  }
+  if (base::Error problems = adapter::render::ValidateDocument(*bytes)) {
+    return std::unexpected(RuntimeFault(fmt::format(
+        "the encoded report does not match its declared schema and was not printed:\n{}",
+        problems.Message())));
+  }
+  return *bytes;
+}
+
+std::unique_ptr<adapter::render::Renderer> FormFor(const Options& options, const Environment& env) {
+  if (options.format == "md") return std::make_unique<adapter::render::Markdown>();
+  if (options.format == "html") return std::make_unique<adapter::render::HTML>();
+  // A file gets neither colour nor marks, whatever the console could show.
+  if (options.out != "-") return std::make_unique<adapter::render::Terminal>();
+  return std::make_unique<adapter::render::Terminal>(env.capability(options.noColor));
+}
+
+}  // namespace
+
+std::expected<std::string, Fault> RenderReport(const Options& options, const Environment& env,
+                                               const core::report::Report& report) {
+  if (options.format == "json") return EncodeJSON(report);
+  std::string page;
+  adapter::render::Writer keep = [&page](std::string_view whole) {
+    page = whole;
+    return base::Error{};
+  };
+  base::Error err = FormFor(options, env)->Render(keep, report);
+  if (err) {
+    return std::unexpected(
+        RuntimeFault(fmt::format("the report could not be rendered: {}", err.Message())));
+  }
+  return page;
+}
+
+std::optional<Fault> Deliver(const Options& options, std::string_view bytes,
+                             const Environment& env) {
+  if (options.out == "-") {
+    if (base::Error err = env.stdout(bytes)) {
+      return Fault{
+          core::exitcode::Code::IO,
+          fmt::format("the report could not be written to standard output: {}", err.Message())};
+    }
+    return std::nullopt;
+  }
+  if (base::Error err = env.writeFile(options.out, bytes)) {
+    return Fault{core::exitcode::Code::IO, err.Message()};
+  }
+  (void)env.stderr(
+      fmt::format("{}: report written to {}, {} bytes\n", kProgram, options.out, bytes.size()));
+  return std::nullopt;
+}
+
+}  // namespace vantrel::app::cli

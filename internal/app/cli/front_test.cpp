@@ -1,0 +1,68 @@
+#include "internal/app/cli/front.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "internal/app/cli/budget.hpp"
+#include "internal/app/cli/target.hpp"
+
+namespace vantrel::app::cli {
+namespace {
+
+using core::allowed::Reason;
+
+TEST(Budget, ZeroIsADayAndOtherValuesAreCutToTheNanosecond) {
+  EXPECT_EQ(Budget(0), std::chrono::hours(24));
+  EXPECT_EQ(Budget(2.5), std::chrono::milliseconds(2500));
+  EXPECT_EQ(Budget(0.001), std::chrono::milliseconds(1));
+  EXPECT_EQ(Budget(86400), std::chrono::hours(24));
+}
+
+TEST(RedactionFor, BothSpellingsOfAnInternationalHostShareOnePseudonym) {
+  auto urls = ReadTarget("https://bücher.example/");
+  ASSERT_TRUE(urls.has_value());
+  adapter::dns::Nameservers listing{.Known = {"10.0.0.1", "10.0.0.10"}};
+  auto redaction = RedactionFor(true, urls->wire, urls->typed, listing);
+  EXPECT_EQ(redaction.Text("bücher.example and xn--bcher-kva.example via 10.0.0.10, 10.0.0.1"),
+            "[host-1] and [host-1] via [resolver-1], [resolver-2]");
+}
+
+TEST(RedactionFor, WithoutRedactOnlyCredentialsAreMasked) {
+  auto urls = ReadTarget("https://example.com/");
+  auto redaction = RedactionFor(false, urls->wire, urls->typed, {});
+  EXPECT_EQ(redaction.Text("http://u:p@example.com:1"), "http://[redacted]@example.com:1");
+}
+
+TEST(AllowedTargets, HoldsTheTargetAsWrittenAndGrowsThroughTheAuthorisers) {
+  auto urls = ReadTarget("https://Example.com:8443/x");
+  AllowedSet allowed = AllowedTargets(urls->wire);
+  EXPECT_EQ(allowed->Permits("example.com:8443").reason, Reason::Target);
+  EXPECT_EQ(allowed->Len(), 1u);
+
+  AddressAuthoriser(urls->wire, allowed)({"192.0.2.7", "2001:db8::1", "not-an-address"});
+  EXPECT_EQ(allowed->Permits("192.0.2.7:8443").reason, Reason::ResolvedAddress);
+  EXPECT_EQ(allowed->Permits("[2001:db8::1]:8443").reason, Reason::ResolvedAddress);
+  EXPECT_EQ(allowed->Len(), 3u);
+
+  ProxyAuthoriser(allowed)({"proxy.example:3128"});
+  EXPECT_EQ(allowed->Permits("proxy.example:3128").reason, Reason::Proxy);
+}
+
+TEST(AllowedTargets, AnAddressAuthorisedWithoutAWrittenPortTakesTheDefault) {
+  auto urls = ReadTarget("http://example.com/");
+  AllowedSet allowed = AllowedTargets(urls->wire);
+  EXPECT_TRUE(allowed->Permits("example.com").permitted);
+  AddressAuthoriser(urls->wire, allowed)({"192.0.2.7"});
+  EXPECT_TRUE(allowed->Permits("192.0.2.7:80").permitted);
+}
+
+TEST(Enumerate, WithoutAListingOperationSaysSo) {
+  Listing listing = Enumerate(Environment{});
+  EXPECT_TRUE(listing.nameservers.ToAsk.empty());
+  EXPECT_EQ(listing.err.Message(),
+            "this build has no way to enumerate the resolvers this machine uses");
+}
+
+}  // namespace
+}  // namespace vantrel::app::cli

@@ -1,0 +1,40 @@
+// Console interrupts: the first cancels the run, which then winds down with
+// its own message; the second leaves at once. Interrupts are taken on one
+// watcher thread; no work is ever done in a signal handler.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "internal/app/cli/environment.hpp"
+
+namespace vantrel::app::cli {
+
+// Waits for the next interrupt; false once the watcher is being stopped.
+using InterruptWait = std::function<bool()>;
+
+// The watcher's loop: the first interrupt calls `cancel`; the second writes
+// its sentence to `errors` and calls `leave` with 130.
+void OnTheSecond(const InterruptWait& wait, const Writer& errors,
+                 const std::function<void()>& cancel, const std::function<void(int)>& leave);
+
+class SignalDefences {
+ public:
+  // Blocks SIGINT in the calling thread, which must not have started any
+  // other thread yet, so that every later thread inherits the block and the
+  // watcher alone takes interrupts. A second interrupt ends the process
+  // with _exit(130).
+  SignalDefences(Writer errors, std::function<void()> cancelRun);
+  // Stops the watcher; an interrupt after this stays pending until exit.
+  ~SignalDefences();
+
+  SignalDefences(const SignalDefences&) = delete;
+  SignalDefences& operator=(const SignalDefences&) = delete;
+
+ private:
+  std::atomic<bool> stopping_{false};
+  std::jthread watcher_;
+};
+
+}  // namespace vantrel::app::cli

@@ -1,0 +1,103 @@
+#include <pwd.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "internal/adapter/file/errors.hpp"
+#include "internal/adapter/file/live.hpp"
+#include "internal/adapter/output/write_file.hpp"
+#include "internal/adapter/privilege/level.hpp"
+#include "internal/app/cli/environment.hpp"
+#include "internal/app/cli/fault.hpp"
+#include "internal/app/cli/version.hpp"
+
+namespace vantrel::app::cli {
+namespace {
+
+std::optional<std::string> LookupProcessEnv(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+std::string HomeDirectory() {
+  if (auto home = LookupProcessEnv("HOME"); home && !home->empty()) return *home;
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr || found->pw_dir == nullptr) {
+    return "";
+  }
+  return found->pw_dir;
+}
+
+// A copy of descriptor 0, so that closing the reader leaves standard input
+// open. A terminal (or the null device) has nothing piped into it.
+StandardInput LiveStandardInput() {
+  StandardInput in;
+  struct stat st {};
+  if (::fstat(0, &st) == 0 && S_ISCHR(st.st_mode)) in.err = ErrNothingPiped;
+  int copy = ::dup(0);
+  if (copy < 0) {
+    in.err = base::Errorf("reading standard input: {}", adapter::file::ErrnoText(errno));
+    return in;
+  }
+  in.reader = adapter::file::FdStream(copy, "/dev/stdin");
+  return in;
+}
+
+}  // namespace
+
+Writer DescriptorWriter(int fd, std::string name) {
+  return [fd, name](std::string_view text) -> base::Error {
+    while (!text.empty()) {
+      ssize_t n = ::write(fd, text.data(), text.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return base::Errorf("write {}: {}", name, adapter::file::ErrnoText(errno));
+      }
+      text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+  };
+}
+
+std::uint16_t QueryID() {
+  unsigned char bytes[2] = {0, 0};
+  // A failure leaves the bytes as they are: an identifier is still given.
+  (void)::getrandom(bytes, sizeof bytes, 0);
+  return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
+}
+
+Environment LiveEnvironment() {
+  Environment env;
+  env.stdout = DescriptorWriter(1, "/dev/stdout");
+  env.stderr = DescriptorWriter(2, "/dev/stderr");
+  env.capability = [](bool noColorAsked) {
+    return adapter::render::DetectCapability(
+        adapter::render::TerminalAt(1),
+        [](const std::string& name) { return LookupProcessEnv(name); }, noColorAsked);
+  };
+  env.now = base::SystemNow;
+  env.platform = core::report::Platform{kOS, kArch, core::report::Tristate::Undetermined};
+  env.privilege = adapter::privilege::Level();
+  env.home = HomeDirectory();
+  env.lookupEnv = LookupProcessEnv;
+  env.writeFile = adapter::output::WriteFile;
+  env.openFile = [](std::int64_t limit) {
+    return adapter::file::Guarded(adapter::file::LiveSource, adapter::file::LiveResolve, limit, {});
+  };
+  env.stdin = LiveStandardInput;
+  // This platform declares no order of name sources.
+  env.sources = []() -> base::Result<core::resolve::NameSources> {
+    return core::resolve::NameSources{};
+  };
+  env.queryID = QueryID;
+  return env;
+}
+
+}  // namespace vantrel::app::cli

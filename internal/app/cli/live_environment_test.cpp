@@ -1,0 +1,69 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "internal/app/cli/environment.hpp"
+#include "internal/app/cli/fault.hpp"
+
+namespace vantrel::app::cli {
+namespace {
+
+// Runs `check` in a child whose standard input is `fd`; true when it passed.
+template <class Check>
+bool WithStandardInput(int fd, Check check) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fd, 0);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(LiveStandardInput, ATerminalOrTheNullDeviceHasNothingPiped) {
+  int null = open("/dev/null", O_RDONLY);
+  EXPECT_TRUE(WithStandardInput(null, [] {
+    StandardInput in = LiveEnvironment().stdin();
+    return base::Is(in.err, ErrNothingPiped) && in.reader != nullptr;
+  }));
+  close(null);
+}
+
+TEST(LiveStandardInput, APipeIsReadAndStandardInputStaysOpen) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  ASSERT_EQ(write(p[1], "saved", 5), 5);
+  close(p[1]);
+  EXPECT_TRUE(WithStandardInput(p[0], [] {
+    StandardInput in = LiveEnvironment().stdin();
+    if (in.err) return false;
+    auto all = adapter::file::ReadAll(*in.reader);
+    in.reader.reset();
+    return all && *all == "saved" && fcntl(0, F_GETFD) != -1;
+  }));
+  close(p[0]);
+}
+
+TEST(LiveEnvironment, FillsEveryFieldThisBuildHas) {
+  Environment env = LiveEnvironment();
+  EXPECT_TRUE(env.stdout && env.stderr && env.capability && env.now && env.lookupEnv &&
+              env.writeFile && env.openFile && env.stdin && env.sources && env.queryID);
+  EXPECT_EQ(env.platform.OS, "linux");
+  EXPECT_TRUE(env.privilege.Valid());
+  // The operations of layers L1 to L5 come with those layers.
+  EXPECT_FALSE(env.nameservers || env.exchange || env.system || env.connect || env.shake ||
+               env.systemProxy || env.evaluateScript || env.challengeProxy || env.trustProbes);
+}
+
+TEST(DescriptorWriter, AFullDeviceIsAnErrorNamingTheStream) {
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  base::Error err = DescriptorWriter(full, "/dev/stdout")("report");
+  close(full);
+  EXPECT_EQ(err.Message(), "write /dev/stdout: no space left on device");
+}
+
+}  // namespace
+}  // namespace vantrel::app::cli

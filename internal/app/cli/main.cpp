@@ -1,0 +1,55 @@
+#include "internal/app/cli/main.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "internal/app/cli/guarded.hpp"
+#include "internal/app/cli/interrupt.hpp"
+#include "internal/base/context.hpp"
+
+namespace vantrel::app::cli {
+namespace {
+
+bool IsPACSandbox(const std::vector<std::string>& args) {
+  return args.size() == 1 && args[0] == "--pac-sandbox";
+}
+
+// The child side of PAC evaluation comes with the proxy layer; until then
+// the mode says so rather than pretending to serve.
+int ServePACSandbox() {
+  static constexpr std::string_view kNotBuilt =
+      "vantrel: --pac-sandbox: this build has no PAC evaluator, so there is nothing to run in "
+      "this mode\n";
+  (void)!::write(2, kNotBuilt.data(), kNotBuilt.size());
+  return core::exitcode::Code::Runtime.Int();
+}
+
+}  // namespace
+
+void OpenStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is this one, as the lower ones are open.
+    (void)::open("/dev/null", O_RDWR);
+  }
+}
+
+int MainCode(const std::vector<std::string>& args, const std::function<Environment()>& fill) {
+  base::CancelScope root = base::WithCancel(base::Context::Background());
+  SignalDefences defences(DescriptorWriter(2, "/dev/stderr"), root.Canceller());
+  return Guarded(root.ctx(), args, fill()).Int();
+}
+
+int Main(int argc, char** argv) {
+  OpenStandardDescriptors();
+  // An output whose reader has gone is a failed write with its exit code.
+  ::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (IsPACSandbox(args)) return ServePACSandbox();
+  return MainCode(args);
+}
+
+}  // namespace vantrel::app::cli
