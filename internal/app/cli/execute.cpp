@@ -6,6 +6,7 @@
 #include "internal/app/cli/diagnose.hpp"
 #include "internal/app/cli/help.hpp"
 #include "internal/app/cli/license.hpp"
+#include "internal/app/cli/saved.hpp"
 #include "internal/app/cli/version.hpp"
 
 namespace vantrel::app::cli {
@@ -28,11 +29,7 @@ core::exitcode::Code Execute(const base::Context& ctx, const std::vector<std::st
   auto options = Parse(args);
   if (!options) return Complain(options.error(), env);
   if (AnswerMetaSwitch(*options, env)) return core::exitcode::Code::OK;
-  if (options->Given("from")) {
-    return Complain(Fault{core::exitcode::Code::Runtime,
-                          "writing a saved report again is not built into this program yet"},
-                    env);
-  }
+  if (options->Given("from")) return Rewrite(*options, env);
   return Diagnose(ctx, *options, env);
 }
 

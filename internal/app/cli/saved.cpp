@@ -1,0 +1,98 @@
+#include "internal/app/cli/saved.hpp"
+
+#include <array>
+
+#include "internal/adapter/render/read_saved.hpp"
+#include "internal/app/cli/complain.hpp"
+#include "internal/app/cli/deliver.hpp"
+#include "internal/app/cli/environment.hpp"
+#include "internal/app/cli/saved_named.hpp"
+
+namespace vantrel::app::cli {
+namespace {
+
+constexpr std::int64_t kLimitMiB = kSavedReportLimit / (1024 * 1024);
+
+std::string savedName(const Options& options) {
+  return options.from == "-" ? "standard input" : options.from;
+}
+
+Fault stdinUnreadable(const base::Error& err) {
+  return ConfigFault("standard input could not be read: {}", err);
+}
+
+}  // namespace
+
+Fault Unreadable(const std::string& path, const base::Error& err) {
+  NamedFile words{"--from", "report",
+                  fmt::format("larger than {} MiB - more than any report {} writes -", kLimitMiB,
+                              kProgram)};
+  return UnreadableNamed(words, path, err);
+}
+
+std::expected<std::string, Fault> ReadStandardInput(const Environment& env) {
+  if (!env.stdin) {
+    return std::unexpected(Fault{core::exitcode::Code::Runtime,
+                                 "this build has no standard input to read, so --from - cannot be "
+                                 "answered"});
+  }
+  StandardInput in = env.stdin();
+  if (base::Is(in.err, ErrNothingPiped)) {
+    return std::unexpected(ConfigFault(
+        "--from - reads a saved report from standard input, and nothing is piped in. Pipe one "
+        "in, as in {} --from - < report.json, or name the file",
+        kProgram));
+  }
+  if (in.err) return std::unexpected(stdinUnreadable(in.err));
+  if (!in.reader) return std::unexpected(stdinUnreadable(base::Error::New("no reader was given")));
+  // One byte past the limit tells an oversized input without reading it all.
+  const std::size_t most = static_cast<std::size_t>(kSavedReportLimit) + 1;
+  std::string bytes;
+  std::array<char, 64 * 1024> buf{};
+  while (bytes.size() < most) {
+    std::size_t want = std::min(buf.size(), most - bytes.size());
+    adapter::file::ReadResult r = in.reader->Read(std::span<char>(buf.data(), want));
+    bytes.append(buf.data(), r.count);
+    if (r.err) return std::unexpected(stdinUnreadable(r.err));
+    if (r.count == 0) break;
+  }
+  if (bytes.size() == most) {
+    return std::unexpected(ConfigFault(
+        "standard input carries more than {} MiB - more than any report {} writes - so it was "
+        "not read",
+        kLimitMiB, kProgram));
+  }
+  return bytes;
+}
+
+std::expected<std::string, Fault> ReadSaved(const Options& options, const Environment& env) {
+  if (options.from == "-") return ReadStandardInput(env);
+  if (!env.openFile) {
+    return std::unexpected(Fault{core::exitcode::Code::Runtime,
+                                 "this build has no way to read a file, so --from cannot be "
+                                 "answered"});
+  }
+  auto stream = env.openFile(kSavedReportLimit)(options.from);
+  if (!stream) return std::unexpected(Unreadable(options.from, stream.error()));
+  auto bytes = adapter::file::ReadAll(**stream);
+  (void)(*stream)->Close();
+  if (!bytes) return std::unexpected(Unreadable(options.from, bytes.error()));
+  return *bytes;
+}
+
+core::exitcode::Code Rewrite(const Options& options, const Environment& env) {
+  auto saved = ReadSaved(options, env);
+  if (!saved) return Complain(saved.error(), env);
+  auto report = adapter::render::Decode(*saved);
+  if (!report) {
+    return Complain(ConfigFault("{} is not a report {} can write again: {}", savedName(options),
+                                kProgram, report.error()),
+                    env);
+  }
+  auto document = RenderReport(options, env, *report);
+  if (!document) return Complain(document.error(), env);
+  if (auto fault = Deliver(options, *document, env)) return Complain(*fault, env);
+  return core::exitcode::Code::OK;
+}
+
+}  // namespace vantrel::app::cli
