@@ -48,6 +48,12 @@ inline std::string Rendered(const Renderer& form, const core::report::Report& re
   return page;
 }
 
+// A writer's failure is the form's answer: the very error, not a copy.
+inline void ExpectWritersErrorComesBack(const Renderer& form, const core::report::Report& report) {
+  const base::Error full = base::Error::New("no space left on device");
+  EXPECT_TRUE(form.Render([&](std::string_view) { return full; }, report).SameAs(full));
+}
+
 // Lines stay within the page, except a single long word or a fix command.
 inline void ExpectWithinPage(const std::string& page) {
   std::size_t start = 0;
