@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -32,20 +33,29 @@ inline void ExpectGolden(const std::string& form, const std::string& name, const
 // The console pages' golden files.
 inline void ExpectGolden(const std::string& name, const std::string& got) { ExpectGolden("terminal", name, got); }
 
-// The page a form hands its writer, which must come in exactly one write.
-inline std::string Rendered(const Renderer& form, const core::report::Report& report) {
+// The page a render call hands its writer, which must come in exactly one
+// write.
+inline std::string Captured(const std::function<base::Error(const Writer&)>& render) {
   std::string page;
   int writes = 0;
-  base::Error err = form.Render(
-      [&](std::string_view p) {
-        ++writes;
-        page.append(p);
-        return base::Error{};
-      },
-      report);
+  base::Error err = render([&](std::string_view p) {
+    ++writes;
+    page.append(p);
+    return base::Error{};
+  });
   EXPECT_FALSE(err);
   EXPECT_EQ(writes, 1);
   return page;
+}
+
+inline std::string Rendered(const Renderer& form, const core::report::Report& report) {
+  return Captured([&](const Writer& writer) { return form.Render(writer, report); });
+}
+
+// A writer's failure is the form's answer: the very error, not a copy.
+inline void ExpectWritersErrorComesBack(const Renderer& form, const core::report::Report& report) {
+  const base::Error full = base::Error::New("no space left on device");
+  EXPECT_TRUE(form.Render([&](std::string_view) { return full; }, report).SameAs(full));
 }
 
 // Lines stay within the page, except a single long word or a fix command.

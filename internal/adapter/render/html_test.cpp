@@ -12,13 +12,7 @@
 namespace vantrel::adapter::render {
 namespace {
 
-namespace report = core::report;
-using core::layer::ID;
-using core::status::Status;
-using report::Finding;
-using report::FindingKind;
-using testing::MinimalReport;
-using testing::Rendered;
+using namespace testing;
 
 bool Has(const std::string& page, const std::string& part) { return page.find(part) != std::string::npos; }
 
@@ -62,9 +56,7 @@ TEST(StatusClass, ColourWordOrNothing) {
 }
 
 TEST(HTML, WritersErrorComesBackUnchanged) {
-  const base::Error full = base::Error::New("no space left on device");
-  base::Error err = HTML{}.Render([&](std::string_view) { return full; }, MinimalReport());
-  EXPECT_TRUE(err.SameAs(full));
+  ExpectWritersErrorComesBack(HTML{}, MinimalReport());
 }
 
 TEST(HTML, MinimalPageBody) {

@@ -8,14 +8,7 @@
 namespace vantrel::adapter::render {
 namespace {
 
-namespace report = core::report;
-using core::layer::ID;
-using core::status::Status;
-using report::Finding;
-using report::FindingKind;
-using testing::Env;
-using testing::MinimalReport;
-using testing::Rendered;
+using namespace testing;
 
 TEST(MdText, EscapesOnlyWhatMarkdownReads) {
   struct Case {
@@ -57,9 +50,7 @@ TEST(FencedBlock, NeverFewerThanThreeBackticks) {
 }
 
 TEST(Markdown, WritersErrorComesBackUnchanged) {
-  const base::Error full = base::Error::New("no space left on device");
-  base::Error err = Markdown{}.Render([&](std::string_view) { return full; }, MinimalReport());
-  EXPECT_TRUE(err.SameAs(full));
+  ExpectWritersErrorComesBack(Markdown{}, MinimalReport());
 }
 
 TEST(Markdown, MinimalDocument) {

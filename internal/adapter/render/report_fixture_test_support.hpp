@@ -15,14 +15,15 @@
 
 namespace vantrel::adapter::render::testing {
 
-namespace fixture_detail {
-
 namespace report = core::report;
 using core::layer::ID;
-using core::status::Reason;
 using core::status::Status;
 using report::Finding;
 using report::FindingKind;
+
+namespace fixture_detail {
+
+using core::status::Reason;
 using report::Source;
 
 inline Finding Env(std::string name, std::optional<std::string> value, Source source = Source::Detected) {

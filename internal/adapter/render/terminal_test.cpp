@@ -4,42 +4,20 @@
 
 #include "internal/adapter/render/finding_text.hpp"
 #include "internal/adapter/render/flow.hpp"
+#include "internal/adapter/render/golden_test_support.hpp"
 #include "internal/adapter/render/report_fixture_test_support.hpp"
 
 namespace vantrel::adapter::render {
 namespace {
 
-namespace report = core::report;
-using core::layer::ID;
-using core::status::Status;
-using report::Finding;
-using report::FindingKind;
-
-report::Report Minimal() { return testing::MinimalReport(); }
-
-std::string Page(const Terminal& t, const report::Report& r) {
-  std::string page;
-  int writes = 0;
-  base::Error err = t.Render(
-      [&](std::string_view p) {
-        ++writes;
-        page.append(p);
-        return base::Error{};
-      },
-      r);
-  EXPECT_FALSE(err);
-  EXPECT_EQ(writes, 1);
-  return page;
-}
+using namespace testing;
 
 TEST(Terminal, WritersErrorComesBackUnchanged) {
-  const base::Error full = base::Error::New("no space left on device");
-  base::Error err = Terminal{}.Render([&](std::string_view) { return full; }, Minimal());
-  EXPECT_TRUE(err.SameAs(full));
+  ExpectWritersErrorComesBack(Terminal{}, MinimalReport());
 }
 
 TEST(Terminal, MinimalPageWithoutNotes) {
-  EXPECT_EQ(Page(Terminal{}, Minimal()),
+  EXPECT_EQ(Rendered(Terminal{}, MinimalReport()),
             "vantrel 0.3.0   https://example.com\n"
             "1970-01-01T00:00:00Z   linux/amd64   privilege: user   took 0s\n"
             "\n"
@@ -56,20 +34,20 @@ TEST(Terminal, MinimalPageWithoutNotes) {
 }
 
 TEST(Terminal, AbsentAndEmptyFindings) {
-  report::Report r = Minimal();
+  report::Report r = MinimalReport();
   r.Layers->push_back({ID::L1, Status::Pass, {}, "", std::vector<Finding>{}});
-  std::string page = Page(Terminal{}, r);
+  std::string page = Rendered(Terminal{}, r);
   EXPECT_NE(page.find("  + PASS  L0  Context\n  + PASS  L1  Name resolution\n      nothing was found\n"),
             std::string::npos)
       << page;
 }
 
 TEST(Terminal, VerdictOutsideTheTable) {
-  report::Report r = Minimal();
+  report::Report r = MinimalReport();
   r.Verdict.Status = Status("MAYBE");
   r.Verdict.Sentence.clear();
   for (int i = 0; i < 40; ++i) r.Verdict.Sentence += "abcd ";
-  std::string page = Page(Terminal{ColorOn, GlyphUnicode}, r);
+  std::string page = Rendered(Terminal{ColorOn, GlyphUnicode}, r);
   // Laid at 97 code points after the two-wide mark, never painted.
   std::string want_first = "??";
   for (int i = 0; i < 19; ++i) want_first += " abcd";  // 19 * 5 = 95 <= 97
@@ -79,11 +57,11 @@ TEST(Terminal, VerdictOutsideTheTable) {
 }
 
 TEST(Terminal, ColourPaintsBadgeAndStatusApartFromText) {
-  report::Report r = Minimal();
+  report::Report r = MinimalReport();
   r.Verdict = {Status::Warn, "Mind the proxy.", {}, core::exitcode::Code::OK};
   r.Layers = std::vector<report::LayerResult>{{ID::L0, Status::Warn, {}, "A detail.", {}},
                                               {ID::L3, Status::Unknown, core::status::Reason::Timeout, "", {}}};
-  std::string page = Page(Terminal{ColorOn, GlyphASCII}, r);
+  std::string page = Rendered(Terminal{ColorOn, GlyphASCII}, r);
   EXPECT_NE(page.find("\x1b[33m!\x1b[0m \x1b[33mMind the proxy.\x1b[0m\n"), std::string::npos) << page;
   EXPECT_NE(page.find("  \x1b[33m!\x1b[0m \x1b[33mWARN   \x1b[0m  L0  Context  A detail.\n"), std::string::npos)
       << page;

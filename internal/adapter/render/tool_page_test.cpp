@@ -13,18 +13,7 @@ namespace spec = tool::spec;
 using core::status::Status;
 
 std::string Page(const Terminal& t, const ToolPage& p) {
-  std::string page;
-  int writes = 0;
-  base::Error err = t.RenderTool(
-      [&](std::string_view s) {
-        ++writes;
-        page.append(s);
-        return base::Error{};
-      },
-      p);
-  EXPECT_FALSE(err);
-  EXPECT_EQ(writes, 1);
-  return page;
+  return testing::Captured([&](const Writer& writer) { return t.RenderTool(writer, p); });
 }
 
 ToolPage CertPage() {

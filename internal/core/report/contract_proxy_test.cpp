@@ -8,17 +8,8 @@
 namespace vantrel::core::report {
 namespace {
 
+using fixture::ExpectClauses;
 using fixture::With;
-
-struct Case {
-  std::string name;
-  Finding finding;
-  std::string clause;  // empty: keeps its contract
-};
-
-void ExpectClauses(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(c.finding.Breach(), c.clause) << c.name;
-}
 
 TEST(ProxyContractTest, ProxyStack) {
   auto stack = [](const std::function<void(ProxyStack&)>& change) {

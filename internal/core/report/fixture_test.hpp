@@ -5,10 +5,13 @@
 // Designated initializers here name only the fields a case is about.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "internal/core/report/report.hpp"
 
@@ -168,6 +171,18 @@ inline Finding Challenge() {
                                     .Status = 407,
                                     .Schemes = std::vector<ProxyAuthScheme>{{.Scheme = "Basic", .Realm = "corp"}}};
   return f;
+}
+
+// A finding and the contract clause it breaks; an empty clause means it keeps
+// its contract.
+struct ClauseCase {
+  std::string name;
+  Finding finding;
+  std::string clause;
+};
+
+inline void ExpectClauses(const std::vector<ClauseCase>& cases) {
+  for (const ClauseCase& c : cases) EXPECT_EQ(c.finding.Breach(), c.clause) << c.name;
 }
 
 inline LayerResult Row(layer::ID id, status::Status status, std::string detail = {}, status::Reason reason = {}) {

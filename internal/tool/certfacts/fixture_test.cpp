@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include "internal/tool/certfacts/certificate.hpp"
+
 namespace vantrel::tool::certfacts::testing {
 namespace {
 
@@ -140,6 +142,12 @@ const Made& Made::Get() {
 std::string Made::Path(std::string_view file) const { return fmt::format("{}/{}", folder, file); }
 
 Bytes Made::Der(std::string_view name) const { return ReadFile(Path(fmt::format("{}.der", name))); }
+
+Bytes Made::SPKIOf(std::string_view name) const {
+  if (name.ends_with("-spki")) return Der(name);
+  auto certificate = ParseCertificate(Der(name));
+  return certificate ? certificate->RawSubjectPublicKeyInfo : Bytes{};
+}
 
 std::string Made::Run(const std::string& command) const {
   const std::string full = fmt::format("cd '{}' && OPENSSL_CONF='{}/empty.cnf' {}", folder, folder, command);

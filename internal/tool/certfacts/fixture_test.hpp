@@ -21,6 +21,9 @@ class Made {
 
   std::string Path(std::string_view file) const;
   Bytes Der(std::string_view name) const;  // the bytes of <name>.der
+  // The SubjectPublicKeyInfo of a made certificate, or the bytes of a made
+  // key file (named "...-spki").
+  Bytes SPKIOf(std::string_view name) const;
   // Runs a shell command in the folder; its standard output, trailing line
   // feeds removed.
   std::string Run(const std::string& command) const;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "internal/tool/certfacts/certificate.hpp"
 #include "internal/tool/certfacts/der_build_test.hpp"
 #include "internal/tool/certfacts/fixture_test.hpp"
 #include "internal/tool/jsontext/writer.hpp"
@@ -13,13 +12,6 @@ namespace {
 using core::status::Status;
 using testing::Made;
 using namespace testing::build;
-
-// The SubjectPublicKeyInfo of a made certificate, or a made key file.
-Bytes SPKIOf(const Made& made, const std::string& name) {
-  if (name.ends_with("-spki")) return made.Der(name);
-  auto certificate = ParseCertificate(made.Der(name));
-  return certificate ? certificate->RawSubjectPublicKeyInfo : Bytes{};
-}
 
 Bytes SPKI(std::string_view oid, const Bytes& key) {
   return TLV(0x30, Cat({TLV(0x30, OID(oid)), TLV(0x03, Cat({{0x00}, key}))}));
@@ -45,7 +37,7 @@ TEST(Key, DescribesEachKindOfKey) {
       {"x25519-spki", {"unknown", std::nullopt, std::nullopt}, "unknown"},
   };
   for (const Case& c : cases) {
-    auto key = Key(SPKIOf(made, c.name));
+    auto key = Key(made.SPKIOf(c.name));
     ASSERT_TRUE(key) << c.name << ": " << key.error().Message();
     EXPECT_EQ(*key, c.key) << c.name;
     EXPECT_EQ(Words(*key), c.words) << c.name;
@@ -134,7 +126,7 @@ TEST(RSAKeyStatus, JudgesRSAByModulusAndPassesOtherKeys) {
       {"big-spki", Status::Pass, 20000},
   };
   for (const Case& c : cases) {
-    auto key = Key(SPKIOf(made, c.name));
+    auto key = Key(made.SPKIOf(c.name));
     ASSERT_TRUE(key) << c.name;
     auto [status, bits] = RSAKeyStatus(*key);
     EXPECT_EQ(status, c.status) << c.name;

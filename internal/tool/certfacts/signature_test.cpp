@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "internal/tool/certfacts/certificate.hpp"
 #include "internal/tool/certfacts/der_build_test.hpp"
 #include "internal/tool/certfacts/fixture_test.hpp"
 
@@ -12,12 +11,6 @@ namespace {
 using core::status::Status;
 using testing::Made;
 using namespace testing::build;
-
-Bytes SPKIOf(const Made& made, const std::string& name) {
-  if (name.ends_with("-spki")) return made.Der(name);
-  auto certificate = ParseCertificate(made.Der(name));
-  return certificate ? certificate->RawSubjectPublicKeyInfo : Bytes{};
-}
 
 TEST(SignatureAlgorithm, NamesTheOuterAlgorithmOrGivesItsOID) {
   const Made& made = Made::Get();
@@ -89,7 +82,7 @@ TEST(CheckSignature, TellsVerifiedInsecureUnsupportedAndFailedApart) {
       {"not a signed object", Text("not DER"), "ca", Verification::kFailed},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CheckSignature(c.signed_der, SPKIOf(made, c.signer)), c.result) << c.what;
+    EXPECT_EQ(CheckSignature(c.signed_der, made.SPKIOf(c.signer)), c.result) << c.what;
   }
 }
 
