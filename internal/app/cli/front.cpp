@@ -45,7 +45,10 @@ core::redact::Redaction RedactionFor(bool redactNames, const base::URL& wire,
 
 AllowedSet AllowedTargets(const base::URL& wire) {
   auto allowed = std::make_shared<core::allowed::Targets>(core::allowed::New());
-  (void)allowed->Allow(wire.host, core::allowed::Reason::Target);
+  // A colon with no port after it writes no port.
+  std::string_view place = wire.host;
+  if (place.ends_with(':')) place.remove_suffix(1);
+  (void)allowed->Allow(place, core::allowed::Reason::Target);
   return allowed;
 }
 

@@ -57,6 +57,17 @@ TEST(AllowedTargets, AnAddressAuthorisedWithoutAWrittenPortTakesTheDefault) {
   EXPECT_TRUE(allowed->Permits("192.0.2.7:80").permitted);
 }
 
+TEST(AllowedTargets, AnEmptyPortIsNoWrittenPort) {
+  for (const char* url : {"http://example.com:/", "http://[2001:db8::1]:/"}) {
+    auto urls = ReadTarget(url);
+    ASSERT_TRUE(urls.has_value()) << url;
+    AllowedSet allowed = AllowedTargets(urls->wire);
+    std::string host = urls->wire.Hostname();
+    std::string place = host.find(':') == std::string::npos ? host : "[" + host + "]";
+    EXPECT_TRUE(allowed->Permits(place).permitted) << url;
+  }
+}
+
 TEST(Enumerate, WithoutAListingOperationSaysSo) {
   Listing listing = Enumerate(Environment{});
   EXPECT_TRUE(listing.nameservers.ToAsk.empty());
