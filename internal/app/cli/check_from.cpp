@@ -17,7 +17,7 @@ std::optional<Fault> Options::CheckFrom() {
                        "of them",
                        base::Quote(target));
   }
-  if (redact) {
+  if (Given("redact")) {
     return ConfigFault(
         "--redact masks a report while a run makes it, and the one --from names was made "
         "already. For a masked copy, run {} against the URL again with --redact",

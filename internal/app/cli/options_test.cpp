@@ -123,9 +123,9 @@ TEST(Parse, Refusals) {
       {{"--from", "r.json", "--compare", "x"}, 3,
        "--compare shapes a run, and --from runs nothing - it writes a report saved earlier. "
        "Leave --compare out"},
-      {{"--from", "r.json", "--redact=false"}, 3,
-       "--redact shapes a run, and --from runs nothing - it writes a report saved earlier. "
-       "Leave --redact out"},
+      {{"--from", "r.json", "--redact=false", "--timeout", "5"}, 3,
+       "--redact masks a report while a run makes it, and the one --from names was made "
+       "already. For a masked copy, run vantrel against the URL again with --redact"},
       {{"--from", "-", "--format", "xml"}, 2,
        "unknown format \"xml\". Accepted: terminal, json, md, html"},
       {{"--from", "-", "--quiet", "--verbose"}, 3,
