@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 
 #include "internal/adapter/file/errors.hpp"
@@ -45,6 +47,51 @@ base::Error RefuseUnwritable(const std::string& path) {
       "cannot be done to a {}. Use - to send the report to standard output, or give a path to a "
       "file",
       path, kind, kind);
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The folders whose names stand for a process's open descriptors, as given or
+// as the kernel resolves them (/proc/self becomes /proc/<pid>).
+bool IsDescriptorFolder(std::string_view dir) {
+  if (dir == "/dev/fd" || dir == "/proc/self/fd" || dir == "/proc/thread-self/fd") return true;
+  if (!dir.starts_with("/proc/") || !dir.ends_with("/fd")) return false;
+  std::string_view middle = dir.substr(6, dir.size() - 9);
+  if (AllDigits(middle)) return true;
+  std::size_t task = middle.find("/task/");
+  return task != std::string_view::npos && AllDigits(middle.substr(0, task)) &&
+         AllDigits(middle.substr(task + 6));
+}
+
+bool InDescriptorFolder(const std::string& path) {
+  std::string dir = file::DirPath(path);
+  if (IsDescriptorFolder(dir)) return true;
+  char resolved[PATH_MAX];
+  return ::realpath(dir.c_str(), resolved) != nullptr && IsDescriptorFolder(resolved);
+}
+
+// Renaming over such a name would replace the link itself (/dev/stdout for
+// one), never reaching the file the descriptor holds; every hop of a link
+// chain is looked at, since /dev/stdout leads to /proc/self/fd/1.
+base::Error RefuseDescriptor(const std::string& path) {
+  std::string hop = path;
+  for (int i = 0; i < 40; ++i) {  // the kernel's own limit on links followed
+    if (InDescriptorFolder(hop)) {
+      return base::Errorf(
+          "{} stands for an open descriptor of this process rather than a file, and a report is "
+          "written under a temporary name and renamed into place, which cannot be done to a "
+          "descriptor. Use - to send the report to standard output, or give a path to a file",
+          path);
+    }
+    char target[PATH_MAX];
+    ssize_t n = ::readlink(hop.c_str(), target, sizeof target - 1);
+    if (n < 0) return {};
+    std::string_view next(target, static_cast<std::size_t>(n));
+    hop = next.starts_with('/') ? std::string(next) : file::JoinPath(file::DirPath(hop), next);
+  }
+  return {};
 }
 
 std::uint32_t RandomNumber() {
@@ -123,6 +170,7 @@ base::Error WriteFile(const std::string& path, std::string_view bytes) {
     return base::Wrapf(err, "creating a temporary file beside {}: {}", path, err);
   }
   if (base::Error refused = RefuseUnwritable(path)) return refused;
+  if (base::Error refused = RefuseDescriptor(path)) return refused;
   base::Result<Temp> temp = CreateTemp(file::DirPath(path));
   if (!temp)
     return base::Wrapf(temp.error(), "creating a temporary file beside {}: {}", path, temp.error());

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,38 @@ TEST(WriteFile, RefusesStandardOutputThatIsAPipe) {
   EXPECT_EQ(err.Message(), Pipe("named pipe", "/dev/stdout"));
 }
 
+std::string Descriptor(const std::string& path) {
+  return path +
+         " stands for an open descriptor of this process rather than a file, and a report is "
+         "written under a temporary name and renamed into place, which cannot be done to a "
+         "descriptor. Use - to send the report to standard output, or give a path to a file";
+}
+
+TEST(WriteFile, RefusesADescriptorHeldOpenOnARegularFile) {
+  TempDir dir;
+  std::string held = dir.Write("held.txt", "precious");
+  int fd = ::open(held.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::string n = std::to_string(fd);
+  std::filesystem::create_symlink("/proc/self/fd/" + n, dir.At("link.json"));
+  std::filesystem::create_symlink("link.json", dir.At("relative-link.json"));
+  std::filesystem::create_symlink("/proc/self/fd", dir.At("fds"));
+  std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(fd + 100),
+                                  dir.At("closed.json"));
+  for (const std::string& path :
+       {"/dev/fd/" + n, "/proc/self/fd/" + n, fmt::format("/proc/{}/fd/{}", ::getpid(), n),
+        dir.At("link.json"), dir.At("relative-link.json"), dir.At("fds/" + n),
+        dir.At("closed.json")}) {
+    EXPECT_EQ(WriteFile(path, "report").Message(), Descriptor(path));
+  }
+  ::close(fd);
+  EXPECT_EQ(Slurp(held), "precious");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.At("link.json")));
+  EXPECT_TRUE(
+      Others(dir.path(), {"held.txt", "link.json", "relative-link.json", "fds", "closed.json"})
+          .empty());
+}
+
 TEST(WriteFile, FailsToCreateBesideAMissingFolder) {
   TempDir dir;
   std::string path = dir.At("missing/report.json");
@@ -239,6 +272,27 @@ TEST(WriteFile, RenameRefusedKeepsTheOldReportAndNoTemporaryFile) {
     problems += Check(Slurp(path) == "old report", "the old report changed");
     problems += Check(Others(dir.path(), {"report.json", "elsewhere"}).empty(),
                       "a temporary file stayed behind");
+    return problems;
+  });
+}
+
+// Standard output on a regular file must not cost the system its /dev/stdout
+// link; a private /dev stands in for the real one.
+TEST(WriteFile, LeavesTheStandardOutputLinkInPlace) {
+  TempDir dir;
+  std::string held = dir.Write("out.txt", "precious");
+  InMountNamespace([&]() -> std::string {
+    if (::mount("tmpfs", "/dev", "tmpfs", 0, "size=64k") != 0)
+      return fmt::format("skip: cannot mount a tmpfs over /dev ({})", std::strerror(errno));
+    std::filesystem::create_symlink("/proc/self/fd/1", "/dev/stdout");
+    int fd = ::open(held.c_str(), O_WRONLY);
+    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) return "cannot put the file on standard output";
+    base::Error err = WriteFile("/dev/stdout", "report");
+    std::string problems;
+    problems += Check(err.Message() == Descriptor("/dev/stdout"), "unexpected: " + err.Message());
+    problems += Check(std::filesystem::is_symlink("/dev/stdout"), "/dev/stdout was replaced");
+    problems += Check(Others("/dev", {"stdout"}).empty(), "a temporary file stayed in /dev");
+    problems += Check(Slurp(held) == "precious", "the file on standard output changed");
     return problems;
   });
 }
