@@ -163,6 +163,14 @@ TEST_F(Diagnosis, TheShownTargetIsMaskedAndNoted) {
   EXPECT_NE(captured.out.find("run.target"), std::string::npos);
 }
 
+TEST_F(Diagnosis, TheToolCommandIsRefusedAsNotBuiltRatherThanReadAsAURL) {
+  EXPECT_EQ(Run({"tool", "cert"}), Code::Config);
+  EXPECT_EQ(captured.err,
+            "vantrel: the tool command cannot be satisfied: the tools are not built yet. Run "
+            "vantrel against a URL from this machine instead\n");
+  EXPECT_EQ(captured.out, "");
+}
+
 using Meta = Fixture;
 
 TEST_F(Meta, HelpVersionAndLicenceAreAnsweredWithZero) {
