@@ -9,11 +9,23 @@
 namespace vantrel::app::cli {
 namespace {
 
+// The address as a refusal quotes it. Without "//" the URL reader sees no
+// user information in "user:secret@proxy:3128", so the credential masking of
+// every message would miss it: what stands before the last "@" of the
+// authority is cut here.
+std::string Shown(std::string_view arg) {
+  if (arg.find("//") != std::string_view::npos) return std::string(arg);
+  std::string_view authority = arg.substr(0, arg.find_first_of("/?#"));
+  std::size_t at = authority.rfind('@');
+  if (at == std::string_view::npos) return std::string(arg);
+  return "[redacted]" + std::string(arg.substr(at));
+}
+
 Fault NoScheme(std::string_view arg) {
   return UsageFault(
       "{} has no http:// or https:// scheme. Without one a host name cannot be told from a port "
       "number, so write it out, for example {}",
-      base::Quote(arg), base::Quote(WithScheme(arg)));
+      base::Quote(Shown(arg)), base::Quote(WithScheme(arg)));
 }
 
 // The reader's own reason, without the text it quotes again.
@@ -56,6 +68,7 @@ base::Result<base::URL> WireForm(const base::URL& typed) {
 }
 
 std::expected<TargetURLs, Fault> ReadTarget(std::string_view arg) {
+  const std::string shown = Shown(arg);
   auto parsed = base::ParseURL(arg);
   if (!parsed) {
     // host:port without a scheme fails to parse as a path; say what is
@@ -65,7 +78,7 @@ std::expected<TargetURLs, Fault> ReadTarget(std::string_view arg) {
       return std::unexpected(NoScheme(arg));
     }
     return std::unexpected(UsageFault("{} is not a URL vantrel can read: {}. Give one like {}",
-                                      base::Quote(arg), ParseReason(parsed.error()),
+                                      base::Quote(shown), ParseReason(parsed.error()),
                                       kExampleAddress));
   }
   base::URL typed = *parsed;
@@ -74,27 +87,27 @@ std::expected<TargetURLs, Fault> ReadTarget(std::string_view arg) {
       return std::unexpected(UsageFault(
           "{} uses the {} scheme, and vantrel diagnoses only http:// and https:// addresses. Give "
           "one like {}",
-          base::Quote(arg), typed.scheme, kExampleAddress));
+          base::Quote(shown), typed.scheme, kExampleAddress));
     }
     return std::unexpected(NoScheme(arg));
   }
   if (typed.host.empty()) {
     return std::unexpected(
-        UsageFault("{} names no host. Give one like {}", base::Quote(arg), kExampleAddress));
+        UsageFault("{} names no host. Give one like {}", base::Quote(shown), kExampleAddress));
   }
   if (typed.Hostname().empty()) {
     return std::unexpected(UsageFault("{} has a port but no host name. Give one like {}:8080",
-                                      base::Quote(arg), kExampleAddress));
+                                      base::Quote(shown), kExampleAddress));
   }
   if (std::string port = typed.Port(); !port.empty() && !IsPort(port)) {
     return std::unexpected(UsageFault("{} asks for port {}, and a port is a number from 1 to 65535",
-                                      base::Quote(arg), port));
+                                      base::Quote(shown), port));
   }
   typed.host = base::ToLower(typed.host);
   auto wire = WireForm(typed);
   if (!wire) {
     return std::unexpected(
-        UsageFault("{} cannot be asked about: {}", base::Quote(arg), wire.error().Message()));
+        UsageFault("{} cannot be asked about: {}", base::Quote(shown), wire.error().Message()));
   }
   return TargetURLs{*wire, typed};
 }

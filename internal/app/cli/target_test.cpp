@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "internal/app/cli/complain.hpp"
 #include "internal/app/cli/front.hpp"
 
 namespace vantrel::app::cli {
@@ -46,6 +47,31 @@ TEST(ReadTarget, RefusesWithTheRuleItBreaks) {
     ASSERT_FALSE(got.has_value()) << c.arg;
     EXPECT_EQ(got.error().code, core::exitcode::Code::Usage) << c.arg;
     EXPECT_EQ(got.error().message, c.message) << c.arg;
+  }
+}
+
+// Without "//" the URL reader sees a scheme, not user information, so the
+// masking of every message would miss the password.
+TEST(ReadTarget, APasswordWrittenWithoutSlashesNeverShows) {
+  const std::vector<Refusal> cases{
+      {"user:secret@proxy:3128",
+       "vantrel: \"[redacted]@proxy:3128\" uses the user scheme, and vantrel diagnoses only "
+       "http:// and https:// addresses. Give one like https://example.com"},
+      {"proxy:3128@x:1",
+       "vantrel: \"[redacted]@x:1\" has no http:// or https:// scheme. Without one a host name "
+       "cannot be told from a port number, so write it out, for example "
+       "\"https://[redacted]@x:1\""},
+      {"u:secret@a.com",
+       "vantrel: \"[redacted]@a.com\" uses the u scheme, and vantrel diagnoses only http:// and "
+       "https:// addresses. Give one like https://example.com"},
+      {"u:secret@a.com/p@th", "vantrel: \"[redacted]@a.com/p@th\" uses the u scheme, and vantrel "
+                              "diagnoses only http:// and https:// addresses. Give one like "
+                              "https://example.com"},
+  };
+  for (const auto& c : cases) {
+    auto got = ReadTarget(c.arg);
+    ASSERT_FALSE(got.has_value()) << c.arg;
+    EXPECT_EQ("vantrel: " + MaskCredentials(got.error().message), c.message) << c.arg;
   }
 }
 
