@@ -10,7 +10,6 @@ namespace {
 
 const std::string kSystemStore = "system-store";
 
-bool Refused(const TrustStore& s) { return s.TrustsPresentedChain.has_value() && !*s.TrustsPresentedChain; }
 bool Trusted(const TrustStore& s) { return s.TrustsPresentedChain.value_or(false); }
 
 std::string stateBreach(const TrustStore& s) {
@@ -34,13 +33,13 @@ std::string stateBreach(const TrustStore& s) {
 }
 
 std::string refusalBreach(const TrustStore& s) {
-  if (Refused(s) && s.TrustFailure.Empty()) {
+  if (s.Refused() && s.TrustFailure.Empty()) {
     return "refuses the presented chain and does not say in which way, and only one of those ways is fixable";
   }
-  if (!Refused(s) && !s.TrustFailure.Empty()) {
+  if (!s.Refused() && !s.TrustFailure.Empty()) {
     return "names a way of refusing the presented chain that it did not refuse";
   }
-  if (!Refused(s) && !s.RefusalDetail.empty()) return "explains a refusal of the presented chain that it did not make";
+  if (!s.Refused() && !s.RefusalDetail.empty()) return "explains a refusal of the presented chain that it did not make";
   if (!s.TrustFailure.Empty() && !s.TrustFailure.Valid()) {
     return fmt::format("carries the trust failure {}, which is outside the registry",
                        base::Quote(s.TrustFailure.String()));
@@ -95,7 +94,7 @@ std::string remediationBreach(const TrustStore& s) {
   const bool platform = s.Runtime == kSystemStore && s.StoreForm == StoreForm::System;
   const bool pathless = platform || (s.Runtime == "node" && s.StoreForm == StoreForm::Builtin) ||
                         (s.Runtime == "python" && s.StoreForm == StoreForm::System);
-  if (!Refused(s)) return "carries a remediation command for a store that did not refuse the presented chain";
+  if (!s.Refused()) return "carries a remediation command for a store that did not refuse the presented chain";
   if (s.TrustFailure != TrustFailure::UnknownAuthority) {
     return fmt::format(
         "carries a remediation command for a store that refused the chain because {}, which importing a "

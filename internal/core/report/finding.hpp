@@ -110,6 +110,9 @@ struct TrustStore {
   bool PlatformListCloses = false;                      // not carried by the JSON form
   report::FileEnd FileEnd = report::FileEnd::NotKnown;  // not carried by the JSON form
   std::optional<report::Fix> Fix{};
+
+  // Assessed, and the presented chain was not trusted.
+  bool Refused() const { return TrustsPresentedChain.has_value() && !*TrustsPresentedChain; }
 };
 
 struct Inspection {

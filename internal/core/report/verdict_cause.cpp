@@ -41,8 +41,6 @@ std::vector<const TrustStore*> trustStores(const LayerResult& row) {
   return stores;
 }
 
-bool refused(const TrustStore& s) { return s.TrustsPresentedChain.has_value() && !*s.TrustsPresentedChain; }
-
 // The direct-route clause ends the sentence, so the detail's own full stop
 // gives way to it and the sentence closes once.
 std::optional<Cause> directly(std::span<const LayerResult> rows, const std::string& text, const layer::ID& id) {
@@ -74,7 +72,7 @@ std::vector<std::string> runtimesWithout(const LayerResult& row) {
     auto it = std::ranges::find(tallies, s->Runtime, &Tally::runtime);
     if (it == tallies.end()) it = tallies.insert(tallies.end(), Tally{s->Runtime});
     ++it->stores;
-    if (refused(*s) && s->TrustFailure == TrustFailure::UnknownAuthority) ++it->refusing;
+    if (s->Refused() && s->TrustFailure == TrustFailure::UnknownAuthority) ++it->refusing;
   }
   std::vector<std::string> without;
   for (const Tally& t : tallies) {
@@ -125,7 +123,7 @@ std::optional<std::string> issuerWithheld(std::span<const LayerResult> rows, con
 std::string sharedFailure(const LayerResult& row) {
   std::optional<TrustFailure> shared;
   for (const TrustStore* s : trustStores(row)) {
-    if (!refused(*s)) continue;
+    if (!s->Refused()) continue;
     if (shared && *shared != s->TrustFailure) return {};
     shared = s->TrustFailure;
   }
