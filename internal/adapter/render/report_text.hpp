@@ -16,12 +16,7 @@ inline constexpr std::string_view kClosingWarning =
     "This report contains internal names and paths. Read it before pasting it anywhere.";
 inline constexpr std::string_view kNothingSkipped = "nothing was skipped and nothing was left undetermined";
 
-// An absent list reads as an empty one.
-template <class T>
-const std::vector<T>& Listed(const core::report::OptionalList<T>& list) {
-  static const std::vector<T> none;
-  return list ? *list : none;
-}
+using core::report::Listed;
 
 // The entries joined with ", ".
 std::string Joined(const std::vector<std::string>& parts);

@@ -22,6 +22,13 @@ namespace vantrel::core::report {
 template <class T>
 using OptionalList = std::optional<std::vector<T>>;
 
+// An absent list reads as an empty one.
+template <class T>
+const std::vector<T>& Listed(const OptionalList<T>& list) {
+  static const std::vector<T> none;
+  return list ? *list : none;
+}
+
 struct EnvironmentVariable {
   std::string Name{};
   std::string Value{};  // after credential masking; empty when not set

@@ -51,10 +51,7 @@ void MaskBody(Redaction& r, TrustStore& body) {
   body.Instance = r.Text(body.Instance);
   body.NotAssessed = r.Text(body.NotAssessed);
   body.RefusalDetail = r.Text(body.RefusalDetail);
-  if (body.Fix) {
-    const std::vector<std::string> none;
-    body.Fix->Command = MaskBetween(r, body.Fix->Command, body.Fix->Placeholders.value_or(none));
-  }
+  if (body.Fix) body.Fix->Command = MaskBetween(r, body.Fix->Command, Listed(body.Fix->Placeholders));
 }
 
 void MaskBody(Redaction& r, SigningAuthority& body) {

@@ -143,21 +143,16 @@ void checkNotes(std::span<const Note> notes, bool budgetExceeded, Problems& p) {
   if (budgetExceeded && !skipped) p.add("the run says it exceeded its budget and no note says what it dropped");
 }
 
-template <class T>
-std::span<const T> itemsOf(const OptionalList<T>& list) {
-  return list ? std::span<const T>(*list) : std::span<const T>();
-}
-
 }  // namespace
 
 base::Error Validate(const Report& report) {
   Problems p;
   checkTool(report.Tool, p);
   checkRun(report.Run, p);
-  const std::span<const LayerResult> rows = itemsOf(report.Layers);
+  const std::span<const LayerResult> rows = Listed(report.Layers);
   checkRows(rows, p);
   checkVerdict(report.Verdict, rows, p);
-  checkNotes(itemsOf(report.Notes), report.Run.BudgetExceeded, p);
+  checkNotes(Listed(report.Notes), report.Run.BudgetExceeded, p);
   return p.joined();
 }
 

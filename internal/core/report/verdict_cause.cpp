@@ -10,11 +10,6 @@ namespace {
 
 using status::Status;
 
-const std::vector<Finding>& findingsOf(const LayerResult& row) {
-  static const std::vector<Finding> none;
-  return row.Findings ? *row.Findings : none;
-}
-
 const LayerResult* rowOf(std::span<const LayerResult> rows, const layer::ID& id) {
   const auto it = std::ranges::find_if(rows, [&](const LayerResult& r) { return r.ID == id; });
   return it == rows.end() ? nullptr : &*it;
@@ -27,7 +22,7 @@ const LayerResult* failing(std::span<const LayerResult> rows, const layer::ID& i
 
 // The first signing-authority finding of the row that has a body and a summary.
 const Finding* signingAuthority(const LayerResult& row) {
-  for (const Finding& f : findingsOf(row)) {
+  for (const Finding& f : Listed(row.Findings)) {
     if (f.Kind == FindingKind::SigningAuthority && f.SigningAuthority && !f.Summary.empty()) return &f;
   }
   return nullptr;
@@ -35,7 +30,7 @@ const Finding* signingAuthority(const LayerResult& row) {
 
 std::vector<const TrustStore*> trustStores(const LayerResult& row) {
   std::vector<const TrustStore*> stores;
-  for (const Finding& f : findingsOf(row)) {
+  for (const Finding& f : Listed(row.Findings)) {
     if (f.Kind == FindingKind::TrustStore && f.TrustStore) stores.push_back(&*f.TrustStore);
   }
   return stores;
@@ -46,7 +41,7 @@ std::vector<const TrustStore*> trustStores(const LayerResult& row) {
 std::optional<Cause> directly(std::span<const LayerResult> rows, const std::string& text, const layer::ID& id) {
   if (text.empty()) return std::nullopt;
   const bool proxied = std::ranges::any_of(rows, [](const LayerResult& row) {
-    return row.ID == layer::ID::L2 && std::ranges::any_of(findingsOf(row), [](const Finding& f) {
+    return row.ID == layer::ID::L2 && std::ranges::any_of(Listed(row.Findings), [](const Finding& f) {
              return f.Kind == FindingKind::ProxyChallenge;
            });
   });
@@ -91,7 +86,7 @@ std::string authorityCause(const LayerResult& row, const Finding& authority) {
 }
 
 bool carriesIncompleteChain(const LayerResult& l4) {
-  for (const Finding& f : findingsOf(l4)) {
+  for (const Finding& f : Listed(l4.Findings)) {
     if (f.Kind == FindingKind::TLSHandshake && f.TLSHandshake && f.TLSHandshake->Chain &&
         !f.TLSHandshake->Chain->empty()) {
       return !f.TLSHandshake->ChainComplete;
@@ -132,7 +127,7 @@ std::string sharedFailure(const LayerResult& row) {
 }
 
 std::optional<std::string> trustCause(const LayerResult& l5) {
-  for (const Finding& f : findingsOf(l5)) {
+  for (const Finding& f : Listed(l5.Findings)) {
     if (f.Kind == FindingKind::SigningAuthority && f.SigningAuthority &&
         f.SigningAuthority->HeldBy == AnchorHolding::NoStores && !f.Summary.empty()) {
       return period(f.Summary);
@@ -195,7 +190,7 @@ std::optional<Cause> causeOf(std::span<const LayerResult> rows) {
 
 std::optional<Cause> platformStoreUndetermined(std::span<const LayerResult> rows) {
   for (const LayerResult& row : rows) {
-    for (const Finding& f : findingsOf(row)) {
+    for (const Finding& f : Listed(row.Findings)) {
       if (f.Kind == FindingKind::TrustStore && f.TrustStore && f.TrustStore->Runtime == "system-store" &&
           !f.TrustStore->TrustsPresentedChain && !f.Summary.empty()) {
         return Cause{period(f.Summary), row.ID};
