@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "internal/base/quote.hpp"
+#include "internal/base/utf8.hpp"
 
 namespace vantrel::base {
 namespace {
@@ -270,14 +271,6 @@ Error SetFragment(std::string_view written, URL& url) {
   return {};
 }
 
-std::string AsciiLowerCopy(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // Go's parse (not via a request) of the text before any "#".
 Error ParseWithoutFragment(std::string_view raw, URL& url) {
   if (HasControlByte(raw)) return Error::New("net/url: invalid control character in URL");
@@ -287,7 +280,7 @@ Error ParseWithoutFragment(std::string_view raw, URL& url) {
   }
   auto split = GetScheme(raw);
   if (!split) return split.error();
-  url.scheme = AsciiLowerCopy(split->scheme);
+  url.scheme = AsciiLower(split->scheme);
   std::string_view rest = split->rest;
 
   std::size_t question = rest.find('?');

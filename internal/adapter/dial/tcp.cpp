@@ -12,6 +12,7 @@
 #include <string>
 
 #include "internal/adapter/dial/wait.hpp"
+#include "internal/adapter/file/errors.hpp"
 #include "internal/base/ip.hpp"
 
 namespace vantrel::adapter::dial {
@@ -60,7 +61,7 @@ class SocketStream final : public Stream {
     return base::Errorf("{} tcp {}: the connection is already closed", op, address_);
   }
   base::Error Failed(std::string_view op, int error_number) const {
-    return base::Error::Typed(fmt::format("{} tcp {}: {}", op, address_, ErrnoText(error_number)),
+    return base::Error::Typed(fmt::format("{} tcp {}: {}", op, address_, file::ErrnoText(error_number)),
                               NetworkFailure{error_number});
   }
   base::Error Ended(std::string_view op, const base::Error& err) const {
@@ -125,7 +126,7 @@ base::Result<Endpoint> EndpointOf(std::string_view address) {
 }
 
 base::Error ConnectError(std::string_view address, int error_number) {
-  return base::Error::Typed(fmt::format("dial tcp {}: connect: {}", address, ErrnoText(error_number)),
+  return base::Error::Typed(fmt::format("dial tcp {}: connect: {}", address, file::ErrnoText(error_number)),
                             NetworkFailure{error_number});
 }
 
@@ -136,7 +137,7 @@ base::Result<std::unique_ptr<Stream>> DialTCP(const base::Context& ctx, std::str
   if (!endpoint) return base::Fail(endpoint.error());
   if (ctx.Done()) return base::Fail(base::Wrapf(ctx.Err(), "dial tcp {}: {}", address, ctx.Err()));
   const int fd = ::socket(endpoint->storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return base::Fail(base::Errorf("dial tcp {}: socket: {}", address, ErrnoText(errno)));
+  if (fd < 0) return base::Fail(base::Errorf("dial tcp {}: socket: {}", address, file::ErrnoText(errno)));
   auto stream = std::make_unique<SocketStream>(fd, std::string(address));
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&endpoint->storage), endpoint->length) == 0) {
     return stream;

@@ -2,11 +2,11 @@
 
 #include <poll.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <system_error>
+
+#include "internal/adapter/file/errors.hpp"
 
 namespace vantrel::adapter::dial {
 namespace {
@@ -24,16 +24,10 @@ base::Error WaitReady(const base::Context& ctx, int fd, short events) {
   while (!ctx.Done()) {
     pollfd fds[2] = {{fd, events, 0}, {ctx.WakeFd(), POLLIN, 0}};
     const int rc = ::poll(fds, 2, PollTimeout(ctx));
-    if (rc < 0 && errno != EINTR) return base::Errorf("waiting on a socket failed: {}", ErrnoText(errno));
+    if (rc < 0 && errno != EINTR) return base::Errorf("waiting on a socket failed: {}", file::ErrnoText(errno));
     if (rc > 0 && fds[0].revents != 0) return {};
   }
   return ctx.Err();
-}
-
-std::string ErrnoText(int error_number) {
-  std::string text = std::error_code(error_number, std::system_category()).message();
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return text;
 }
 
 }  // namespace vantrel::adapter::dial

@@ -2,8 +2,6 @@
 // polled together with the context's wake descriptor and the time it has left.
 #pragma once
 
-#include <string>
-
 #include "internal/base/context.hpp"
 #include "internal/base/error.hpp"
 
@@ -12,8 +10,5 @@ namespace vantrel::adapter::dial {
 // Nothing once fd is ready for `events` (or has an error to report), the
 // context's error once it has ended.
 base::Error WaitReady(const base::Context& ctx, int fd, short events);
-
-// The system's sentence for an error number, starting in lower case as Go's do.
-std::string ErrnoText(int error_number);
 
 }  // namespace vantrel::adapter::dial

@@ -35,12 +35,20 @@ base::Error CheckRemote(const std::string& path, const Resolve& resolve, std::st
   return {};
 }
 
+// The checks with their refusal told to the record.
+base::Error Refuse(const std::string& path, const Resolve& resolve, const Record& record,
+                   std::string_view reached) {
+  base::Error err = CheckRemote(path, resolve, reached);
+  if (err) Tell(record, path, false);
+  return err;
+}
+
 // Calls an inner operation after the remote refusal, telling the record.
 template <class T>
 base::Result<T> Pass(const std::string& path, const Resolve& resolve, const Record& record,
                      const std::function<base::Result<T>(const std::string&)>& inner,
-                     base::Error missing) {
-  if (base::Error refused = RefuseRemote(path, resolve, record)) return base::Fail(refused);
+                     base::Error missing, std::string_view reached = "reached") {
+  if (base::Error refused = Refuse(path, resolve, record, reached)) return base::Fail(refused);
   if (!inner) {
     Tell(record, path, false);
     return base::Fail(missing);
@@ -59,24 +67,15 @@ bool IsRemote(std::string_view path) {
 }
 
 base::Error RefuseRemote(const std::string& path, const Resolve& resolve, const Record& record) {
-  base::Error err = CheckRemote(path, resolve, "reached");
-  if (err) Tell(record, path, false);
-  return err;
+  return Refuse(path, resolve, record, "reached");
 }
 
 Source Guarded(Source inner, Resolve resolve, std::int64_t limit, Record record) {
   return [inner = std::move(inner), resolve = std::move(resolve), limit,
           record = std::move(record)](const std::string& path) -> base::Result<StreamPtr> {
-    if (base::Error refused = CheckRemote(path, resolve, "opened")) {
-      Tell(record, path, false);
-      return base::Fail(refused);
-    }
-    if (!inner) {
-      Tell(record, path, false);
-      return base::Fail(base::Errorf("no file source was supplied, so {} could not be read", path));
-    }
-    base::Result<StreamPtr> opened = inner(path);
-    Tell(record, path, opened.has_value());
+    base::Result<StreamPtr> opened = Pass<StreamPtr>(
+        path, resolve, record, inner,
+        base::Errorf("no file source was supplied, so {} could not be read", path), "opened");
     if (!opened || limit <= 0) return opened;
     return Capped(std::move(*opened), path, limit);
   };

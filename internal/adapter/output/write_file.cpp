@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "internal/adapter/file/errors.hpp"
+#include "internal/adapter/file/live.hpp"
 #include "internal/adapter/file/path.hpp"
 
 namespace vantrel::adapter::output {
@@ -68,8 +69,8 @@ bool IsDescriptorFolder(std::string_view dir) {
 bool InDescriptorFolder(const std::string& path) {
   std::string dir = file::DirPath(path);
   if (IsDescriptorFolder(dir)) return true;
-  char resolved[PATH_MAX];
-  return ::realpath(dir.c_str(), resolved) != nullptr && IsDescriptorFolder(resolved);
+  base::Result<std::string> resolved = file::LiveResolve(dir);
+  return resolved && IsDescriptorFolder(*resolved);
 }
 
 // Renaming over such a name would replace the link itself (/dev/stdout for

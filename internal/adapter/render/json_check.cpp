@@ -89,8 +89,12 @@ base::Error ValidateDocument(std::string_view document) {
   auto parsed = jsontext::Parse(document);
   if (!parsed)
     return base::Wrapf(parsed.error(), "the document is not valid JSON: {}", parsed.error());
+  return ValidateValue(parsed->Value);
+}
+
+base::Error ValidateValue(const Value& document) {
   Checker checker;
-  checker.Check(parsed->Value, Schema(), "");
+  checker.Check(document, Schema(), "");
   std::vector<std::string> problems = std::move(checker).Problems();
   std::sort(problems.begin(), problems.end());
   std::vector<base::Error> errors;

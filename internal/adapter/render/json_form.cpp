@@ -31,7 +31,7 @@ Value PlatformOf(const report::Platform& p) {
 Value RunOf(const report::Run& r) {
   Value v = Value::Object();
   v.Add("started_at", Text(base::FormatRFC3339(r.StartedAt.UTC(), true)));
-  v.Add("duration_ms", Value::Int(base::RoundToMillisecond(r.Duration).count() / 1'000'000));
+  v.Add("duration_ms", Value::Int(base::Milliseconds(base::RoundToMillisecond(r.Duration))));
   v.Add("target", Text(r.Target));
   v.Add("privilege_level", Text(r.PrivilegeLevel.String()));
   v.Add("platform", PlatformOf(r.Platform));

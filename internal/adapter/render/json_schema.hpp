@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "internal/base/error.hpp"
+#include "internal/tool/jsontext/value.hpp"
 
 namespace vantrel::adapter::render {
 
@@ -41,5 +42,8 @@ const Node& Schema();
 // No error when `document` is one JSON value of the schema's shape.
 // Otherwise one error joining every problem found, sorted by text.
 base::Error ValidateDocument(std::string_view document);
+
+// The same check of a document already parsed.
+base::Error ValidateValue(const tool::jsontext::Value& document);
 
 }  // namespace vantrel::adapter::render

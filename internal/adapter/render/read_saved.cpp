@@ -150,7 +150,7 @@ base::Result<report::Report> Decode(std::string_view document) {
   if (!text) return base::Fail(text.error());
   auto saved = SameSchema(*text);
   if (!saved) return base::Fail(saved.error());
-  if (base::Error shape = ValidateDocument(*text)) {
+  if (base::Error shape = ValidateValue(*saved)) {
     return base::Fail(Listing(
         fmt::format("it does not have the shape of a report of schema {}", kSchemaVersion), shape));
   }

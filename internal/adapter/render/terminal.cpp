@@ -8,8 +8,6 @@
 #include "internal/adapter/render/report_text.hpp"
 #include "internal/adapter/render/terminal_findings.hpp"
 #include "internal/adapter/render/visible.hpp"
-#include "internal/base/duration.hpp"
-#include "internal/base/instant.hpp"
 
 namespace vantrel::adapter::render {
 namespace {
@@ -26,9 +24,9 @@ std::string PaintText(const Status& s, ColorMode mode, const std::string& text) 
 void WriteHeading(std::string& out, const report::Report& r) {
   // Written as formatted, not trimmed.
   out += fmt::format("{} {}   {}\n", Visible(r.Tool.Name), Visible(r.Tool.Version), Visible(r.Run.Target));
-  out += fmt::format("{}   {}   privilege: {}   took {}\n", base::FormatRFC3339(r.Run.StartedAt.UTC()),
+  out += fmt::format("{}   {}   privilege: {}   took {}\n", UTCSeconds(r.Run.StartedAt),
                      Visible(r.Run.Platform.OS + "/" + r.Run.Platform.Arch), Visible(r.Run.PrivilegeLevel.String()),
-                     base::DurationText(base::RoundToMillisecond(r.Run.Duration)));
+                     TookText(r.Run.Duration));
 }
 
 void WriteVerdict(std::string& out, const Terminal& t, const report::Verdict& v) {

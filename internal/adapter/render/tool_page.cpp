@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "internal/adapter/render/flow.hpp"
+#include "internal/adapter/render/report_text.hpp"
 #include "internal/adapter/render/terminal.hpp"
 #include "internal/adapter/render/visible.hpp"
 #include "internal/base/utf8.hpp"
@@ -94,7 +95,7 @@ void WriteBlock(std::string& out, const Terminal& t, const spec::Block& b) {
 
 base::Error Terminal::RenderTool(const Writer& writer, const ToolPage& page) const {
   std::string out = fmt::format("vantrel {}   tool {} - {}\n", Visible(page.Version), page.Tool.ID, page.Tool.Title);
-  WriteTrimmed(out, "judged at " + base::FormatRFC3339(page.EvaluatedAt.UTC()));
+  WriteTrimmed(out, "judged at " + UTCSeconds(page.EvaluatedAt));
   WriteNotes(out, page.Outcome.Notes);
   WriteChecks(out, *this, page.Outcome.Checks);
   for (const spec::Block& b : page.Outcome.View) WriteBlock(out, *this, b);

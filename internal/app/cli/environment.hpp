@@ -53,7 +53,8 @@ struct Environment {
   base::Clock now{};
   core::report::Platform platform{};
   core::report::PrivilegeLevel privilege{};
-  std::string home{};  // empty when it cannot be found
+  // Asked only when a layer needs it: the fallback reads the user database.
+  std::function<std::string()> home{};  // empty when it cannot be found
   core::machine::Lookup lookupEnv{};
   std::function<base::Error(const std::string& path, std::string_view bytes)> writeFile{};
   std::function<adapter::file::Source(std::int64_t limit)> openFile{};

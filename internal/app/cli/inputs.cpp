@@ -94,7 +94,8 @@ core::trust::Input TrustInput(const Options& options, const base::URL& wire,
   in.Probes = env.trustProbes(Addressed(wire));
   std::optional<std::string> extra;
   if (env.lookupEnv) extra = env.lookupEnv("NODE_EXTRA_CA_CERTS");
-  in.Machine = core::trust::Machine{env.platform.OS, env.home, extra.value_or("")};
+  in.Machine =
+      core::trust::Machine{env.platform.OS, env.home ? env.home() : "", extra.value_or("")};
   in.Now = env.now;
   in.PerProbe = Budget(options.probeTimeout);
   return in;

@@ -85,7 +85,7 @@ Environment LiveEnvironment() {
   env.now = base::SystemNow;
   env.platform = core::report::Platform{kOS, kArch, core::report::Tristate::Undetermined};
   env.privilege = adapter::privilege::Level();
-  env.home = HomeDirectory();
+  env.home = HomeDirectory;
   env.lookupEnv = LookupProcessEnv;
   env.writeFile = adapter::output::WriteFile;
   env.openFile = [](std::int64_t limit) {

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cctype>
 
+#include "internal/base/utf8.hpp"
 #include "internal/core/machine/machine.hpp"
 
 namespace vantrel::core::machine {
@@ -24,9 +24,7 @@ const std::vector<std::string> kVariables = {
 // HTTP_PROXY and the like: one underscore and the _PROXY ending, so
 // NODE_USE_ENV_PROXY is not one.
 bool carriesProxyAddress(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper.ends_with("_PROXY") && std::ranges::count(upper, '_') == 1;
+  return base::AsciiLower(name).ends_with("_proxy") && std::ranges::count(name, '_') == 1;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "internal/base/utf8.hpp"
+
 namespace vantrel::tool::jsontext {
 
 namespace {
@@ -220,24 +222,6 @@ char32_t Hex4(const char* p) {
                                HexValue(p[3]));
 }
 
-void AppendUTF8(std::string& out, char32_t r) {
-  if (r < 0x80) {
-    out += static_cast<char>(r);
-  } else if (r < 0x800) {
-    const char b[2] = {static_cast<char>(0xC0 | r >> 6), static_cast<char>(0x80 | (r & 0x3F))};
-    out.append(b, 2);
-  } else if (r < 0x10000) {
-    const char b[3] = {static_cast<char>(0xE0 | r >> 12), static_cast<char>(0x80 | (r >> 6 & 0x3F)),
-                       static_cast<char>(0x80 | (r & 0x3F))};
-    out.append(b, 3);
-  } else {
-    const char b[4] = {
-        static_cast<char>(0xF0 | r >> 18), static_cast<char>(0x80 | (r >> 12 & 0x3F)),
-        static_cast<char>(0x80 | (r >> 6 & 0x3F)), static_cast<char>(0x80 | (r & 0x3F))};
-    out.append(b, 4);
-  }
-}
-
 bool IsHighSurrogate(char32_t r) { return r >= 0xD800 && r <= 0xDBFF; }
 bool IsLowSurrogate(char32_t r) { return r >= 0xDC00 && r <= 0xDFFF; }
 
@@ -274,21 +258,14 @@ void AppendUnescaped(std::string& out, std::string_view body) {
       case 'u': {
         char32_t r = Hex4(d + i);
         i += 4;
-        if (IsHighSurrogate(r)) {
-          // Only a low surrogate right after completes the pair; anything
-          // else leaves this half alone, and the next escape stands apart.
-          const bool paired =
-              i + 6 <= n && d[i] == '\\' && d[i + 1] == 'u' && IsLowSurrogate(Hex4(d + i + 2));
-          if (paired) {
-            r = 0x10000 + ((r - 0xD800) << 10) + (Hex4(d + i + 2) - 0xDC00);
-            i += 6;
-          } else {
-            r = 0xFFFD;
-          }
-        } else if (IsLowSurrogate(r)) {
-          r = 0xFFFD;
+        // Only a low surrogate right after completes the pair; anything else
+        // leaves this half alone, and the next escape stands apart.
+        if (IsHighSurrogate(r) && i + 6 <= n && d[i] == '\\' && d[i + 1] == 'u' &&
+            IsLowSurrogate(Hex4(d + i + 2))) {
+          r = 0x10000 + ((r - 0xD800) << 10) + (Hex4(d + i + 2) - 0xDC00);
+          i += 6;
         }
-        AppendUTF8(out, r);
+        base::AppendRune(out, r);  // a lone surrogate becomes U+FFFD
         break;
       }
       default:
