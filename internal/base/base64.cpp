@@ -23,9 +23,7 @@ constexpr std::array<std::int8_t, 256> kDigit = [] {
 
 Error Illegal(std::size_t at) { return Errorf("illegal base64 data at input byte {}", at); }
 
-}  // namespace
-
-Result<std::string> DecodeBase64Strict(std::string_view text) {
+Result<std::string> Decode(std::string_view text, bool strictBits) {
   std::string out;
   out.reserve(text.size() / 4 * 3);
   std::uint32_t quad[4];
@@ -50,7 +48,7 @@ Result<std::string> DecodeBase64Strict(std::string_view text) {
     const std::uint32_t v = quad[0] << 18 | quad[1] << 12 | quad[2] << 6 | quad[3];
     const std::size_t bytes = 3 - pad;
     // The bits below the last data byte must be zero.
-    if ((pad == 1 && (v & 0xFF) != 0) || (pad == 2 && (v & 0xFFFF) != 0))
+    if (strictBits && ((pad == 1 && (v & 0xFF) != 0) || (pad == 2 && (v & 0xFFFF) != 0)))
       return Fail(Illegal(last - pad));
     const char b[3] = {static_cast<char>(v >> 16), static_cast<char>(v >> 8 & 0xFF),
                        static_cast<char>(v & 0xFF)};
@@ -67,5 +65,11 @@ Result<std::string> DecodeBase64Strict(std::string_view text) {
   if (have != 0) return Fail(Illegal(text.size()));
   return out;
 }
+
+}  // namespace
+
+Result<std::string> DecodeBase64Strict(std::string_view text) { return Decode(text, true); }
+
+Result<std::string> DecodeBase64(std::string_view text) { return Decode(text, false); }
 
 }  // namespace vantrel::base

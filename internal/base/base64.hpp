@@ -13,5 +13,8 @@ namespace vantrel::base {
 // text are skipped; any other byte outside the alphabet is refused. The error
 // names the first offending byte of `text`, counted from 0.
 Result<std::string> DecodeBase64Strict(std::string_view text);
+// The same, except that the unused low bits of the last character may be
+// anything, as Go's StdEncoding (and so its PEM reader) accepts.
+Result<std::string> DecodeBase64(std::string_view text);
 
 }  // namespace vantrel::base

@@ -43,5 +43,15 @@ TEST(Base64, StrictStandardDecoding) {
   }
 }
 
+TEST(Base64, LooseBitsOnlyWhereAsked) {
+  // "Zh==" and "Zm9=" carry stray bits below their last byte.
+  EXPECT_EQ(DecodeBase64("Zh==").value_or("error"), "f");
+  EXPECT_EQ(DecodeBase64("Zm9=").value_or("error"), "fo");
+  EXPECT_FALSE(DecodeBase64Strict("Zh=="));
+  // Everything else stays as strict.
+  EXPECT_FALSE(DecodeBase64("Zg"));
+  EXPECT_FALSE(DecodeBase64("Zm 9v"));
+}
+
 }  // namespace
 }  // namespace vantrel::base

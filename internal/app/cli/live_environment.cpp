@@ -12,6 +12,7 @@
 #include "internal/adapter/privilege/level.hpp"
 #include "internal/app/cli/environment.hpp"
 #include "internal/app/cli/fault.hpp"
+#include "internal/app/cli/trust_probes.hpp"
 #include "internal/app/cli/version.hpp"
 
 namespace vantrel::app::cli {
@@ -97,6 +98,7 @@ Environment LiveEnvironment() {
     return core::resolve::NameSources{};
   };
   env.queryID = QueryID;
+  env.trustProbes = LiveTrustProbes;
   return env;
 }
 
