@@ -74,7 +74,9 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
     EXPECT_EQ(row.ID, core::layer::All()[i]);
     EXPECT_EQ(row.Status, Status::Unknown);
     EXPECT_EQ(row.Reason, Reason::ProbeError);
-    EXPECT_EQ(row.Detail, "not implemented");
+    // L5 is built: with nothing wired it names the first thing missing.
+    EXPECT_EQ(row.Detail, i == 5 ? "no platform was supplied, so a command this machine could run could not be written"
+                                 : "not implemented");
     EXPECT_FALSE(row.Findings.has_value());
   }
   EXPECT_EQ(r.Verdict.Status, Status::Unknown);
