@@ -1,7 +1,9 @@
 #include "internal/adapter/probe/ca_directories.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "internal/adapter/probe/chain_maker_test.hpp"
 #include "internal/adapter/probe/fake_files_test.hpp"
 
 namespace vantrel::adapter::probe {
@@ -72,6 +74,57 @@ TEST(HashedAnchors, ReadsEveryDirectoryOrNamesTheOneThatFailed) {
   EXPECT_EQ(got.anchors, "");
   EXPECT_EQ(got.failedDirectory, "/two");
   EXPECT_EQ(got.err.Message(), "input/output error");
+}
+
+TEST(ReadDirectory, TheLinuxCeilings) {
+  auto every = [](std::string_view) { return true; };
+  std::vector<std::string> names;
+  auto listed = [&](const std::string&) -> base::Result<std::vector<std::string>> { return names; };
+  FakeFiles fs;
+  for (int i = 0; i < 4097; ++i) names.push_back(fmt::format("/d/{:08x}.0", i));
+  auto read = ReadDirectory(fs.Source(), listed, "/d", LinuxCADirectories(), HashedName, "");
+  ASSERT_FALSE(read);
+  EXPECT_TRUE(base::Is(read.error(), ErrDirectoryTooLarge));
+  names.pop_back();
+  // Every listed file is gone by the time it is read: nothing, no failure.
+  EXPECT_EQ(ReadDirectory(fs.Source(), listed, "/d", LinuxCADirectories(), HashedName, "").value_or("error"), "");
+
+  // The byte ceiling is checked as above with small numbers; copying 64 MiB
+  // a dozen times would only make the test slow.
+  EXPECT_EQ(LinuxCADirectories().ByteCeiling, 64u << 20);
+}
+
+TEST(WeighDirectories, ADirectoryThatClosesOrCannotBeReadLeavesTheRowOpen) {
+  const testing::Chain3 made;
+  const auto other = testing::Issue("Other Root", nullptr, {.ca = true});
+  const core::trust::Chain chain{made.leaf.der(), made.intermediate.der()};
+  const DirectorySentences say = LibcurlDirectorySentences("CURL_CA_BUNDLE", "curl");
+  const CADirectories dirs{{"/one", "/two"}, 10, 1 << 20};
+  auto weigh = [&](const FakeFiles& fs, std::optional<bool> trusts) {
+    core::report::TrustStore row;
+    row.TrustsPresentedChain = trusts;
+    if (trusts == false) row.TrustFailure = core::report::TrustFailure::UnknownAuthority;
+    row.TrustAnchorCount = 1;
+    WeighDirectories(row, fs.Source(), fs.Files(), dirs, other.pem(), chain, testing::kInside, say);
+    return row.TrustsPresentedChain ? (*row.TrustsPresentedChain ? "trusted" : "refused") : row.NotAssessed;
+  };
+  FakeFiles fs;
+  fs.files = {{"/one/a.pem", other.pem()}, {"/two/root.pem", made.root.pem()}};
+  EXPECT_EQ(weigh(fs, false),
+            "the file CURL_CA_BUNDLE names does not close this chain and a certificate in /two does - a curl built to read that directory as well trusts it, so what this one makes of the chain is undetermined");
+  EXPECT_EQ(weigh(fs, true), "trusted");
+  fs.failing["/one"] = base::Error::New("input/output error");
+  EXPECT_EQ(weigh(fs, false),
+            "the file CURL_CA_BUNDLE names does not close this chain and /one could not be read in full (input/output error), so whether a certificate there closes it is undetermined");
+  fs.failing.clear();
+  for (int i = 0; i < 11; ++i) fs.files[fmt::format("/one/{}.pem", i)] = "";
+  EXPECT_EQ(weigh(fs, false),
+            "the file CURL_CA_BUNDLE names does not close this chain and /one holds more than this program reads, so whether a certificate there closes it is undetermined");
+  FakeFiles nothingThere;
+  EXPECT_EQ(weigh(nothingThere, false), "refused");
+
+  EXPECT_EQ(CADirectoriesOn("linux").Paths, LinuxCADirectories().Paths);
+  EXPECT_TRUE(CADirectoriesOn("windows").Paths.empty());
 }
 
 }  // namespace

@@ -59,5 +59,22 @@ TEST(EndOf, LastByte) {
   EXPECT_EQ(EndOf("-----END CERTIFICATE-----"), FileEnd::NoNewline);
 }
 
+TEST(ReadEndOf, ThroughTheSource) {
+  using core::report::FileEnd;
+  FakeFiles fs;
+  fs.files = {{"/empty", ""}, {"/lf", "a\n"}, {"/cr", "a\r"}};
+  EXPECT_EQ(ReadEndOf(fs.Source(), "/empty"), FileEnd::Newline);
+  EXPECT_EQ(ReadEndOf(fs.Source(), "/lf"), FileEnd::Newline);
+  EXPECT_EQ(ReadEndOf(fs.Source(), "/cr"), FileEnd::NoNewline);
+  EXPECT_EQ(ReadEndOf(fs.Source(), "/missing"), FileEnd::NotKnown);
+}
+
+TEST(SameOrInside, CleanedWithSlashes) {
+  EXPECT_TRUE(SameOrInside("/opt/git/", "/opt/git"));
+  EXPECT_TRUE(SameOrInside("/opt/git/libexec/../bin", "/opt//git"));
+  EXPECT_FALSE(SameOrInside("/opt/gitlab", "/opt/git"));
+  EXPECT_FALSE(SameOrInside("/opt", "/opt/git"));
+}
+
 }  // namespace
 }  // namespace vantrel::adapter::probe
