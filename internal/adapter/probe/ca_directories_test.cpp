@@ -77,7 +77,6 @@ TEST(HashedAnchors, ReadsEveryDirectoryOrNamesTheOneThatFailed) {
 }
 
 TEST(ReadDirectory, TheLinuxCeilings) {
-  auto every = [](std::string_view) { return true; };
   std::vector<std::string> names;
   auto listed = [&](const std::string&) -> base::Result<std::vector<std::string>> { return names; };
   FakeFiles fs;
