@@ -3,19 +3,13 @@
 #include <string_view>
 
 #include "internal/adapter/file/errors.hpp"
+#include "internal/base/utf8.hpp"
 
 namespace vantrel::adapter::probe {
 namespace {
 
 constexpr std::string_view kUnknown = "linux";
 constexpr std::size_t kLongestLine = 64 << 10;
-
-std::string_view Trim(std::string_view s) {
-  constexpr std::string_view blanks = " \t\r\n\v\f";
-  const std::size_t first = s.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
 
 std::string_view Unquoted(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
@@ -41,7 +35,7 @@ std::string IDOf(std::string_view text) {
     const std::string_view line = text.substr(0, end);
     if (line.size() > kLongestLine) break;
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = base::TrimSpace(line);
     const std::size_t eq = trimmed.find('=');
     if (eq != std::string_view::npos && trimmed.substr(0, eq) == "ID") {
       id = Unquoted(trimmed.substr(eq + 1));

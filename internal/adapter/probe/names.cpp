@@ -2,59 +2,24 @@
 
 #include <vector>
 
-#include "internal/base/utf8.hpp"
 #include "internal/tool/certfacts/der.hpp"
+#include "internal/tool/certfacts/name.hpp"
 
 namespace vantrel::adapter::probe {
 namespace {
 
 namespace der = vantrel::tool::certfacts::der;
 
-constexpr std::uint8_t kUTF8String = 0x0C;
-constexpr std::uint8_t kNumericString = 0x12;
-constexpr std::uint8_t kPrintableString = 0x13;
-constexpr std::uint8_t kT61String = 0x14;
-constexpr std::uint8_t kIA5String = 0x16;
-constexpr std::uint8_t kBMPString = 0x1E;
-
-void AppendUTF8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-// A value as text, when its type is one of the string types.
+// The string types OpenSSL folds; any other value leaves the name unfolded.
 std::optional<std::string> TextOf(const der::Element& e) {
-  const std::string raw(e.content.begin(), e.content.end());
   switch (e.tag) {
-    case kUTF8String:
-      if (!base::ValidUTF8(raw)) return std::nullopt;
-      return raw;
-    case kPrintableString:
-    case kNumericString:
-    case kIA5String:
-      for (unsigned char c : raw) {
-        if (c >= 0x80) return std::nullopt;
-      }
-      return raw;
-    case kT61String:
-      return raw;
-    case kBMPString: {
-      if (raw.size() % 2 != 0) return std::nullopt;
-      std::string out;
-      for (std::size_t i = 0; i < raw.size(); i += 2) {
-        AppendUTF8(out, static_cast<std::uint32_t>(static_cast<unsigned char>(raw[i]) << 8 |
-                                                   static_cast<unsigned char>(raw[i + 1])));
-      }
-      return out;
-    }
+    case 0x0C:  // UTF8String
+    case 0x12:  // NumericString
+    case 0x13:  // PrintableString
+    case 0x14:  // T61String
+    case 0x16:  // IA5String
+    case 0x1E:  // BMPString
+      return tool::certfacts::StringValue(e);
     default:
       return std::nullopt;
   }

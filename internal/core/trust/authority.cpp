@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "internal/base/utf8.hpp"
 #include "internal/core/report/words.hpp"
 
 namespace vantrel::core::trust {
@@ -37,12 +38,7 @@ std::string Caveat(const AnchorHolding& held) {
 constexpr std::string_view kInspectionCaveat =
     "this name comes from a list this program carries, with a source beside every entry - it rests on the NAME in the issuer rather than on anything measured about this network, and an organisation is free to call its own authority anything at all, so the fingerprint above is what somebody checking this would compare";
 
-std::string Trimmed(std::string_view s) {
-  constexpr std::string_view blanks = " \t\r\n\v\f";
-  const std::size_t first = s.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return "";
-  return std::string(s.substr(first, s.find_last_not_of(blanks) - first + 1));
-}
+std::string Trimmed(std::string_view s) { return std::string(base::TrimSpace(s)); }
 
 std::string RefKey(const std::string& runtime, const std::string& instance) {
   return runtime + '\0' + instance;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "internal/base/utf8.hpp"
+
 namespace vantrel::core::trust {
 namespace {
 
@@ -62,11 +64,6 @@ std::string_view ElevationFor(const std::string& path, const Machine& m) {
   if (m.Home.empty()) return kNoHome;
   if (Within(path, m.Home, m.OS)) return "";
   return kOutsideHome;
-}
-
-std::string LowerASCII(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
 }
 
 Remedy CertutilFix(std::string_view instance, std::string_view thisAccountCaveat) {
@@ -210,7 +207,7 @@ bool Within(std::string_view path, std::string_view folder, std::string_view pla
   auto normal = [&](std::string_view s) {
     std::string out(s);
     std::replace(out.begin(), out.end(), '\\', '/');
-    return Windows(platform) ? LowerASCII(std::move(out)) : out;
+    return Windows(platform) ? base::AsciiLower(out) : out;
   };
   const std::string p = normal(path);
   std::string f = normal(folder);
