@@ -39,9 +39,10 @@ class SwitchReader {
   // Every switch but a boolean one takes a value.
   bool TakesValue(std::string_view name) const;
 
-  // Reads the switch arguments; the fault is the parser's own sentence.
-  // Reading stops at the first argument that is not a switch.
-  std::optional<std::string> Read(const std::vector<std::string>& args);
+  // Reads the switch arguments and gives the arguments left, or the
+  // parser's own sentence. Reading stops at the first argument that is not
+  // a switch (a lone "-" is not one) or after "--", which is not left.
+  std::expected<std::vector<std::string>, std::string> Read(const std::vector<std::string>& args);
 
   // The names set by Read, in the order they were first set.
   const std::vector<std::string>& Set() const { return set_; }

@@ -64,6 +64,8 @@ TEST(ParseBool, GoWords) {
   for (const char* text : {"", "yes", "tRUE", "2", "maybe"}) EXPECT_EQ(ParseBool(text), std::nullopt);
 }
 
+using Left = std::vector<std::string>;
+
 struct Fields {
   bool flag = false;
   std::string text = "default";
@@ -78,7 +80,7 @@ struct Fields {
 
 TEST(SwitchReader, SyntaxForms) {
   Fields f;
-  EXPECT_EQ(f.reader.Read({"-flag", "--text", "-x", "--number=2.5"}), std::nullopt);
+  EXPECT_EQ(f.reader.Read({"-flag", "--text", "-x", "--number=2.5"}), Left{});
   EXPECT_TRUE(f.flag);
   EXPECT_EQ(f.text, "-x");
   EXPECT_EQ(f.number, 2.5);
@@ -87,19 +89,24 @@ TEST(SwitchReader, SyntaxForms) {
   Fields g;
   EXPECT_EQ(g.reader.Read({"--flag=true", "-text=a=b", "--flag=F", "-text", "last", "-number",
                            "0x1p1"}),
-            std::nullopt);
+            Left{});
   EXPECT_FALSE(g.flag);  // the last value wins
   EXPECT_EQ(g.text, "last");
   EXPECT_EQ(g.number, 2);
   EXPECT_EQ(g.reader.Set(), (std::vector<std::string>{"flag", "text", "number"}));
 }
 
-TEST(SwitchReader, StopsAtTheFirstNonSwitch) {
+TEST(SwitchReader, StopsAtTheFirstNonSwitchAndGivesWhatIsLeft) {
   Fields f;
-  EXPECT_EQ(f.reader.Read({"-flag", "--", "-text", "x"}), std::nullopt);
+  EXPECT_EQ(f.reader.Read({"-flag", "--", "-text", "x"}), (Left{"-text", "x"}));
   EXPECT_EQ(f.text, "default");
-  EXPECT_EQ(f.reader.Read({"target", "-text", "x"}), std::nullopt);
+  EXPECT_EQ(f.reader.Read({"target", "-text", "x"}), (Left{"target", "-text", "x"}));
   EXPECT_EQ(f.text, "default");
+  // A lone dash is an argument, as standard input is named by one.
+  Fields g;
+  EXPECT_EQ(g.reader.Read({"--text=a", "-", "--flag"}), (Left{"-", "--flag"}));
+  EXPECT_EQ(g.text, "a");
+  EXPECT_FALSE(g.flag);
 }
 
 TEST(SwitchReader, FaultsInGoWords) {
@@ -119,7 +126,7 @@ TEST(SwitchReader, FaultsInGoWords) {
   };
   for (const Case& c : cases) {
     Fields f;
-    EXPECT_EQ(f.reader.Read(c.args), c.want) << c.args[0];
+    EXPECT_EQ(f.reader.Read(c.args), std::unexpected(c.want)) << c.args[0];
   }
 }
 
