@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "internal/base/parse_float.hpp"
 #include "internal/base/quote.hpp"
 
 namespace vantrel::app::cli {
@@ -81,10 +82,10 @@ std::optional<std::string> SwitchReader::store(const std::string& name, const Fi
     **t = value;
     return std::nullopt;
   }
-  std::expected<double, NumberFault> v = ParseFloat(value);
+  std::expected<double, base::NumberFault> v = base::ParseFloat(value);
   if (!v) {
     return fmt::format("invalid value {} for flag -{}: {}", base::Quote(value), name,
-                       v.error() == NumberFault::Range ? "value out of range" : "parse error");
+                       v.error() == base::NumberFault::Range ? "value out of range" : "parse error");
   }
   *std::get<double*>(field) = *v;
   return std::nullopt;

@@ -14,15 +14,6 @@
 
 namespace vantrel::app::cli {
 
-enum class NumberFault { Syntax, Range };
-
-// Go's strconv.ParseFloat for 64 bits, independent of the locale: sign,
-// fraction, exponent, hexadecimal forms with a p exponent, underscores
-// between digits, inf, infinity and nan in any case. Values beyond the
-// largest double are refused as out of range; values below the smallest
-// round to zero.
-std::expected<double, NumberFault> ParseFloat(std::string_view text);
-
 // Go's strconv.ParseBool: 1, 0, t, f, T, F, true, false, TRUE, FALSE, True,
 // False.
 std::optional<bool> ParseBool(std::string_view text);

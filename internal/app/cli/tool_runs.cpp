@@ -1,5 +1,7 @@
 #include "internal/app/cli/tool_runs.hpp"
 
+#include "internal/tool/jwt/jwt.hpp"
+
 namespace vantrel::app::cli {
 namespace {
 
@@ -15,7 +17,10 @@ const ToolRuns& Runs() {
   static const ToolRuns runs{
       {"cert", notYet},
       {"csr", notYet},
-      {"jwt", notYet},
+      {"jwt",
+       [](const ToolInputs& in, const base::Instant& now) {
+         return tool::jwt::Decode(in.at("token"), now);
+       }},
       {"noproxy", notYet},
   };
   return runs;
