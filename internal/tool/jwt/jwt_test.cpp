@@ -71,7 +71,7 @@ TEST(TokenReading, Refusals) {
   } cases[] = {
       {"", "the token is empty - there is nothing to decode"},
       {" \n\t ", "the token is empty - there is nothing to decode"},
-      {"Authorization:  Bearer \t", "the token is empty - there is nothing to decode"},
+      {"Authorization: \t ", "the token is empty - there is nothing to decode"},
       {"a.b.c.d",
        "the token has 4 part(s) separated by dots - a signed token has 3 (RFC 7515 section 7.1) "
        "and an encrypted one 5 (RFC 7516 section 9)"},
