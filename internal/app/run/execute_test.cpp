@@ -74,9 +74,11 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
     EXPECT_EQ(row.ID, core::layer::All()[i]);
     EXPECT_EQ(row.Status, Status::Unknown);
     EXPECT_EQ(row.Reason, Reason::ProbeError);
-    // L5 is built: with nothing wired it names the first thing missing.
-    EXPECT_EQ(row.Detail, i == 5 ? "no platform was supplied, so a command this machine could run could not be written"
-                                 : "not implemented");
+    // L1 and L5 are built: with no ports each names the one it misses first.
+    EXPECT_EQ(row.Detail, i == 1   ? "no way to send a query was supplied, so nothing about name resolution was "
+                                     "established"
+                          : i == 5 ? "no platform was supplied, so a command this machine could run could not be written"
+                                   : "not implemented");
     EXPECT_FALSE(row.Findings.has_value());
   }
   EXPECT_EQ(r.Verdict.Status, Status::Unknown);

@@ -82,7 +82,7 @@ PEMNext DecodePEM(std::string_view text) {
       trailerAt = endAt + kEnd.size();
     }
     if (!EndLineCloses(rest.substr(trailerAt), type)) continue;
-    auto bytes = base::DecodeBase64(WithoutBlanks(rest.substr(0, endAt)));
+    auto bytes = base::DecodeBase64(WithoutBlanks(rest.substr(0, endAt)), base::Base64Form{.strict = false});
     if (!bytes) continue;
     PEMBlock block{std::string(type), std::vector<std::uint8_t>(bytes->begin(), bytes->end())};
     // An empty body has its END line right after BEGIN, with no line feed.
