@@ -74,7 +74,9 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
     EXPECT_EQ(row.ID, core::layer::All()[i]);
     EXPECT_EQ(row.Status, Status::Unknown);
     EXPECT_EQ(row.Reason, Reason::ProbeError);
-    EXPECT_EQ(row.Detail, "not implemented");
+    // The proxy layer is built and says what it was not given.
+    EXPECT_EQ(row.Detail, i == 2 ? "no way to read this machine's proxy configuration was supplied, so no place was asked"
+                                 : "not implemented");
     EXPECT_FALSE(row.Findings.has_value());
   }
   EXPECT_EQ(r.Verdict.Status, Status::Unknown);
