@@ -36,6 +36,12 @@ std::optional<base::IP> asAddr(std::string_view host);
 std::optional<base::IP> addrWithoutZone(std::string_view text);
 // Whether `network`, masked to `bits`, holds `address`; both of one family.
 bool prefixContains(const base::IP& network, int bits, const base::IP& address);
+
+// A network entry as a reading understood it.
+struct network {
+  base::IP address;
+  int bits = 0;
+};
 // One or more ASCII digits, read up to `limit`; nullopt past it.
 std::optional<std::uint64_t> digits(std::string_view text, std::uint64_t limit);
 bool allDigits(std::string_view text);

@@ -21,22 +21,17 @@ std::vector<std::string_view> curlEntries(std::string_view list) {
   }
 }
 
-struct curlNet {
-  base::IP address;
-  int bits = 0;
-};
-
-std::optional<curlNet> curlNetwork(std::string_view entry) {
+std::optional<network> curlNetwork(std::string_view entry) {
   const std::size_t slash = entry.find('/');
   const std::optional<base::IP> address = addrWithoutZone(entry.substr(0, slash));
   if (!address) return std::nullopt;
-  if (slash == std::string_view::npos) return curlNet{*address, 0};
+  if (slash == std::string_view::npos) return network{*address, 0};
   const std::optional<std::uint64_t> bits = digits(entry.substr(slash + 1), 128);
   if (!bits) return std::nullopt;
-  return curlNet{*address, static_cast<int>(*bits)};
+  return network{*address, static_cast<int>(*bits)};
 }
 
-bool curlAddressMatches(const curlNet& net, const base::IP& host) {
+bool curlAddressMatches(const network& net, const base::IP& host) {
   if (net.address.is4 != host.is4) return false;
   if (net.address.is4) {
     if (net.bits > 32) return false;
@@ -61,7 +56,7 @@ Decision bypassNoProxyCurl(std::string_view list, const Target& t) {
   const std::optional<base::IP> hostAddr = addrWithoutZone(t.Host);
   for (std::string_view entry : curlEntries(list)) {
     if (hostAddr) {
-      const std::optional<curlNet> net = curlNetwork(entry);
+      const std::optional<network> net = curlNetwork(entry);
       if (net && curlAddressMatches(*net, *hostAddr)) return matched(entry);
     } else if (curlNameMatches(t.Host, entry)) {
       return matched(entry);

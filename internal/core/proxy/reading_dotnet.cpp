@@ -20,25 +20,20 @@ std::optional<base::IP> dotNetAddress(std::string_view text) {
   return ip;
 }
 
-struct dotNetNet {
-  base::IP address;
-  int bits = 0;
-};
-
-std::optional<dotNetNet> dotNetNetwork(std::string_view entry) {
+std::optional<network> dotNetNetwork(std::string_view entry) {
   const std::size_t slash = entry.rfind('/');
   if (slash == std::string_view::npos) return std::nullopt;
   const std::optional<std::uint64_t> bits = digits(entry.substr(slash + 1), 128);
   const std::optional<base::IP> address = dotNetAddress(entry.substr(0, slash));
   if (!bits || !address || (address->is4 && *bits > 32)) return std::nullopt;
-  return dotNetNet{*address, static_cast<int>(*bits)};
+  return network{*address, static_cast<int>(*bits)};
 }
 
 Decision dotNetNetworkDecision(const std::vector<std::string_view>& entries, const Target& t) {
   const std::optional<base::IP> host = dotNetAddress(t.Host);
   if (!host) return unmatched();
   for (std::string_view entry : entries) {
-    const dotNetNet net = *dotNetNetwork(entry);
+    const network net = *dotNetNetwork(entry);
     const base::IP address = net.address.is4 ? host->Unmap() : *host;
     if (prefixContains(net.address, net.bits, address)) return matched(entry);
   }

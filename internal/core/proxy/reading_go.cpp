@@ -6,22 +6,17 @@
 namespace vantrel::core::proxy {
 namespace {
 
-struct goNet {
-  base::IP address;
-  int bits = 0;
-};
-
-std::optional<goNet> goCIDR(std::string_view p) {
+std::optional<network> goCIDR(std::string_view p) {
   const std::size_t slash = p.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
   const std::optional<base::IP> address = addrWithoutZone(p.substr(0, slash));
   if (!address) return std::nullopt;
   const std::optional<std::uint64_t> bits = digits(p.substr(slash + 1), address->is4 ? 32 : 128);
   if (!bits) return std::nullopt;
-  return goNet{*address, static_cast<int>(*bits)};
+  return network{*address, static_cast<int>(*bits)};
 }
 
-bool goNetworkContains(goNet net, base::IP host) {
+bool goNetworkContains(network net, base::IP host) {
   if (net.address.IsMapped() && !net.address.is4) {
     net.address = net.address.Unmap();
     net.bits = net.bits <= 96 ? 0 : net.bits - 96;
@@ -64,7 +59,7 @@ bool goDomainMatches(std::string_view host, std::string_view entry) {
 
 bool goEntryMatches(std::string_view p, std::string_view host, const std::optional<base::IP>& hostAddr,
                     std::string_view port) {
-  if (const std::optional<goNet> net = goCIDR(p)) return hostAddr && goNetworkContains(*net, *hostAddr);
+  if (const std::optional<network> net = goCIDR(p)) return hostAddr && goNetworkContains(*net, *hostAddr);
   std::string_view entryHost = p;
   std::string_view entryPort;
   if (const std::optional<hostPort> cut = goSplitHostPort(p)) {

@@ -40,19 +40,14 @@ std::optional<std::int64_t> pythonInt(std::string_view text) {
   return negative ? -static_cast<std::int64_t>(*value) : static_cast<std::int64_t>(*value);
 }
 
-struct requestsNet {
-  base::IP address;
-  int bits = 0;
-};
-
-std::optional<requestsNet> requestsNetwork(std::string_view part) {
+std::optional<network> requestsNetwork(std::string_view part) {
   if (std::ranges::count(part, '/') != 1) return std::nullopt;
   const std::size_t slash = part.find('/');
   const std::optional<std::int64_t> bits = pythonInt(part.substr(slash + 1));
   if (!bits || *bits < 1 || *bits > 32) return std::nullopt;
   const std::optional<base::IP> address = looseIPv4(part.substr(0, slash));
   if (!address) return std::nullopt;
-  return requestsNet{*address, static_cast<int>(*bits)};
+  return network{*address, static_cast<int>(*bits)};
 }
 
 bool requestsNameMatches(std::string_view part, std::string_view hostname, std::string_view withPort,
@@ -69,7 +64,7 @@ Decision requestsLoop(std::string_view list, const std::string& hostname, std::s
   std::erase_if(parts, [](std::string_view p) { return p.empty(); });
   if (const std::optional<base::IP> address = looseIPv4(hostname)) {
     for (std::string_view part : parts) {
-      const std::optional<requestsNet> net = requestsNetwork(part);
+      const std::optional<network> net = requestsNetwork(part);
       if (net ? prefixContains(net->address, net->bits, *address) : part == hostname) return matched(part);
     }
     return unmatched();

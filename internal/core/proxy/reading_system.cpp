@@ -10,12 +10,7 @@ namespace {
 bool localMatches(std::string_view host) { return host.find('.') == std::string_view::npos; }
 
 // "10/8" and "192.168/16" are networks to macOS: missing parts are zero.
-struct abbreviated {
-  base::IP address;
-  int bits = 0;
-};
-
-std::optional<abbreviated> asAbbreviatedPrefix(std::string_view entry) {
+std::optional<network> asAbbreviatedPrefix(std::string_view entry) {
   const std::size_t slash = entry.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
   std::string address(entry.substr(0, slash));
@@ -27,7 +22,7 @@ std::optional<abbreviated> asAbbreviatedPrefix(std::string_view entry) {
   if (!ip || (bits.size() > 1 && bits.front() == '0')) return std::nullopt;
   const std::optional<std::uint64_t> n = digits(bits, ip->is4 ? 32 : 128);
   if (!n) return std::nullopt;
-  return abbreviated{*ip, static_cast<int>(*n)};
+  return network{*ip, static_cast<int>(*n)};
 }
 
 }  // namespace
@@ -69,7 +64,7 @@ Decision bypassNonProxyHosts(std::string_view list, const Target& t) {
 
 Decision bypassExceptionsList(std::string_view list, const Target& t) {
   for (std::string_view entry : splitList(list, "\r\n")) {
-    if (const std::optional<abbreviated> net = asAbbreviatedPrefix(entry)) {
+    if (const std::optional<network> net = asAbbreviatedPrefix(entry)) {
       const std::optional<base::IP> host = base::ParseAddr(t.Host);
       if (host && host->zone.empty() && prefixContains(net->address, net->bits, host->Unmap())) {
         return matched(entry);
