@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "internal/core/proxy/layer_parts.hpp"
+#include "internal/core/proxy/server_entry.hpp"
 
 namespace vantrel::core::proxy {
 namespace {
@@ -38,8 +39,7 @@ std::pair<std::string, bool> withoutCredentials(std::string_view raw) {
   const std::size_t sep = raw.find("://");
   if (sep == std::string_view::npos) return {std::string(raw), false};
   const std::size_t start = sep + 3;
-  const std::size_t end = std::min(raw.find_first_of("/?#", start), raw.size());
-  const std::size_t at = raw.substr(start, end - start).rfind('@');
+  const std::size_t at = userInfoEnd(raw.substr(start));
   if (at == std::string_view::npos) return {std::string(raw), false};
   return {std::string(raw.substr(0, start)) + std::string(raw.substr(start + at + 1)), at != 0};
 }

@@ -155,6 +155,23 @@ TEST(ProxyLayer, EvaluatedScript) {
             "anything about this machine");  // no scheme, so no port to name
 }
 
+TEST(ProxyLayer, ScriptWithNothingToFollow) {
+  Input in = inputOf({readLens(Stack::Environment, "")}, Target{"https", "ci.lan", ""});
+  in.ScriptURL = "http://pac.lan/p";
+  in.Evaluate = [](const base::Context&, const std::string&) { return answered("PROXY; SOCKS9 x:1"); };
+  const Result r = askAll(in);
+  expectSound(r);
+  const report::Finding& f = (*r.Findings)[1];
+  EXPECT_EQ(f.Summary, "the PAC script at http://pac.lan/p answered for https://ci.lan with nothing a client can follow");
+  EXPECT_FALSE(f.PACScript->Selected);
+  EXPECT_EQ(*f.PACScript->Caveats,
+            std::vector<std::string>{"none of the entries this script returned is one a client can follow - a keyword "
+                                     "vantrel knows, with the address it needs - so it names nothing to act on"});
+  EXPECT_EQ(r.Status, status::Status::Unknown);
+  EXPECT_EQ(r.Reason, status::Reason::Undetermined);
+  EXPECT_TRUE(r.Endpoints.empty());
+}
+
 TEST(WithoutCredentials, Cuts) {
   const struct {
     std::string_view raw, url;

@@ -15,14 +15,18 @@ std::optional<Server> parseServer(std::string_view entry) {
     s.Scheme = lower(entry.substr(0, sep));
     entry.remove_prefix(sep + 3);
   }
-  entry = entry.substr(0, entry.find_first_of("/?#"));
-  if (const std::size_t at = entry.rfind('@'); at != std::string_view::npos) {
+  if (const std::size_t at = userInfoEnd(entry); at != std::string_view::npos) {
     s.CarriedCredentials = at != 0;
     entry.remove_prefix(at + 1);
   }
+  entry = entry.substr(0, entry.find_first_of("/?#"));
   if (entry.empty()) return std::nullopt;
   s.Address = std::string(entry);
   return s;
+}
+
+std::size_t userInfoEnd(std::string_view authority) {
+  return authority.substr(0, authority.find_first_of("/?#")).rfind('@');
 }
 
 std::vector<Server> ParseServerList(std::string_view text) {
