@@ -18,6 +18,33 @@ std::u32string runes(std::string_view text) {
   return out;
 }
 
+bool ascii(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The glob over any sequence of characters; ASCII text is matched byte by
+// byte, anything else rune by rune.
+template <class Text>
+bool starMatch(const Text& text, const Text& pattern) {
+  std::size_t t = 0, p = 0, star = Text::npos, mark = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = t;
+    } else if (p < pattern.size() && pattern[p] == text[t]) {
+      ++t;
+      ++p;
+    } else if (star != Text::npos) {
+      t = ++mark;
+      p = star + 1;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
 // One part of inet_aton's form: 0x hexadecimal, a leading 0 octal, else
 // decimal.
 std::optional<std::uint64_t> inetPart(std::string_view part) {
@@ -93,6 +120,7 @@ std::string_view trimTrailingDot(std::string_view text) {
 }
 
 std::string lower(std::string_view text) {
+  if (ascii(text)) return base::AsciiLower(text);
   std::string out;
   out.reserve(text.size());
   while (!text.empty()) {
@@ -109,26 +137,9 @@ bool isLocalMacro(std::string_view entry) {
   return entry.size() == 7 && base::AsciiLower(entry) == "<local>";
 }
 
-bool matchStar(std::string_view textBytes, std::string_view patternBytes) {
-  const std::u32string text = runes(textBytes);
-  const std::u32string pattern = runes(patternBytes);
-  std::size_t t = 0, p = 0, star = std::u32string::npos, mark = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == U'*') {
-      star = p++;
-      mark = t;
-    } else if (p < pattern.size() && pattern[p] == text[t]) {
-      ++t;
-      ++p;
-    } else if (star != std::u32string::npos) {
-      t = ++mark;
-      p = star + 1;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == U'*') ++p;
-  return p == pattern.size();
+bool matchStar(std::string_view text, std::string_view pattern) {
+  if (ascii(text) && ascii(pattern)) return starMatch(text, pattern);
+  return starMatch(runes(text), runes(pattern));
 }
 
 bool matchesEntry(std::string_view host, std::string_view entry) {

@@ -104,22 +104,20 @@ Decision bypassNoProxyNodeHTTP(std::string_view list, const Target& t, bool dotB
 }
 
 Decision bypassNoProxyUndici(std::string_view list, const Target& t, undiciFeatures f) {
-  std::vector<undiciEntry> entries;
-  std::size_t start = 0;
-  while (start < list.size()) {
-    std::size_t end = list.find_first_of(", \t\n\v\f\r", start);
-    if (end == std::string_view::npos) end = list.size();
-    if (end > start) entries.push_back(undiciParse(list.substr(start, end - start), f));
-    start = end + 1;
-  }
-  if (entries.empty()) return unmatched();
+  constexpr std::string_view separators = ", \t\n\v\f\r";
+  if (list.find_first_not_of(separators) == std::string_view::npos) return unmatched();
   if (!f.wildcard && list == "*") return wholeValue();
   std::string host = lower(unwrap(t.Host));
   if (!f.bareIPv6 && host.find(':') != std::string::npos) host = "[" + host + "]";
   if (f.trailingDot) host = std::string(trimTrailingDot(host));
   const std::int64_t port = static_cast<std::int64_t>(jsPort(t));
-  for (const undiciEntry& e : entries) {
-    if (undiciMatches(e, host, port, f)) return matched(e.raw);
+  for (std::size_t start = 0; start < list.size();) {
+    const std::size_t end = std::min(list.find_first_of(separators, start), list.size());
+    if (end > start) {
+      const undiciEntry e = undiciParse(list.substr(start, end - start), f);
+      if (undiciMatches(e, host, port, f)) return matched(e.raw);
+    }
+    start = end + 1;
   }
   return unmatched();
 }
