@@ -74,9 +74,11 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
     EXPECT_EQ(row.ID, core::layer::All()[i]);
     EXPECT_EQ(row.Status, Status::Unknown);
     EXPECT_EQ(row.Reason, Reason::ProbeError);
-    // The proxy layer is built and says what it was not given.
-    EXPECT_EQ(row.Detail, i == 2 ? "no way to read this machine's proxy configuration was supplied, so no place was asked"
-                                 : "not implemented");
+    // L1 and L2 are built: with nothing supplied each names what it misses.
+    const std::vector<std::string> built{
+        "no way to send a query was supplied, so nothing about name resolution was established",
+        "no way to read this machine's proxy configuration was supplied, so no place was asked"};
+    EXPECT_EQ(row.Detail, i <= built.size() ? built[i - 1] : "not implemented");
     EXPECT_FALSE(row.Findings.has_value());
   }
   EXPECT_EQ(r.Verdict.Status, Status::Unknown);
