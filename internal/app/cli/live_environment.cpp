@@ -10,6 +10,7 @@
 #include "internal/adapter/file/live.hpp"
 #include "internal/adapter/output/write_file.hpp"
 #include "internal/adapter/privilege/level.hpp"
+#include "internal/adapter/tcp/tcp.hpp"
 #include "internal/app/cli/environment.hpp"
 #include "internal/app/cli/fault.hpp"
 #include "internal/app/cli/version.hpp"
@@ -97,6 +98,7 @@ Environment LiveEnvironment() {
     return core::resolve::NameSources{};
   };
   env.queryID = QueryID;
+  env.connect = [](AllowedSet allowed) { return adapter::tcp::Connect(adapter::dial::Permission(allowed)); };
   return env;
 }
 
