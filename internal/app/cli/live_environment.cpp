@@ -8,6 +8,7 @@
 
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/file/live.hpp"
+#include "internal/adapter/handshake/handshake.hpp"
 #include "internal/adapter/output/write_file.hpp"
 #include "internal/adapter/privilege/level.hpp"
 #include "internal/adapter/tcp/tcp.hpp"
@@ -99,6 +100,7 @@ Environment LiveEnvironment() {
   };
   env.queryID = QueryID;
   env.connect = [](AllowedSet allowed) { return adapter::tcp::Connect(adapter::dial::Permission(allowed)); };
+  env.shake = [](AllowedSet allowed) { return adapter::handshake::Shake(adapter::dial::Permission(allowed)); };
   return env;
 }
 
