@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "internal/adapter/dial/loopback_test.hpp"
 #include "internal/adapter/handshake/client.hpp"
 #include "internal/adapter/handshake/handshake.hpp"
 #include "internal/adapter/handshake/tls_server_test.hpp"
@@ -113,15 +114,8 @@ TEST(Shake, FailuresAreSortedByWhoseDoingTheyWere) {
 }
 
 TEST(Shake, SecondConnectionThatDoesNotOpen) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in in{};
-  in.sin_family = AF_INET;
-  in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
-  socklen_t len = sizeof in;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&in), &len);
-  auto got = Shake(Everything())(base::Context::Background(), "127.0.0.1", ntohs(in.sin_port), "svc.bench.test");
-  ::close(fd);
+  dial::testing::Loopback closed(dial::testing::Loopback::kClosed);
+  auto got = Shake(Everything())(base::Context::Background(), "127.0.0.1", closed.port, "svc.bench.test");
   ASSERT_FALSE(got);
   const auto* unopened = base::As<core::handshake::NotOpened>(got.error());
   ASSERT_NE(unopened, nullptr) << got.error().Message();

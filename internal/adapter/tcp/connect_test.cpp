@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 
+#include "internal/adapter/dial/loopback_test.hpp"
 #include "internal/adapter/dial/tcp.hpp"
 #include "internal/adapter/tcp/tcp.hpp"
 
@@ -18,28 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A bound loopback socket listening with the given backlog, or not at all
-// (then its port stands for a closed one).
-struct Loopback {
-  explicit Loopback(int backlog) {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
-    if (backlog >= 0) ::listen(fd, backlog);
-    socklen_t len = sizeof in;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&in), &len);
-    port = ntohs(in.sin_port);
-  }
-  ~Loopback() { ::close(fd); }
-  bool Pending() const {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) == 1;
-  }
-  int fd;
-  int port;
-};
+using dial::testing::Loopback;
 
 dial::MayReach Everything() {
   return [](std::string_view) { return base::Error(); };
@@ -54,7 +34,7 @@ TEST(Connect, ConnectsToAListener) {
 }
 
 TEST(Connect, ClosedPortIsRefused) {
-  Loopback closed(-1);
+  Loopback closed(Loopback::kClosed);
   auto connection = Connect(Everything())(base::Context::Background(), "127.0.0.1", closed.port);
   ASSERT_FALSE(connection);
   EXPECT_TRUE(base::Is(connection.error(), core::tcp::ErrRefused)) << connection.error().Message();

@@ -74,7 +74,8 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
     EXPECT_EQ(row.ID, core::layer::All()[i]);
     EXPECT_EQ(row.Status, Status::Unknown);
     EXPECT_EQ(row.Reason, Reason::ProbeError);
-    EXPECT_EQ(row.Detail, "not implemented");
+    // Not built yet, or built and missing every live operation.
+    EXPECT_FALSE(row.Detail.empty());
     EXPECT_FALSE(row.Findings.has_value());
   }
   EXPECT_EQ(r.Verdict.Status, Status::Unknown);
