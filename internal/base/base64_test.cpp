@@ -80,5 +80,16 @@ TEST(Base64, EveryForm) {
   }
 }
 
+TEST(Base64, LooseBitsOnlyWhereAsked) {
+  // "Zh==" and "Zm9=" carry stray bits below their last byte.
+  const Base64Form loose{.strict = false};
+  EXPECT_EQ(DecodeBase64("Zh==", loose).value_or("error"), "f");
+  EXPECT_EQ(DecodeBase64("Zm9=", loose).value_or("error"), "fo");
+  EXPECT_FALSE(DecodeBase64Strict("Zh=="));
+  // Everything else stays as strict.
+  EXPECT_FALSE(DecodeBase64("Zg", loose));
+  EXPECT_FALSE(DecodeBase64("Zm 9v", loose));
+}
+
 }  // namespace
 }  // namespace vantrel::base
