@@ -30,8 +30,9 @@ void MaskBracketRichText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void MaskOpenBracketsOnly(benchmark::State& state) {
-  const std::string text(kSize, '[');
+// Every "[" but the last waits for the one "]" at the very end.
+void MaskOpenBracketsClosedAtTheEnd(benchmark::State& state) {
+  const std::string text = std::string(kSize - 1, '[') + "]";
   for (auto _ : state) {
     redact::Redaction r(redact::Mode::kNames, {redact::Host("proxy.example")});
     benchmark::DoNotOptimize(r.Text(text));
@@ -42,5 +43,5 @@ void MaskOpenBracketsOnly(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(MaskBracketRichText)->Unit(benchmark::kMillisecond);
-BENCHMARK(MaskOpenBracketsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(MaskOpenBracketsClosedAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

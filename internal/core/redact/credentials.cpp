@@ -55,22 +55,23 @@ std::string_view WithinQuotes(Quoted& quoted, std::string_view text, std::string
   return closing == std::string_view::npos ? value : value.substr(0, closing - begin);
 }
 
-std::string MaskUserInfo(std::string_view text) {
-  return base::ReplaceUserInfo(text, base::FindUserInfoInText(text), kRedacted);
+void MaskUserInfo(std::string& text) {
+  const std::vector<base::UserInfoSpan> spans = base::FindUserInfoInText(text);
+  if (!spans.empty()) text = base::ReplaceUserInfo(text, spans, kRedacted);
 }
 
-std::string MaskHeaders(std::string_view text) {
+void MaskHeaders(std::string& text) {
   Quoted quoted(text);
-  return ReplaceAll(HeaderPattern(), text, [&](Groups g) {
+  ReplaceAll(HeaderPattern(), text, [&](Groups g) {
     HeaderValue split = SplitHeaderValue(WithinQuotes(quoted, text, g[0], g[3]));
     if (split.value.empty()) return Replacement{std::string(g[0])};
     return Replacement{Joined(g[1], g[2], kRedacted), g[1].size() + g[2].size() + split.value.size()};
   });
 }
 
-std::string MaskSettings(std::string_view text) {
+void MaskSettings(std::string& text) {
   Quoted quoted(text);
-  return ReplaceAll(SettingPattern(), text, [&](Groups g) {
+  ReplaceAll(SettingPattern(), text, [&](Groups g) {
     const std::size_t head = g[1].size() + g[2].size();
     // Inside a quoted message a quote after "=" closes the message, and the
     // setting was given no value.
@@ -85,9 +86,9 @@ std::string MaskSettings(std::string_view text) {
   });
 }
 
-std::string MaskQuery(std::string_view text) {
+void MaskQuery(std::string& text) {
   Quoted quoted(text);
-  return ReplaceAll(QueryPattern(), text, [&](Groups g) {
+  ReplaceAll(QueryPattern(), text, [&](Groups g) {
     const std::string_view value = WithinQuotes(quoted, text, g[0], g[4]);
     const std::size_t head = g[1].size() + g[2].size() + 1;
     if (NamesASecret(g[2], QuerySecretWords())) {
@@ -117,8 +118,17 @@ HeaderValue SplitHeaderValue(std::string_view value) {
   return {value, {}};
 }
 
+void MaskCredentialsIn(std::string& text) {
+  MaskUserInfo(text);
+  MaskHeaders(text);
+  MaskSettings(text);
+  MaskQuery(text);
+}
+
 std::string MaskCredentials(std::string_view text) {
-  return MaskQuery(MaskSettings(MaskHeaders(MaskUserInfo(text))));
+  std::string out(text);
+  MaskCredentialsIn(out);
+  return out;
 }
 
 }  // namespace vantrel::core::redact

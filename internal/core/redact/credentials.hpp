@@ -11,6 +11,8 @@ namespace vantrel::core::redact {
 inline constexpr std::string_view kRedacted = "[redacted]";
 
 std::string MaskCredentials(std::string_view text);
+// The same, in place.
+void MaskCredentialsIn(std::string& text);
 
 struct HeaderValue {
   std::string_view value;

@@ -128,9 +128,9 @@ std::string Redaction::PseudonymFor(std::string_view kind, std::string_view text
   return pseudonym;
 }
 
-std::string Redaction::ReplaceSensitive(const Sensitive& entry, std::string_view text) {
+void Redaction::ReplaceSensitive(const Sensitive& entry, std::string& text) {
   const std::vector<Span> masked = MaskedSpans(text, issued_);
-  return ReplaceAll(*entry.pattern, text, [&](Groups g) {
+  ReplaceAll(*entry.pattern, text, [&](Groups g) {
     const std::size_t begin = static_cast<std::size_t>(g[0].data() - text.data());
     if (Overlaps(masked, begin, begin + g[0].size())) return Replacement{std::string(g[0])};
     return Replacement{
@@ -139,7 +139,8 @@ std::string Redaction::ReplaceSensitive(const Sensitive& entry, std::string_view
 }
 
 // Each URL's host, after its user information as the one cutter reads it.
-std::string Redaction::MaskHostsInURLs(std::string_view text) {
+void Redaction::MaskHostsInURLs(std::string& subject) {
+  const std::string_view text = subject;
   std::string out;
   std::size_t copied = 0;
   re2::StringPiece found;
@@ -162,20 +163,21 @@ std::string Redaction::MaskHostsInURLs(std::string_view text) {
     out += split.port;
     copied = host_end;
   }
+  if (copied == 0) return;
   out.append(text.substr(copied));
-  return out;
+  subject = std::move(out);
 }
 
-std::string Redaction::MaskNames(std::string_view text) {
-  std::string out(text);
-  for (const Sensitive& entry : sensitive_) out = ReplaceSensitive(entry, out);
-  return MaskHostsInURLs(out);
+void Redaction::MaskNames(std::string& text) {
+  for (const Sensitive& entry : sensitive_) ReplaceSensitive(entry, text);
+  MaskHostsInURLs(text);
 }
 
 std::string Redaction::Text(std::string_view text) {
-  if (text.empty()) return {};
-  if (MasksNames()) return MaskCredentials(MaskNames(text));
-  return MaskCredentials(text);
+  std::string out(text);
+  if (MasksNames()) MaskNames(out);
+  MaskCredentialsIn(out);
+  return out;
 }
 
 std::string Redaction::Authority(std::string_view text) {

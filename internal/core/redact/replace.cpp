@@ -5,17 +5,23 @@
 
 namespace vantrel::core::redact {
 
-std::string ReplaceAll(const re2::RE2& pattern, std::string_view text, const Replacer& replace) {
+void ReplaceAll(const re2::RE2& pattern, std::string& subject, const Replacer& replace) {
+  const std::string_view text = subject;
   const int count = pattern.NumberOfCapturingGroups() + 1;
   std::vector<re2::StringPiece> pieces(count);
   std::vector<std::string_view> groups(count);
   std::string out;
   std::size_t copied = 0;
   std::size_t pos = 0;
+  bool matched = false;
   while (pos <= text.size() &&
          pattern.Match(text, pos, text.size(), re2::RE2::UNANCHORED, pieces.data(), count)) {
     for (int i = 0; i < count; ++i) groups[i] = std::string_view(pieces[i].data(), pieces[i].size());
     const std::size_t start = static_cast<std::size_t>(pieces[0].data() - text.data());
+    // One allocation for the whole result: growing it step by step copies
+    // a long text many times over.
+    if (!matched) out.reserve(text.size() + text.size() / 4);
+    matched = true;
     Replacement r = replace(groups);
     const std::size_t end = start + std::min(r.consumed, pieces[0].size());
     out.append(text.substr(copied, start - copied));
@@ -24,8 +30,9 @@ std::string ReplaceAll(const re2::RE2& pattern, std::string_view text, const Rep
     // An empty match moves on by one byte so that the loop ends.
     pos = end > start ? end : end + 1;
   }
+  if (!matched) return;
   out.append(text.substr(copied));
-  return out;
+  subject = std::move(out);
 }
 
 re2::RE2::Options ByteOptions() {

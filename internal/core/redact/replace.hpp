@@ -24,7 +24,9 @@ struct Replacement {
 // groups[0] is the whole match; a group that took no part is empty.
 using Replacer = std::function<Replacement(std::span<const std::string_view> groups)>;
 
-std::string ReplaceAll(const re2::RE2& pattern, std::string_view text, const Replacer& replace);
+// Replaces in place; a text without a match is left alone, not copied, so
+// the passes over a long text cost no allocation when nothing is found.
+void ReplaceAll(const re2::RE2& pattern, std::string& text, const Replacer& replace);
 
 // Options for patterns read over bytes rather than UTF-8, so that an invalid
 // byte in a text cannot stop a match short and leave part of a secret
