@@ -51,7 +51,8 @@ bool Quoted::Inside(std::size_t place) {
 }
 
 std::size_t Quoted::Closing(std::size_t place, std::size_t end) const {
-  std::size_t backslashes = backslashes_;
+  std::size_t backslashes = 0;
+  while (backslashes < place && text_[place - backslashes - 1] == '\\') ++backslashes;
   for (std::size_t i = place; i < std::min(end, text_.size()); ++i) {
     if (text_[i] == '"' && backslashes % 2 == 0) return i;
     backslashes = text_[i] == '\\' ? backslashes + 1 : 0;

@@ -43,8 +43,7 @@ class Quoted {
   explicit Quoted(std::string_view text) : text_(text) {}
 
   bool Inside(std::size_t place);
-  // Where the passage open at `place` closes before `end`, or npos; after
-  // Inside(place).
+  // Where a passage open at `place` closes before `end`, or npos.
   std::size_t Closing(std::size_t place, std::size_t end) const;
 
  private:
