@@ -1,4 +1,4 @@
-// Base64 of the standard alphabet (RFC 4648) read strictly.
+// Base64 of the standard alphabet (RFC 4648), read strictly and written.
 #pragma once
 
 #include <string>
@@ -13,5 +13,8 @@ namespace vantrel::base {
 // text are skipped; any other byte outside the alphabet is refused. The error
 // names the first offending byte of `text`, counted from 0.
 Result<std::string> DecodeBase64Strict(std::string_view text);
+
+// Standard base64 with padding, on one line.
+std::string EncodeBase64(std::string_view data);
 
 }  // namespace vantrel::base
