@@ -91,5 +91,18 @@ TEST(Base64, LooseBitsOnlyWhereAsked) {
   EXPECT_FALSE(DecodeBase64("Zm 9v", loose));
 }
 
+TEST(Base64, EncodingPadsAndRoundTrips) {
+  const struct {
+    std::string_view in, out;
+  } cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+      {std::string_view("\xff\xfe\x00", 3), "//4A"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodeBase64(c.in), c.out) << c.in;
+    EXPECT_EQ(DecodeBase64Strict(c.out).value(), c.in);
+  }
+}
+
 }  // namespace
 }  // namespace vantrel::base
