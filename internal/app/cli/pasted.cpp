@@ -1,3 +1,4 @@
+#include "internal/app/cli/complain.hpp"
 #include "internal/app/cli/line_editor.hpp"
 #include "internal/app/cli/tool_input_parts.hpp"
 #include "internal/base/utf8.hpp"
@@ -25,9 +26,8 @@ std::expected<std::string, Fault> readKeys(adapter::keys::KeyTerminal& terminal,
       input.MaxBytes);
   echo.End();
   if (base::Error err = terminal.Restore()) {
-    (void)env.stderr(fmt::format(
-        "{}: the terminal could not be set back as it was ({}) - stty sane sets it back\n",
-        kProgram, err));
+    SayOnStandardError(
+        env, fmt::format("the terminal could not be set back as it was ({}) - stty sane sets it back", err));
   }
   if (line.err) {
     // The first interrupt, sent from elsewhere, ended the read.
