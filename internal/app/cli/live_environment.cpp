@@ -93,6 +93,7 @@ Environment LiveEnvironment() {
     return adapter::file::Guarded(adapter::file::LiveSource, adapter::file::LiveResolve, limit, {});
   };
   env.stdin = LiveStandardInput;
+  env.keys = adapter::keys::Raw;
   // This platform declares no order of name sources.
   env.sources = []() -> base::Result<core::resolve::NameSources> {
     return core::resolve::NameSources{};
