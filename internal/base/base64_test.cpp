@@ -43,6 +43,54 @@ TEST(Base64, StrictStandardDecoding) {
   }
 }
 
+TEST(Base64, EveryForm) {
+  const Base64Form standardBare{.url = false, .padded = false, .strict = true};
+  const Base64Form urlBare{.url = true, .padded = false, .strict = true};
+  const Base64Form urlLoose{.url = true, .padded = false, .strict = false};
+  const Base64Form urlPadded{.url = true, .padded = true, .strict = true};
+  struct Case {
+    std::string text;
+    Base64Form form;
+    std::string want;  // the bytes, or "error at " and the offset
+  };
+  const Case cases[] = {
+      {"Zg", standardBare, "f"},
+      {"Zm8", standardBare, "fo"},
+      {"Zg==", standardBare, "error at 2"},
+      {"-_8", urlBare, "\xfb\xff"},
+      {"+/8", urlBare, "error at 0"},
+      {"-_8=", urlPadded, "\xfb\xff"},
+      {"-_8", urlPadded, "error at 3"},
+      // A length of one more than a multiple of four stops at its last
+      // character, whichever reading.
+      {"abcde", urlBare, "error at 4"},
+      {"abcde", urlLoose, "error at 4"},
+      // Bits below the last byte: refused when strict, dropped when not.
+      {"Zh", urlBare, "error at 1"},
+      {"Zh", urlLoose, "f"},
+      {"Zm9", urlBare, "error at 2"},
+      {"Zm9", urlLoose, "fo"},
+      {"Zm9v", urlLoose, "foo"},
+      {"", urlBare, ""},
+  };
+  for (const Case& c : cases) {
+    auto got = DecodeBase64(c.text, c.form);
+    std::string shown = got ? *got : "error at " + std::to_string(As<Base64Fault>(got.error())->Offset);
+    EXPECT_EQ(shown, c.want) << c.text;
+  }
+}
+
+TEST(Base64, LooseBitsOnlyWhereAsked) {
+  // "Zh==" and "Zm9=" carry stray bits below their last byte.
+  const Base64Form loose{.strict = false};
+  EXPECT_EQ(DecodeBase64("Zh==", loose).value_or("error"), "f");
+  EXPECT_EQ(DecodeBase64("Zm9=", loose).value_or("error"), "fo");
+  EXPECT_FALSE(DecodeBase64Strict("Zh=="));
+  // Everything else stays as strict.
+  EXPECT_FALSE(DecodeBase64("Zg", loose));
+  EXPECT_FALSE(DecodeBase64("Zm 9v", loose));
+}
+
 TEST(Base64, EncodingPadsAndRoundTrips) {
   const struct {
     std::string_view in, out;

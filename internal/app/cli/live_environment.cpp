@@ -6,12 +6,16 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "internal/adapter/dns/system.hpp"
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/file/live.hpp"
+#include "internal/adapter/handshake/handshake.hpp"
 #include "internal/adapter/output/write_file.hpp"
 #include "internal/adapter/privilege/level.hpp"
+#include "internal/adapter/tcp/tcp.hpp"
 #include "internal/app/cli/environment.hpp"
 #include "internal/app/cli/fault.hpp"
+#include "internal/app/cli/trust_probes.hpp"
 #include "internal/app/cli/version.hpp"
 
 namespace vantrel::app::cli {
@@ -92,11 +96,18 @@ Environment LiveEnvironment() {
     return adapter::file::Guarded(adapter::file::LiveSource, adapter::file::LiveResolve, limit, {});
   };
   env.stdin = LiveStandardInput;
+  env.keys = adapter::keys::Raw;
   // This platform declares no order of name sources.
   env.sources = []() -> base::Result<core::resolve::NameSources> {
     return core::resolve::NameSources{};
   };
   env.queryID = QueryID;
+  // glibc sends its own queries, which no permission check can see, so the
+  // system view has no use for the allowed set.
+  env.system = [](std::shared_ptr<const core::allowed::Targets>) { return adapter::dns::System(); };
+  env.connect = [](AllowedSet allowed) { return adapter::tcp::Connect(adapter::dial::Permission(allowed)); };
+  env.shake = [](AllowedSet allowed) { return adapter::handshake::Shake(adapter::dial::Permission(allowed)); };
+  env.trustProbes = LiveTrustProbes;
   return env;
 }
 
