@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "internal/adapter/dns/system.hpp"
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/file/live.hpp"
 #include "internal/adapter/output/write_file.hpp"
@@ -98,6 +99,9 @@ Environment LiveEnvironment() {
     return core::resolve::NameSources{};
   };
   env.queryID = QueryID;
+  // glibc sends its own queries, which no permission check can see, so the
+  // system view has no use for the allowed set.
+  env.system = [](std::shared_ptr<const core::allowed::Targets>) { return adapter::dns::System(); };
   return env;
 }
 
