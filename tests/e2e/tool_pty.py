@@ -3,6 +3,7 @@ the terminal set back as it was."""
 
 import json
 import os
+import signal
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "lib"))
@@ -45,6 +46,12 @@ check("Ctrl+C ends the run with 130", r.code == 130, r)
 check("Ctrl+C says nothing was read", b"vantrel: interrupted - nothing was read" in r.screen, r)
 check("Ctrl+C leaves at once, not as a second interrupt", b"interrupted again" not in r.screen, r)
 check("the terminal is set back after Ctrl+C", r.same_attributes, r)
+
+# The interrupt sent from elsewhere, as kill sends it, ends the read too.
+r = pty_tool.run(["tool", "jwt"], b"", signal_after_prompt=signal.SIGINT)
+check("an interrupt sent with kill ends the read with 130", r.code == 130 and
+      b"vantrel: interrupted - nothing was read" in r.screen, r)
+check("the terminal is set back after a sent interrupt", r.same_attributes, r)
 
 r = pty_tool.run(["tool", "noproxy"], b"localhost,.corp.example\rhttps://x.example\r")
 check("visible input is echoed as typed", b"localhost,.corp.example" in r.screen and
