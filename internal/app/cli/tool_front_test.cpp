@@ -397,6 +397,17 @@ TEST_F(ToolFront, WithoutARawTerminalALineIsReadInLineMode) {
                                      "vantrel tool jwt reads for its token, so it was not read\n"));
 }
 
+TEST_F(ToolFront, TheJwtRowReadsTheTokenAtTheEvaluationTime) {
+  // {"alg":"HS256"} . {"exp":1800000060} . 32 bytes
+  in = ToolStdin{"eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjE4MDAwMDAwNjB9." + std::string(43, 'A') + "\n"};
+  ASSERT_EQ(RunTool(base::Context::Background(), {"jwt", "--json"}, env), Code::OK) << captured.err;
+  auto doc = spec::ReadDocument(captured.out, "0.3.0", "jwt");
+  ASSERT_TRUE(doc) << doc.error().Message();
+  ASSERT_EQ(doc->Checks.size(), 2u);
+  EXPECT_EQ(doc->Checks[1].ID, "expiry");
+  EXPECT_EQ(doc->Checks[1].Summary, "Valid for 60 seconds more, until 2027-01-15 08:01:00 UTC.");
+}
+
 TEST_F(ToolFront, EveryToolOfTheCatalogueHasARowThatSaysWhatItLacks) {
   for (const spec::Tool& tool : spec::All()) {
     ASSERT_TRUE(Runs().contains(tool.ID)) << tool.ID;
