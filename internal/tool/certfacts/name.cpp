@@ -159,4 +159,22 @@ base::Result<std::string> Name(std::span<const std::uint8_t> der) {
   return out;
 }
 
+std::string CommonName(std::span<const std::uint8_t> der) {
+  auto name = der::Read(der);
+  if (!name || name->tag != der::kSequence) return {};
+  std::string last;
+  der::Reader rdns(name->content);
+  while (auto rdn = rdns.NextIf(der::kSet)) {
+    der::Reader values(rdn->content);
+    while (auto atv = values.NextIf(der::kSequence)) {
+      der::Reader fields(atv->content);
+      auto type = fields.NextIf(der::kOID);
+      auto value = fields.Next();
+      if (!type || !value || der::OIDText(type->content) != "2.5.4.3") continue;
+      if (auto text = StringValue(*value)) last = *text;
+    }
+  }
+  return last;
+}
+
 }  // namespace vantrel::tool::certfacts

@@ -18,4 +18,9 @@ namespace vantrel::tool::certfacts {
 // An empty name is the empty text.
 base::Result<std::string> Name(std::span<const std::uint8_t> der);
 
+// The value of the last common name (CN) of a Name, the one a host-name
+// check falls back to; empty when there is none or it is not a readable
+// string.
+std::string CommonName(std::span<const std::uint8_t> der);
+
 }  // namespace vantrel::tool::certfacts
