@@ -47,8 +47,7 @@ std::expected<std::string, Fault> readKeys(adapter::keys::KeyTerminal& terminal,
 
 }  // namespace
 
-std::expected<std::string, Fault> ReadPasted(const base::Context& ctx,
-                                             const tool::spec::Tool& tool,
+std::expected<std::string, Fault> ReadPasted(const base::Context& ctx, const tool::spec::Tool& tool,
                                              const tool::spec::Input& input, Typed& typed,
                                              const Environment& env) {
   if (input.Shape != tool::spec::Shape::Line) {
