@@ -74,12 +74,14 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
     EXPECT_EQ(row.ID, core::layer::All()[i]);
     EXPECT_EQ(row.Status, Status::Unknown);
     EXPECT_EQ(row.Reason, Reason::ProbeError);
-    // L1 and L2 name what they miss; the other layers answer for themselves.
+    // A built layer names the first live operation it misses.
     const std::vector<std::string> named{
         "no way to send a query was supplied, so nothing about name resolution was established",
         "no way to read this machine's proxy configuration was supplied, so no place was asked"};
     if (i <= named.size()) {
       EXPECT_EQ(row.Detail, named[i - 1]);
+    } else if (i == 5) {
+      EXPECT_EQ(row.Detail, "no platform was supplied, so a command this machine could run could not be written");
     } else {
       EXPECT_FALSE(row.Detail.empty());
     }
