@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "internal/adapter/dns/enumerate.hpp"
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/file/live.hpp"
 #include "internal/adapter/output/write_file.hpp"
@@ -16,6 +17,9 @@
 
 namespace vantrel::app::cli {
 namespace {
+
+// The resolver lists are read under this cap.
+constexpr std::int64_t kResolverListLimit = 1 << 20;
 
 std::optional<std::string> LookupProcessEnv(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
@@ -97,6 +101,7 @@ Environment LiveEnvironment() {
     return core::resolve::NameSources{};
   };
   env.queryID = QueryID;
+  env.nameservers = [open = env.openFile] { return adapter::dns::Enumerate(open(kResolverListLimit)); };
   return env;
 }
 
