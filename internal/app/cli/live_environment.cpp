@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "internal/adapter/dns/enumerate.hpp"
+#include "internal/adapter/dns/system.hpp"
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/file/live.hpp"
 #include "internal/adapter/output/write_file.hpp"
@@ -96,12 +97,16 @@ Environment LiveEnvironment() {
     return adapter::file::Guarded(adapter::file::LiveSource, adapter::file::LiveResolve, limit, {});
   };
   env.stdin = LiveStandardInput;
+  env.keys = adapter::keys::Raw;
   // This platform declares no order of name sources.
   env.sources = []() -> base::Result<core::resolve::NameSources> {
     return core::resolve::NameSources{};
   };
   env.queryID = QueryID;
   env.nameservers = [open = env.openFile] { return adapter::dns::Enumerate(open(kResolverListLimit)); };
+  // glibc sends its own queries, which no permission check can see, so the
+  // system view has no use for the allowed set.
+  env.system = [](std::shared_ptr<const core::allowed::Targets>) { return adapter::dns::System(); };
   return env;
 }
 

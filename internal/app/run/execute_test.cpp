@@ -74,7 +74,10 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
     EXPECT_EQ(row.ID, core::layer::All()[i]);
     EXPECT_EQ(row.Status, Status::Unknown);
     EXPECT_EQ(row.Reason, Reason::ProbeError);
-    EXPECT_EQ(row.Detail, "not implemented");
+    // L1 is built: with no ports it names the one it misses first.
+    EXPECT_EQ(row.Detail, i == 1 ? "no way to send a query was supplied, so nothing about name resolution was "
+                                   "established"
+                                 : "not implemented");
     EXPECT_FALSE(row.Findings.has_value());
   }
   EXPECT_EQ(r.Verdict.Status, Status::Unknown);
