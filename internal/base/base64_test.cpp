@@ -43,5 +43,42 @@ TEST(Base64, StrictStandardDecoding) {
   }
 }
 
+TEST(Base64, EveryForm) {
+  const Base64Form standardBare{.url = false, .padded = false, .strict = true};
+  const Base64Form urlBare{.url = true, .padded = false, .strict = true};
+  const Base64Form urlLoose{.url = true, .padded = false, .strict = false};
+  const Base64Form urlPadded{.url = true, .padded = true, .strict = true};
+  struct Case {
+    std::string text;
+    Base64Form form;
+    std::string want;  // the bytes, or "error at " and the offset
+  };
+  const Case cases[] = {
+      {"Zg", standardBare, "f"},
+      {"Zm8", standardBare, "fo"},
+      {"Zg==", standardBare, "error at 2"},
+      {"-_8", urlBare, "\xfb\xff"},
+      {"+/8", urlBare, "error at 0"},
+      {"-_8=", urlPadded, "\xfb\xff"},
+      {"-_8", urlPadded, "error at 3"},
+      // A length of one more than a multiple of four stops at its last
+      // character, whichever reading.
+      {"abcde", urlBare, "error at 4"},
+      {"abcde", urlLoose, "error at 4"},
+      // Bits below the last byte: refused when strict, dropped when not.
+      {"Zh", urlBare, "error at 1"},
+      {"Zh", urlLoose, "f"},
+      {"Zm9", urlBare, "error at 2"},
+      {"Zm9", urlLoose, "fo"},
+      {"Zm9v", urlLoose, "foo"},
+      {"", urlBare, ""},
+  };
+  for (const Case& c : cases) {
+    auto got = DecodeBase64(c.text, c.form);
+    std::string shown = got ? *got : "error at " + std::to_string(As<Base64Fault>(got.error())->Offset);
+    EXPECT_EQ(shown, c.want) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace vantrel::base

@@ -57,9 +57,16 @@ refused 2 'vantrel: "http://example.com:0" asks for port 0, and a port is a numb
 refused 2 'vantrel: "http://example.com:70000" asks for port 70000, and a port is a number from 1 to 65535' http://example.com:70000
 refused 2 'vantrel: "https://exa%zzmple.com" is not a URL vantrel can read: invalid URL escape "%zz". Give one like https://example.com' https://exa%zzmple.com
 
+# A host no resolver would accept (2): 63 bytes a label, 255 encoded.
+L63=$(printf '%063d' 0 | tr 0 a)
+N255="$L63.$L63.$L63.$(printf '%061d' 0 | tr 0 c)"
+refused 2 'vantrel: "https://a..b/" cannot be asked about: "a..b" has an empty label, so it is not a name a resolver would accept' https://a..b/
+refused 2 "vantrel: \"https://${L63}a.test/\" cannot be asked about: \"${L63}a.test\" has a label of 64 bytes and 63 is the most a name may carry" "https://${L63}a.test/"
+refused 2 "vantrel: \"https://${N255}c/\" cannot be asked about: \"${N255}c\" encodes to 256 bytes and 255 is the most a name may carry" "https://${N255}c/"
+
 # Accepted: each runs a diagnosis, which in this build ends INCONCLUSIVE.
 for args in "$U --timeout 0" "$U --timeout 86400 --probe-timeout 0.001" "--json --format json $U" \
-  "--json=false --format md $U" "HTTPS://EXAMPLE.COM:"; do
+  "--json=false --format md $U" "HTTPS://EXAMPLE.COM:" "https://$L63.test/" "https://$N255/" "https://example.com./"; do
   # shellcheck disable=SC2086
   isolated -- $args >"$SCRATCH/out" 2>"$SCRATCH/err"
   code=$?

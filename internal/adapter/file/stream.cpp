@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "internal/adapter/file/errors.hpp"
@@ -66,14 +67,19 @@ class CappedReader final : public Stream {
 }  // namespace
 
 base::Result<std::string> ReadAll(Stream& stream) {
+  return ReadUpTo(stream, std::string::npos);
+}
+
+base::Result<std::string> ReadUpTo(Stream& stream, std::size_t most) {
   std::string out;
   char buf[64 * 1024];
-  for (;;) {
-    ReadResult r = stream.Read(buf);
+  while (out.size() < most) {
+    ReadResult r = stream.Read(std::span<char>(buf, std::min(sizeof buf, most - out.size())));
     out.append(buf, r.count);
     if (r.err) return base::Fail(r.err);
-    if (r.count == 0) return out;
+    if (r.count == 0) break;
   }
+  return out;
 }
 
 StreamPtr FdStream(int fd, std::string path) {

@@ -30,6 +30,9 @@ using StreamPtr = std::unique_ptr<Stream>;
 
 // Everything up to the end, or the first error (what arrived is dropped).
 base::Result<std::string> ReadAll(Stream& stream);
+// As ReadAll, stopping once `most` bytes arrived: a caller with a limit asks
+// for one byte more to tell an oversized input without reading it all.
+base::Result<std::string> ReadUpTo(Stream& stream, std::size_t most);
 
 // A stream over an open descriptor, which it owns.
 StreamPtr FdStream(int fd, std::string path);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "internal/app/cli/options.hpp"
+#include "internal/base/parse_float.hpp"
 #include "internal/base/quote.hpp"
 #include "internal/core/switches/switches.hpp"
 
@@ -41,7 +42,7 @@ std::optional<Fault> checkBudget(std::string_view spelling, double seconds) {
 }  // namespace
 
 std::optional<Fault> CheckNumericValue(std::string_view name, std::string_view value) {
-  if (!isNumeric(name) || ParseFloat(value)) return std::nullopt;
+  if (!isNumeric(name) || base::ParseFloat(value)) return std::nullopt;
   if (value.find(',') == std::string_view::npos) {
     return UsageFault("--{} was given {}, which is not a number of seconds", name,
                       base::Quote(value));

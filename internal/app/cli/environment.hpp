@@ -16,6 +16,7 @@
 #include "internal/adapter/dns/nameservers.hpp"
 #include "internal/adapter/file/guard.hpp"
 #include "internal/adapter/file/stream.hpp"
+#include "internal/adapter/keys/key_terminal.hpp"
 #include "internal/adapter/render/capability.hpp"
 #include "internal/app/run/wire.hpp"
 #include "internal/base/context.hpp"
@@ -59,6 +60,9 @@ struct Environment {
   std::function<base::Error(const std::string& path, std::string_view bytes)> writeFile{};
   std::function<adapter::file::Source(std::int64_t limit)> openFile{};
   std::function<StandardInput()> stdin{};
+  // Standard input as a raw terminal whose reads end with the context, or
+  // nullptr when it is not a terminal.
+  std::function<adapter::keys::KeyTerminalPtr(const base::Context&)> keys{};
   // The operations below may be absent; the layer they feed then answers
   // for the missing one.
   std::function<base::Result<adapter::dns::Nameservers>()> nameservers{};

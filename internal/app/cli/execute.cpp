@@ -7,6 +7,7 @@
 #include "internal/app/cli/help.hpp"
 #include "internal/app/cli/license.hpp"
 #include "internal/app/cli/saved.hpp"
+#include "internal/app/cli/tool_front.hpp"
 #include "internal/app/cli/version.hpp"
 
 namespace vantrel::app::cli {
@@ -26,13 +27,8 @@ bool AnswerMetaSwitch(const Options& options, const Environment& env) {
 
 core::exitcode::Code Execute(const base::Context& ctx, const std::vector<std::string>& args,
                              Environment env) {
-  // The help names the tool command; until the tools exist it is refused as
-  // a gap of this build, not read as a URL without a scheme.
   if (!args.empty() && args.front() == "tool") {
-    return Complain(ConfigFault("the tool command cannot be satisfied: the tools are not built yet. "
-                                "Run {} against a URL from this machine instead",
-                                kProgram),
-                    env);
+    return RunTool(ctx, std::vector<std::string>(args.begin() + 1, args.end()), env);
   }
   auto options = Parse(args);
   if (!options) return Complain(options.error(), env);

@@ -12,8 +12,8 @@
 
 namespace vantrel::app::cli {
 
-// A switch fault, the help, version or licence text, a saved report
-// written again, or a diagnosis.
+// A tool run, a switch fault, the help, version or licence text, a saved
+// report written again, or a diagnosis.
 core::exitcode::Code Execute(const base::Context& ctx, const std::vector<std::string>& args,
                              Environment env);
 

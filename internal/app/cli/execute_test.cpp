@@ -163,12 +163,10 @@ TEST_F(Diagnosis, TheShownTargetIsMaskedAndNoted) {
   EXPECT_NE(captured.out.find("run.target"), std::string::npos);
 }
 
-TEST_F(Diagnosis, TheToolCommandIsRefusedAsNotBuiltRatherThanReadAsAURL) {
-  EXPECT_EQ(Run({"tool", "cert"}), Code::Config);
-  EXPECT_EQ(captured.err,
-            "vantrel: the tool command cannot be satisfied: the tools are not built yet. Run "
-            "vantrel against a URL from this machine instead\n");
-  EXPECT_EQ(captured.out, "");
+TEST_F(Diagnosis, TheWordToolRunsTheToolFrontRatherThanReadingAURL) {
+  EXPECT_EQ(Run({"tool"}), Code::OK);
+  EXPECT_TRUE(captured.out.starts_with("vantrel tool - small tools")) << captured.out;
+  EXPECT_EQ(captured.err, "");
 }
 
 using Meta = Fixture;

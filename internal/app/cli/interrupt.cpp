@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "internal/adapter/keys/key_terminal.hpp"
 #include "internal/app/cli/fault.hpp"
 #include "internal/core/exitcode/exitcode.hpp"
 
@@ -46,7 +47,10 @@ SignalDefences::SignalDefences(Writer errors, std::function<void()> cancelRun) {
       }
       return !stopping_.load();
     };
-    OnTheSecond(wait, errors, cancel, [](int code) { _exit(code); });
+    OnTheSecond(wait, errors, cancel, [](int code) {
+      adapter::keys::SetBackBeforeLeaving();
+      _exit(code);
+    });
   });
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "internal/adapter/dns/system.hpp"
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/file/live.hpp"
 #include "internal/adapter/handshake/handshake.hpp"
@@ -94,6 +95,7 @@ Environment LiveEnvironment() {
     return adapter::file::Guarded(adapter::file::LiveSource, adapter::file::LiveResolve, limit, {});
   };
   env.stdin = LiveStandardInput;
+  env.keys = adapter::keys::Raw;
   // This platform declares no order of name sources.
   env.sources = []() -> base::Result<core::resolve::NameSources> {
     return core::resolve::NameSources{};
@@ -101,6 +103,9 @@ Environment LiveEnvironment() {
   env.queryID = QueryID;
   env.connect = [](AllowedSet allowed) { return adapter::tcp::Connect(adapter::dial::Permission(allowed)); };
   env.shake = [](AllowedSet allowed) { return adapter::handshake::Shake(adapter::dial::Permission(allowed)); };
+  // glibc sends its own queries, which no permission check can see, so the
+  // system view has no use for the allowed set.
+  env.system = [](std::shared_ptr<const core::allowed::Targets>) { return adapter::dns::System(); };
   return env;
 }
 

@@ -110,9 +110,9 @@ std::expected<Options, Fault> Parse(const std::vector<std::string>& args) {
   SwitchReader reader = NewFlagSet(options);
   auto split = SplitTarget(reader, args);
   if (!split) return std::unexpected(split.error());
-  if (auto fault = reader.Read(split->switchArgs)) {
+  if (auto read = reader.Read(split->switchArgs); !read) {
     return std::unexpected(
-        UsageFault("{}. Run {} --help to see what is accepted", *fault, kProgram));
+        UsageFault("{}. Run {} --help to see what is accepted", read.error(), kProgram));
   }
   for (const std::string& name : reader.Set()) {
     options.given.insert(name);

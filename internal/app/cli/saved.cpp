@@ -1,7 +1,5 @@
 #include "internal/app/cli/saved.hpp"
 
-#include <array>
-
 #include "internal/adapter/render/read_saved.hpp"
 #include "internal/app/cli/complain.hpp"
 #include "internal/app/cli/deliver.hpp"
@@ -45,24 +43,16 @@ std::expected<std::string, Fault> ReadStandardInput(const Environment& env) {
   }
   if (in.err) return std::unexpected(stdinUnreadable(in.err));
   if (!in.reader) return std::unexpected(stdinUnreadable(base::Error::New("no reader was given")));
-  // One byte past the limit tells an oversized input without reading it all.
   const std::size_t most = static_cast<std::size_t>(kSavedReportLimit) + 1;
-  std::string bytes;
-  std::array<char, 64 * 1024> buf{};
-  while (bytes.size() < most) {
-    std::size_t want = std::min(buf.size(), most - bytes.size());
-    adapter::file::ReadResult r = in.reader->Read(std::span<char>(buf.data(), want));
-    bytes.append(buf.data(), r.count);
-    if (r.err) return std::unexpected(stdinUnreadable(r.err));
-    if (r.count == 0) break;
-  }
-  if (bytes.size() == most) {
+  auto bytes = adapter::file::ReadUpTo(*in.reader, most);
+  if (!bytes) return std::unexpected(stdinUnreadable(bytes.error()));
+  if (bytes->size() == most) {
     return std::unexpected(ConfigFault(
         "standard input carries more than {} MiB - more than any report {} writes - so it was "
         "not read",
         kLimitMiB, kProgram));
   }
-  return bytes;
+  return *bytes;
 }
 
 std::expected<std::string, Fault> ReadSaved(const Options& options, const Environment& env) {

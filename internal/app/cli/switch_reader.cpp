@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "internal/base/parse_float.hpp"
 #include "internal/base/quote.hpp"
 
 namespace vantrel::app::cli {
@@ -29,18 +30,22 @@ bool SwitchReader::TakesValue(std::string_view name) const {
   return it != switches_.end() && !std::holds_alternative<bool*>(it->second);
 }
 
-std::optional<std::string> SwitchReader::Read(const std::vector<std::string>& args) {
+std::expected<std::vector<std::string>, std::string> SwitchReader::Read(
+    const std::vector<std::string>& args) {
+  auto left = [&args](std::size_t from) {
+    return std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(from), args.end());
+  };
   for (std::size_t i = 0; i < args.size();) {
     const std::string& s = args[i];
-    if (s.size() < 2 || s[0] != '-') return std::nullopt;
+    if (s.size() < 2 || s[0] != '-') return left(i);
     std::size_t dashes = 1;
     if (s[1] == '-') {
-      if (s.size() == 2) return std::nullopt;  // "--" ends the switches
+      if (s.size() == 2) return left(i + 1);  // "--" ends the switches
       dashes = 2;
     }
     std::string name = s.substr(dashes);
     if (name.empty() || name[0] == '-' || name[0] == '=') {
-      return fmt::format("bad flag syntax: {}", s);
+      return std::unexpected(fmt::format("bad flag syntax: {}", s));
     }
     ++i;
     bool hasValue = false;
@@ -51,15 +56,17 @@ std::optional<std::string> SwitchReader::Read(const std::vector<std::string>& ar
       hasValue = true;
     }
     auto it = switches_.find(name);
-    if (it == switches_.end()) return fmt::format("flag provided but not defined: -{}", name);
+    if (it == switches_.end()) {
+      return std::unexpected(fmt::format("flag provided but not defined: -{}", name));
+    }
     if (!std::holds_alternative<bool*>(it->second) && !hasValue && i < args.size()) {
       value = args[i++];
       hasValue = true;
     }
-    if (auto fault = store(name, it->second, hasValue, value)) return fault;
+    if (auto fault = store(name, it->second, hasValue, value)) return std::unexpected(*fault);
     if (std::ranges::find(set_, name) == set_.end()) set_.push_back(name);
   }
-  return std::nullopt;
+  return std::vector<std::string>{};
 }
 
 std::optional<std::string> SwitchReader::store(const std::string& name, const Field& field,
@@ -75,10 +82,10 @@ std::optional<std::string> SwitchReader::store(const std::string& name, const Fi
     **t = value;
     return std::nullopt;
   }
-  std::expected<double, NumberFault> v = ParseFloat(value);
+  std::expected<double, base::NumberFault> v = base::ParseFloat(value);
   if (!v) {
     return fmt::format("invalid value {} for flag -{}: {}", base::Quote(value), name,
-                       v.error() == NumberFault::Range ? "value out of range" : "parse error");
+                       v.error() == base::NumberFault::Range ? "value out of range" : "parse error");
   }
   *std::get<double*>(field) = *v;
   return std::nullopt;

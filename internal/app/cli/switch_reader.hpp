@@ -14,15 +14,6 @@
 
 namespace vantrel::app::cli {
 
-enum class NumberFault { Syntax, Range };
-
-// Go's strconv.ParseFloat for 64 bits, independent of the locale: sign,
-// fraction, exponent, hexadecimal forms with a p exponent, underscores
-// between digits, inf, infinity and nan in any case. Values beyond the
-// largest double are refused as out of range; values below the smallest
-// round to zero.
-std::expected<double, NumberFault> ParseFloat(std::string_view text);
-
 // Go's strconv.ParseBool: 1, 0, t, f, T, F, true, false, TRUE, FALSE, True,
 // False.
 std::optional<bool> ParseBool(std::string_view text);
@@ -39,9 +30,10 @@ class SwitchReader {
   // Every switch but a boolean one takes a value.
   bool TakesValue(std::string_view name) const;
 
-  // Reads the switch arguments; the fault is the parser's own sentence.
-  // Reading stops at the first argument that is not a switch.
-  std::optional<std::string> Read(const std::vector<std::string>& args);
+  // Reads the switch arguments and gives the arguments left, or the
+  // parser's own sentence. Reading stops at the first argument that is not
+  // a switch (a lone "-" is not one) or after "--", which is not left.
+  std::expected<std::vector<std::string>, std::string> Read(const std::vector<std::string>& args);
 
   // The names set by Read, in the order they were first set.
   const std::vector<std::string>& Set() const { return set_; }

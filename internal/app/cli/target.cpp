@@ -4,6 +4,7 @@
 
 #include "internal/base/quote.hpp"
 #include "internal/base/utf8.hpp"
+#include "internal/core/dnsmsg/dnsmsg.hpp"
 #include "internal/core/idna/idna.hpp"
 
 namespace vantrel::app::cli {
@@ -105,9 +106,9 @@ std::expected<TargetURLs, Fault> ReadTarget(std::string_view arg) {
   }
   typed.host = base::ToLower(typed.host);
   auto wire = WireForm(typed);
-  if (!wire) {
-    return std::unexpected(
-        UsageFault("{} cannot be asked about: {}", base::Quote(shown), wire.error().Message()));
+  base::Error unaskable = wire ? core::dnsmsg::EncodableName(wire->Hostname()) : wire.error();
+  if (unaskable) {
+    return std::unexpected(UsageFault("{} cannot be asked about: {}", base::Quote(shown), unaskable.Message()));
   }
   return TargetURLs{*wire, typed};
 }

@@ -41,12 +41,39 @@ TEST(ReadTarget, RefusesWithTheRuleItBreaks) {
       {"https://exa%zzmple.com",
        "\"https://exa%zzmple.com\" is not a URL vantrel can read: invalid URL escape \"%zz\". Give "
        "one like https://example.com"},
+      {"https://a..b/",
+       "\"https://a..b/\" cannot be asked about: \"a..b\" has an empty label, so it is not a name a "
+       "resolver would accept"},
   };
   for (const auto& c : cases) {
     auto got = ReadTarget(c.arg);
     ASSERT_FALSE(got.has_value()) << c.arg;
     EXPECT_EQ(got.error().code, core::exitcode::Code::Usage) << c.arg;
     EXPECT_EQ(got.error().message, c.message) << c.arg;
+  }
+}
+
+// The host must be writable as a DNS name: 63 bytes a label, 255 bytes in
+// all once encoded, one final dot allowed.
+TEST(ReadTarget, AHostMustFitInADNSQuestion) {
+  const std::string l63(63, 'a');
+  // Three labels of 63 and one of 61 encode to 255 bytes.
+  const std::string n255 = l63 + "." + l63 + "." + l63 + "." + std::string(61, 'c');
+  for (const std::string& host : {l63 + ".test", n255, std::string("example.com.")}) {
+    auto got = ReadTarget("https://" + host + "/");
+    EXPECT_TRUE(got.has_value()) << host << ": " << got.error().message;
+  }
+  const std::vector<Refusal> cases{
+      {"https://" + l63 + "a.test/", "\"https://" + l63 + "a.test/\" cannot be asked about: \"" + l63 +
+                                          "a.test\" has a label of 64 bytes and 63 is the most a name may carry"},
+      {"https://" + n255 + "c/", "\"https://" + n255 + "c/\" cannot be asked about: \"" + n255 +
+                                     "c\" encodes to 256 bytes and 255 is the most a name may carry"},
+  };
+  for (const auto& c : cases) {
+    auto got = ReadTarget(c.arg);
+    ASSERT_FALSE(got.has_value()) << c.arg;
+    EXPECT_EQ(got.error().code, core::exitcode::Code::Usage);
+    EXPECT_EQ(got.error().message, c.message);
   }
 }
 

@@ -74,8 +74,12 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
     EXPECT_EQ(row.ID, core::layer::All()[i]);
     EXPECT_EQ(row.Status, Status::Unknown);
     EXPECT_EQ(row.Reason, Reason::ProbeError);
-    // Not built yet, or built and missing every live operation.
-    EXPECT_FALSE(row.Detail.empty());
+    // A built layer with no ports names the one it misses first.
+    const std::map<std::size_t, std::string> built{
+        {1, "no way to send a query was supplied, so nothing about name resolution was established"},
+        {3, "no way to open a connection was supplied, so nothing about reachability was established"},
+        {4, "no way to complete a handshake was supplied, so nothing about TLS was established"}};
+    EXPECT_EQ(row.Detail, built.contains(i) ? built.at(i) : "not implemented");
     EXPECT_FALSE(row.Findings.has_value());
   }
   EXPECT_EQ(r.Verdict.Status, Status::Unknown);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "internal/app/run/contract.hpp"
 #include "internal/app/run/fixture_test.hpp"
+#include "internal/core/resolve/fake_test_support.hpp"
 
 namespace vantrel::app::run {
 namespace {
@@ -141,10 +143,32 @@ TEST_F(WireTest, BrokenHandshakeLeavesTheChainSlotsEmpty) {
 }
 
 TEST_F(WireTest, TheStubLayersLeaveEverySlotAbsent) {
-  walk(Wire(wiring, entries));  // L1 answers not implemented: no addresses at all
+  walk(Wire(wiring, entries));  // L1 has no ports: no addresses at all
   EXPECT_EQ(seen.reach, std::nullopt);
   EXPECT_EQ(seen.handshake, std::nullopt);
   EXPECT_EQ(seen.chain, std::nullopt);
+}
+
+// A resolver that says the name does not exist and still lists an address:
+// the layer reports the reply as it came, and the run's contract refuses it.
+TEST_F(WireTest, NXDomainWithRecordsDegradesTheRowAndHandsOnNothing) {
+  using namespace core::resolve::testing;
+  FakeExchange fake;
+  fake.Set("192.0.2.53", core::dnsmsg::A, Answers(core::dnsmsg::A, {V4(192, 0, 2, 1)}, 3));
+  fake.Set("192.0.2.53", core::dnsmsg::AAAA, NXDomain(core::dnsmsg::AAAA));
+  wiring.Resolution.Name = "svc.example";
+  wiring.Resolution.Resolvers = {"192.0.2.53"};
+  wiring.Resolution.Exchange = fake.Port();
+  wiring.Resolution.QueryID = [] { return std::uint16_t{7}; };
+  wiring.Resolution.Now = [] { return base::Instant{}; };
+  Layers table = Wire(wiring, entries);
+
+  Answer l1 = table.at(ID::L1)(base::Context::Background());
+  EXPECT_NE(contractBreach(l1), "");
+  walk(table);
+  EXPECT_TRUE(seen.authorised.empty());
+  ASSERT_EQ(seen.reachAsked, 1);
+  EXPECT_EQ(seen.reach, std::nullopt);
 }
 
 // Read, then the scripts are authorised, then Ask; only a clean Ask has its

@@ -18,15 +18,18 @@
 
 namespace vantrel::core::resolve {
 
-// Sends one query to one resolver and gives the answer's bytes.
+// Sends one query to one resolver and gives the answer's bytes; its errors
+// wrap ErrRefused or ErrTimeout where those apply.
 using Exchange = std::function<base::Result<std::vector<std::uint8_t>>(
     const base::Context& ctx, const std::string& resolver, std::span<const std::uint8_t> query)>;
 
-// What the platform's own resolver said about one name.
+// What the platform's own resolver said about one name. A name that does
+// not exist is an answer: no NoAnswer and no address.
 struct SystemAnswer {
   std::vector<std::string> Addresses{};
-  bool Platform = false;  // the platform's own machinery did the work
-  std::string Reason{};   // why there is no answer; empty when there is one
+  // The platform's own resolver did the work, not one built into this program.
+  bool ViaPlatform = false;
+  report::NoAnswer NoAnswer{};  // empty when an answer came
 };
 
 using SystemLookup = std::function<SystemAnswer(const base::Context& ctx, const std::string& name)>;
@@ -42,7 +45,14 @@ struct NameSources {
   std::vector<std::string> Order{};
   bool Declared = false;
   std::vector<SkippedLine> Skipped{};
+
+  bool ConsultsHostsFile() const;
 };
+
+// The failures an Exchange reports for the layer to tell apart. They are this
+// layer's own: the reach and handshake layers have values of the same names.
+extern const base::Error ErrRefused;  // the connection guard refused the resolver
+extern const base::Error ErrTimeout;  // nothing came back before the deadline
 
 struct Input {
   std::string Name{};
@@ -55,7 +65,7 @@ struct Input {
   SystemLookup System{};
   NameSources Sources{};
   base::Error SourcesError{};
-  base::Duration PerQuery{0};
+  base::Duration PerQuery{0};  // the most one query may take; 0 or less: no limit of its own
 };
 
 struct Result {
@@ -63,8 +73,8 @@ struct Result {
   status::Reason Reason{};
   std::string Detail{};
   report::OptionalList<report::Finding> Findings{};
-  // The distinct addresses the name resolved to, in the order first found;
-  // absent when there were no findings at all.
+  // The distinct addresses the name resolved to, in the order first found:
+  // absent when nobody was asked, empty when nobody gave an address.
   report::OptionalList<std::string> Addresses{};
 };
 

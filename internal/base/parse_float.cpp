@@ -1,13 +1,14 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <locale.h>
 
-#include "internal/app/cli/switch_reader.hpp"
+#include "internal/base/parse_float.hpp"
 
-namespace vantrel::app::cli {
+namespace vantrel::base {
 namespace {
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -120,4 +121,4 @@ std::expected<double, NumberFault> ParseFloat(std::string_view text) {
   return v;
 }
 
-}  // namespace vantrel::app::cli
+}  // namespace vantrel::base

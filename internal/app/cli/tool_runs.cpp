@@ -1,0 +1,29 @@
+#include "internal/app/cli/tool_runs.hpp"
+
+#include "internal/tool/jwt/jwt.hpp"
+
+namespace vantrel::app::cli {
+namespace {
+
+// A tool whose row is still waiting for it says so as a failure of the
+// tool, not as something wrong with the input.
+base::Result<tool::spec::Outcome> notYet(const ToolInputs&, const base::Instant&) {
+  return base::Fail(base::Error::New("this build does not have it yet"));
+}
+
+}  // namespace
+
+const ToolRuns& Runs() {
+  static const ToolRuns runs{
+      {"cert", notYet},
+      {"csr", notYet},
+      {"jwt",
+       [](const ToolInputs& in, const base::Instant& now) {
+         return tool::jwt::Decode(in.at("token"), now);
+       }},
+      {"noproxy", notYet},
+  };
+  return runs;
+}
+
+}  // namespace vantrel::app::cli
