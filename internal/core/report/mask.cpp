@@ -70,6 +70,8 @@ void MaskBody(Redaction& r, ProxyStack& body) {
     for (ProxyServer& server : *body.Servers) server.Address = r.Authority(server.Address);
   }
   if (body.Selected) body.Selected->Address = r.Authority(body.Selected->Address);
+  // An exception list is shown as held, less any credential pasted into it.
+  redact::MaskCredentialsIn(body.Bypass);
   HideForNames(r, body.Bypass);
 }
 

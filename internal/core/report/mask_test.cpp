@@ -61,6 +61,9 @@ TEST(MaskFinding, CredentialsOnlyKeepsNames) {
   EXPECT_EQ((*stack.ProxyStack->Servers)[0].Address, "proxy.corp:3128");
   EXPECT_EQ((*stack.ProxyStack->Servers)[1].Address, "[redacted]@alt.corp:8080");
   EXPECT_EQ(stack.ProxyStack->Bypass, "*.corp;localhost");
+  stack.ProxyStack->Bypass = "https:///u:pw@h/";
+  MaskFinding(r, stack);
+  EXPECT_EQ(stack.ProxyStack->Bypass, "https:///[redacted]@h/");
 
   Finding script = With(FindingKind::PACScript, "script");
   script.PACScript = Script();
