@@ -1,4 +1,5 @@
 #include "internal/adapter/dial/tcp.hpp"
+#include "internal/adapter/dial/loopback_test.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -18,27 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A bound loopback socket; listening only when asked, so its port can also
-// stand for a closed one.
-struct Loopback {
-  explicit Loopback(bool listening) {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
-    if (listening) ::listen(fd, 8);
-    socklen_t len = sizeof in;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&in), &len);
-    address = "127.0.0.1:" + std::to_string(ntohs(in.sin_port));
-  }
-  ~Loopback() { ::close(fd); }
-  int fd;
-  std::string address;
-};
+using testing::Loopback;
 
 TEST(DialTCP, ConnectsReadsAndWrites) {
-  Loopback server(true);
+  Loopback server(8);
   auto stream = DialTCP(base::Context::Background(), server.address);
   ASSERT_TRUE(stream) << stream.error().Message();
   const int peer = ::accept(server.fd, nullptr, nullptr);
@@ -61,7 +45,7 @@ TEST(DialTCP, ConnectsReadsAndWrites) {
 }
 
 TEST(DialTCP, RefusedConnectCarriesItsErrorNumber) {
-  Loopback closed(false);
+  Loopback closed(Loopback::kClosed);
   auto stream = DialTCP(base::Context::Background(), closed.address);
   ASSERT_FALSE(stream);
   EXPECT_EQ(stream.error().Message(), "dial tcp " + closed.address + ": connect: connection refused");
@@ -71,7 +55,7 @@ TEST(DialTCP, RefusedConnectCarriesItsErrorNumber) {
 }
 
 TEST(DialTCP, EndedContextConnectsNothing) {
-  Loopback server(true);
+  Loopback server(8);
   base::CancelScope scope = base::WithCancel(base::Context::Background());
   scope.Cancel();
   auto cancelled = DialTCP(scope.ctx(), server.address);
@@ -86,7 +70,7 @@ TEST(DialTCP, EndedContextConnectsNothing) {
 }
 
 TEST(DialTCP, BlockedReadReturnsWhenTheContextEnds) {
-  Loopback server(true);
+  Loopback server(8);
   auto stream = DialTCP(base::Context::Background(), server.address);
   ASSERT_TRUE(stream);
   base::CancelScope scope = base::WithCancel(base::Context::Background());

@@ -4,6 +4,7 @@
 
 #include "internal/adapter/dns/target.hpp"
 #include "internal/adapter/file/errors.hpp"
+#include "internal/adapter/tcp/tcp.hpp"
 #include "internal/base/ip.hpp"
 #include "internal/core/redact/sensitive.hpp"
 
@@ -67,13 +68,13 @@ AllowedSet AllowedTargets(const base::URL& wire, const adapter::dns::Nameservers
 }
 
 run::Authoriser AddressAuthoriser(const base::URL& wire, AllowedSet allowed) {
-  std::string port = std::to_string(PortOf(wire));
-  return [allowed, port](const std::vector<std::string>& addresses) {
+  // The same writer as the connections' own, so the guard compares
+  // byte-identical places.
+  return [allowed, port = PortOf(wire)](const std::vector<std::string>& addresses) {
     for (const std::string& address : addresses) {
-      auto ip = base::ParseIP(address);
-      if (!ip) continue;
-      (void)allowed->Allow(base::JoinHostPort(base::IPText(*ip), port),
-                           core::allowed::Reason::ResolvedAddress);
+      auto place = adapter::tcp::Target(address, port);
+      if (!place) continue;
+      (void)allowed->Allow(*place, core::allowed::Reason::ResolvedAddress);
     }
   };
 }

@@ -10,10 +10,13 @@
 #include "internal/adapter/dns/system.hpp"
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/file/live.hpp"
+#include "internal/adapter/handshake/handshake.hpp"
 #include "internal/adapter/output/write_file.hpp"
 #include "internal/adapter/privilege/level.hpp"
+#include "internal/adapter/tcp/tcp.hpp"
 #include "internal/app/cli/environment.hpp"
 #include "internal/app/cli/fault.hpp"
+#include "internal/app/cli/trust_probes.hpp"
 #include "internal/app/cli/version.hpp"
 
 namespace vantrel::app::cli {
@@ -107,6 +110,9 @@ Environment LiveEnvironment() {
   // glibc sends its own queries, which no permission check can see, so the
   // system view has no use for the allowed set.
   env.system = [](std::shared_ptr<const core::allowed::Targets>) { return adapter::dns::System(); };
+  env.connect = [](AllowedSet allowed) { return adapter::tcp::Connect(adapter::dial::Permission(allowed)); };
+  env.shake = [](AllowedSet allowed) { return adapter::handshake::Shake(adapter::dial::Permission(allowed)); };
+  env.trustProbes = LiveTrustProbes;
   return env;
 }
 

@@ -74,10 +74,17 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
     EXPECT_EQ(row.ID, core::layer::All()[i]);
     EXPECT_EQ(row.Status, Status::Unknown);
     EXPECT_EQ(row.Reason, Reason::ProbeError);
-    // L1 is built: with no ports it names the one it misses first.
-    EXPECT_EQ(row.Detail, i == 1 ? "no way to send a query was supplied, so nothing about name resolution was "
-                                   "established"
-                                 : "not implemented");
+    // A built layer names the first live operation it misses.
+    const std::vector<std::string> named{
+        "no way to send a query was supplied, so nothing about name resolution was established",
+        "no way to read this machine's proxy configuration was supplied, so no place was asked"};
+    if (i <= named.size()) {
+      EXPECT_EQ(row.Detail, named[i - 1]);
+    } else if (i == 5) {
+      EXPECT_EQ(row.Detail, "no platform was supplied, so a command this machine could run could not be written");
+    } else {
+      EXPECT_FALSE(row.Detail.empty());
+    }
     EXPECT_FALSE(row.Findings.has_value());
   }
   EXPECT_EQ(r.Verdict.Status, Status::Unknown);

@@ -1,6 +1,8 @@
-// Layer L4, TLS: what each connected address presents when the connection is
-// upgraded to TLS. Every live operation comes in through Input; an absent one
-// makes the layer answer for it.
+// Layer L4, TLS: what each connected address presents when a fresh connection
+// to it is upgraded to TLS, and how the chains and the name are graded. It
+// judges no trust; layer L5 does, from the chain handed on here. Every live
+// operation comes in through Input; an absent one makes the layer answer
+// for it.
 #pragma once
 
 #include <cstdint>
@@ -15,20 +17,68 @@
 #include "internal/base/instant.hpp"
 #include "internal/core/report/finding.hpp"
 #include "internal/core/status/status.hpp"
+#include "internal/core/tcp/tcp.hpp"
 
 namespace vantrel::core::handshake {
 
 // One certificate in its DER form.
 using Block = std::vector<std::uint8_t>;
 
-// What one server presented: the negotiated parameters and the chain as sent.
-struct Presented {
-  std::string Version{};
-  std::uint16_t CipherSuite = 0;
-  std::string ALPN{};
-  bool ClientCertificateRequested = false;
-  std::vector<Block> Chain{};  // leaf first
+// One presented certificate, as the handshake read it.
+struct Certificate {
+  std::string Subject{};
+  std::string Issuer{};
+  base::Instant NotBefore{};
+  base::Instant NotAfter{};
+  std::string FingerprintSHA256{};  // over Raw
+  std::vector<std::string> DNSNames{};
+  bool IsCA = false;
+  std::vector<std::string> IPAddresses{};  // of the subjectAltName, as text
+  Block Raw{};
+  bool SelfSigned = false;
+  bool IssuerSent = false;  // leaf only: a later certificate of the chain issued it
 };
+
+// How the leaf covers the name the handshake was made for.
+enum class NameMatch {
+  Unknown = 0,         // no chain, or no name asked
+  Covered = 1,
+  CommonNameOnly = 2,  // no subjectAltName at all, and the common name matches
+  NotCovered = 3,
+};
+
+// What one handshake established; all empty unless Completed.
+struct Presented {
+  bool Completed = false;
+  std::string Version{};  // "TLS 1.2", "TLS 1.3"
+  std::uint16_t CipherSuite = 0;
+  std::string CipherSuiteName{};
+  std::string Protocol{};    // negotiated through ALPN; empty when none
+  std::string ServerName{};  // the name the handshake was made for
+  bool ClientCertificateRequested = false;
+  std::vector<Certificate> Chain{};  // as sent, leaf first
+  NameMatch Name = NameMatch::Unknown;
+};
+
+// The ways one handshake can fail. The first two are L3's own values, so a
+// live operation may hand on what tcp::Classify and the guard give.
+using tcp::ErrRefusedByRule;  // the run's own rule refused the place
+using tcp::ErrTimeout;
+extern const base::Error ErrRejected;  // the server did not complete it
+
+// This program's own TLS library ended the handshake itself; Words are its
+// own (bounded) words. Found with base::As.
+struct EndedHere {
+  std::string Words;
+};
+base::Error EndedHereError(std::string words);
+
+// The second connection, made for the handshake, did not open; Words are the
+// sentence of tcp::Classify. Found with base::As.
+struct NotOpened {
+  std::string Words;
+};
+base::Error NotOpenedError(std::string words);
 
 using Shake = std::function<base::Result<Presented>(
     const base::Context& ctx, const std::string& address, int port, const std::string& serverName)>;
@@ -37,11 +87,11 @@ struct Input {
   // What to shake hands with; called once. Absent and empty differ as in L3.
   std::function<report::OptionalList<std::string>()> Addresses{};
   int Port = 0;
-  std::string ServerName{};
-  bool Plaintext = false;
+  std::string ServerName{};  // the target's host, without port or brackets
+  bool Plaintext = false;    // an http:// target: nothing to shake hands over
   handshake::Shake Shake{};
   base::Clock Now{};
-  base::Duration PerAddress{0};
+  base::Duration PerAddress{0};  // 0 or less: no limit of its own
 };
 
 struct Result {
@@ -49,11 +99,11 @@ struct Result {
   status::Reason Reason{};
   std::string Detail{};
   report::OptionalList<report::Finding> Findings{};
-  // The chain of the first address that completed with a non-empty chain;
-  // absent when none did.
+  // The chain of the first address that completed with a non-empty chain
+  // (the carrier), leaf first; absent when none did.
   std::optional<std::vector<Block>> Presented{};
-  bool ChainWhole = false;
-  int OtherChains = 0;  // addresses that did not present that chain
+  bool ChainWhole = false;  // the carrier's leaf is self-signed or its issuer was sent
+  int OtherChains = 0;      // other completed addresses whose chain differs
   std::optional<report::Certificate> Leaf{};
 };
 

@@ -18,6 +18,14 @@
 
 namespace vantrel::core::tcp {
 
+// The ways one connection can fail, compared by identity through wrapping.
+// A live Connect returns one of them or an error that wraps one.
+extern const base::Error ErrRefusedByRule;  // the run's own rule refused the place
+extern const base::Error ErrRefused;
+extern const base::Error ErrTimeout;
+extern const base::Error ErrReset;
+extern const base::Error ErrUnreachable;
+
 // An open connection; the layer only closes it.
 class Connection {
  public:

@@ -60,6 +60,8 @@ std::optional<std::string> Wide(der::Bytes content, std::size_t width) {
   return text;
 }
 
+}  // namespace
+
 std::optional<std::string> StringValue(const der::Element& value) {
   switch (value.tag) {
     case 0x0C: {  // UTF8String
@@ -85,6 +87,8 @@ std::optional<std::string> StringValue(const der::Element& value) {
       return std::nullopt;
   }
 }
+
+namespace {
 
 std::string Escaped(std::string_view value) {
   std::string out;
@@ -157,6 +161,24 @@ base::Result<std::string> Name(std::span<const std::uint8_t> der) {
     out += *it;
   }
   return out;
+}
+
+std::string CommonName(std::span<const std::uint8_t> der) {
+  auto name = der::Read(der);
+  if (!name || name->tag != der::kSequence) return {};
+  std::string last;
+  der::Reader rdns(name->content);
+  while (auto rdn = rdns.NextIf(der::kSet)) {
+    der::Reader values(rdn->content);
+    while (auto atv = values.NextIf(der::kSequence)) {
+      der::Reader fields(atv->content);
+      auto type = fields.NextIf(der::kOID);
+      auto value = fields.Next();
+      if (!type || !value || der::OIDText(type->content) != "2.5.4.3") continue;
+      if (auto text = StringValue(*value)) last = *text;
+    }
+  }
+  return last;
 }
 
 }  // namespace vantrel::tool::certfacts

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "internal/base/error.hpp"
+#include "internal/tool/certfacts/der.hpp"
 
 namespace vantrel::tool::certfacts {
 
@@ -17,5 +19,14 @@ namespace vantrel::tool::certfacts {
 // readable string) as dotted OID "=#" and the hexadecimal DER of its value.
 // An empty name is the empty text.
 base::Result<std::string> Name(std::span<const std::uint8_t> der);
+
+// The value of the last common name (CN) of a Name, the one a host-name
+// check falls back to; empty when there is none or it is not a readable
+// string.
+std::string CommonName(std::span<const std::uint8_t> der);
+
+// An attribute value of one of the directory string types as UTF-8 text
+// (T61String read as Latin-1); none for any other type or bad content.
+std::optional<std::string> StringValue(const der::Element& value);
 
 }  // namespace vantrel::tool::certfacts

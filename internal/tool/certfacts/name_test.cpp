@@ -66,6 +66,15 @@ TEST(Name, WritesTheMostSpecificRDNFirstWithShortNames) {
   }
 }
 
+TEST(CommonName, IsTheLastReadableCN) {
+  EXPECT_EQ(CommonName(DN({RDN({CN("first")}), RDN({Attribute("2.5.4.10", 0x0C, "Org")}), RDN({CN("last")})})),
+            "last");
+  EXPECT_EQ(CommonName(DN({RDN({Attribute("2.5.4.10", 0x0C, "x"), CN("in a set")})})), "in a set");
+  EXPECT_EQ(CommonName(DN({RDN({Attribute("2.5.4.10", 0x0C, "Org")})})), "");
+  EXPECT_EQ(CommonName(DN({})), "");
+  EXPECT_EQ(CommonName(Bytes{0x04, 0x00}), "");
+}
+
 TEST(Name, RefusesWhatIsNotADistinguishedName) {
   const Bytes good = DN({RDN({CN("x")})});
   Bytes trailing = good;
