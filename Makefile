@@ -20,8 +20,19 @@ build: configure
 test: test-deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# vantrel's exit code is kept, but said first in vantrel's own words (its
+# help lists every code), so make's error line after it does not read as a
+# failed build.
 run: build
-	./$(BUILD)/vantrel $(ARGS)
+	@./$(BUILD)/vantrel $(ARGS); code=$$?; \
+	if [ $$code -ne 0 ]; then \
+	  ./$(BUILD)/vantrel --help | awk -v code=$$code ' \
+	    /^EXIT CODES/ { on = 1; next } /^$$/ { on = 0 } \
+	    on && $$1 == code { name = $$2; sub(/^ *[0-9]+ +[A-Z]+ +/, ""); said = 1; \
+	      printf "vantrel exited %d (%s): %s\n", code, name, $$0 } \
+	    END { if (!said) printf "vantrel exited %d\n", code }' >&2; \
+	fi; \
+	exit $$code
 
 clean:
 	rm -rf $(BUILD)

@@ -7,6 +7,8 @@ namespace vantrel::base {
 
 namespace {
 
+constexpr std::string_view kAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::int8_t kSkip = -2;
 constexpr std::int8_t kBad = -1;
 
@@ -19,8 +21,7 @@ constexpr std::array<std::int8_t, 256> digits(std::string_view alphabet) {
   return t;
 }
 
-constexpr auto kStandard =
-    digits("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+constexpr auto kStandard = digits(kAlphabet);
 constexpr auto kURL = digits("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
 
 Error Illegal(std::size_t at) {
@@ -86,6 +87,23 @@ Result<std::string> DecodeBase64(std::string_view text, const Base64Form& form) 
 
 Result<std::string> DecodeBase64Strict(std::string_view text) {
   return DecodeBase64(text, Base64Form{});
+}
+
+std::string EncodeBase64(std::string_view data) {
+  std::string out;
+  out.reserve((data.size() + 2) / 3 * 4);
+  const auto byte = [&](std::size_t i) -> std::uint32_t {
+    return i < data.size() ? static_cast<unsigned char>(data[i]) : 0;
+  };
+  for (std::size_t i = 0; i < data.size(); i += 3) {
+    const std::uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+    const std::size_t present = data.size() - i;  // bytes of this group that exist
+    out += kAlphabet[group >> 18 & 63];
+    out += kAlphabet[group >> 12 & 63];
+    out += present > 1 ? kAlphabet[group >> 6 & 63] : '=';
+    out += present > 2 ? kAlphabet[group & 63] : '=';
+  }
+  return out;
 }
 
 }  // namespace vantrel::base

@@ -1,7 +1,8 @@
 // Base64 (RFC 4648) with the choices the readers of certificates, requests
 // and tokens need: either alphabet, padding required or absent, and the
 // unused bits of the last character checked or not. Errors place the first
-// byte the decoder cannot use, as Go's decoder does.
+// byte the decoder cannot use, as Go's decoder does. Writing is standard
+// base64 with padding.
 #pragma once
 
 #include <cstddef>
@@ -32,5 +33,8 @@ Result<std::string> DecodeBase64(std::string_view text, const Base64Form& form);
 
 // Standard alphabet, padding required, strict.
 Result<std::string> DecodeBase64Strict(std::string_view text);
+
+// Standard base64 with padding, on one line.
+std::string EncodeBase64(std::string_view data);
 
 }  // namespace vantrel::base

@@ -80,5 +80,29 @@ TEST(Base64, EveryForm) {
   }
 }
 
+TEST(Base64, LooseBitsOnlyWhereAsked) {
+  // "Zh==" and "Zm9=" carry stray bits below their last byte.
+  const Base64Form loose{.strict = false};
+  EXPECT_EQ(DecodeBase64("Zh==", loose).value_or("error"), "f");
+  EXPECT_EQ(DecodeBase64("Zm9=", loose).value_or("error"), "fo");
+  EXPECT_FALSE(DecodeBase64Strict("Zh=="));
+  // Everything else stays as strict.
+  EXPECT_FALSE(DecodeBase64("Zg", loose));
+  EXPECT_FALSE(DecodeBase64("Zm 9v", loose));
+}
+
+TEST(Base64, EncodingPadsAndRoundTrips) {
+  const struct {
+    std::string_view in, out;
+  } cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+      {std::string_view("\xff\xfe\x00", 3), "//4A"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodeBase64(c.in), c.out) << c.in;
+    EXPECT_EQ(DecodeBase64Strict(c.out).value(), c.in);
+  }
+}
+
 }  // namespace
 }  // namespace vantrel::base

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::array<std::uint8_t, 12> kV4InV6Prefix = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
 
-bool IsMapped(const std::array<std::uint8_t, 16>& b) {
+bool mapped(const std::array<std::uint8_t, 16>& b) {
   return std::equal(kV4InV6Prefix.begin(), kV4InV6Prefix.end(), b.begin());
 }
 
@@ -49,11 +49,11 @@ std::string V6Text(const std::array<std::uint8_t, 16>& b) {
 
 bool IP::IsLoopback() const {
   static constexpr std::array<std::uint8_t, 16> kLoopback6 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-  return IsMapped(bytes) ? bytes[12] == 127 : bytes == kLoopback6;
+  return mapped(bytes) ? bytes[12] == 127 : bytes == kLoopback6;
 }
 
 bool IP::IsUnspecified() const {
-  const auto v4 = std::span(bytes).subspan(IsMapped(bytes) ? 12 : 0);
+  const auto v4 = std::span(bytes).subspan(mapped(bytes) ? 12 : 0);
   return std::all_of(v4.begin(), v4.end(), [](std::uint8_t b) { return b == 0; });
 }
 
@@ -67,11 +67,13 @@ std::optional<IP> IPFromBytes(std::span<const std::uint8_t> raw) {
   } else {
     return std::nullopt;
   }
-  ip.is4 = IsMapped(ip.bytes);
+  ip.is4 = mapped(ip.bytes);
   return ip;
 }
 
-std::optional<IP> ParseIP(std::string_view text) {
+namespace {
+
+std::optional<IP> parse(std::string_view text, bool mappedIsV4) {
   // inet_pton reads up to a NUL, so one inside would hide trailing text.
   if (text.find('\0') != std::string_view::npos) return std::nullopt;
   std::string zone;
@@ -87,6 +89,7 @@ std::optional<IP> ParseIP(std::string_view text) {
   }
   if (::inet_pton(AF_INET6, addr.c_str(), raw.data()) != 1) return std::nullopt;
   std::optional<IP> ip = IPFromBytes(raw);
+  if (!mappedIsV4) ip->is4 = false;
   if (!zone.empty()) {
     // A zone belongs to IPv6 text, so the address stays in that form.
     ip->is4 = false;
@@ -95,9 +98,21 @@ std::optional<IP> ParseIP(std::string_view text) {
   return ip;
 }
 
+}  // namespace
+
+std::optional<IP> ParseIP(std::string_view text) { return parse(text, true); }
+std::optional<IP> ParseAddr(std::string_view text) { return parse(text, false); }
+
+bool IP::IsMapped() const { return mapped(bytes); }
+
+IP IP::Unmap() const {
+  if (!IsMapped()) return *this;
+  return IP{.bytes = bytes, .is4 = true, .zone = {}};
+}
+
 std::string IPText(const IP& ip) {
   if (ip.is4) return Dotted(ip.bytes);
-  std::string out = IsMapped(ip.bytes) ? "::ffff:" + Dotted(ip.bytes) : V6Text(ip.bytes);
+  std::string out = mapped(ip.bytes) ? "::ffff:" + Dotted(ip.bytes) : V6Text(ip.bytes);
   if (!ip.zone.empty()) out += '%' + ip.zone;
   return out;
 }

@@ -75,6 +75,33 @@ TEST(IP, FromBytesAndClasses) {
   }
 }
 
+// Go's netip keeps "::ffff:1.2.3.4" apart from "1.2.3.4"; Unmap joins them.
+TEST(IP, ParseAddrKeepsMappedTextIPv6) {
+  const struct {
+    std::string_view text;
+    bool is4, mapped;
+    const char* unmapped;
+  } cases[] = {
+      {"1.2.3.4", true, true, "1.2.3.4"},
+      {"::ffff:1.2.3.4", false, true, "1.2.3.4"},
+      {"::FFFF:0102:0304", false, true, "1.2.3.4"},
+      {"::ffff:1.2.3.4%eth0", false, true, "1.2.3.4"},
+      {"::1.2.3.4", false, false, "::102:304"},
+      {"fe80::1%eth0", false, false, "fe80::1%eth0"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<IP> ip = ParseAddr(c.text);
+    ASSERT_TRUE(ip) << c.text;
+    EXPECT_EQ(ip->is4, c.is4) << c.text;
+    EXPECT_EQ(ip->IsMapped(), c.mapped) << c.text;
+    EXPECT_EQ(IPText(ip->Unmap()), c.unmapped) << c.text;
+  }
+  EXPECT_EQ(IPText(*ParseAddr("::ffff:1.2.3.4")), "::ffff:1.2.3.4");
+  for (std::string_view bad : {"01.2.3.4", "1.2.3", "1.2.3.4%eth0", "", "[::1]"}) {
+    EXPECT_FALSE(ParseAddr(bad)) << bad;
+  }
+}
+
 TEST(IP, JoinHostPort) {
   EXPECT_EQ(JoinHostPort("example.com", "443"), "example.com:443");
   EXPECT_EQ(JoinHostPort("192.0.2.1", "80"), "192.0.2.1:80");

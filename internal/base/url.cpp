@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "internal/base/quote.hpp"
+#include "internal/base/url_userinfo.hpp"
 #include "internal/base/utf8.hpp"
 
 namespace vantrel::base {
@@ -233,13 +234,14 @@ Result<std::string> ParseHost(std::string_view host) {
   return Unescape(host, Encoding::kHost);
 }
 
-Error ParseAuthority(std::string_view authority, URL& url) {
-  std::size_t at = authority.rfind('@');
-  auto host = ParseHost(at == std::string_view::npos ? authority : authority.substr(at + 1));
+// `led` is the authority with the "//" before it.
+Error ParseAuthority(std::string_view led, URL& url) {
+  std::optional<UserInfoSpan> span = FindUserInfo(led);
+  auto host = ParseHost(led.substr(span ? span->at + 1 : 2));
   if (!host) return host.error();
   url.host = *host;
-  if (at == std::string_view::npos) return {};
-  std::string_view info = authority.substr(0, at);
+  if (!span) return {};
+  std::string_view info = led.substr(span->begin, span->at - span->begin);
   if (!ValidUserinfo(info)) return Error::New("net/url: invalid userinfo");
   UserInfo user;
   std::size_t colon = info.find(':');
@@ -304,13 +306,13 @@ Error ParseWithoutFragment(std::string_view raw, URL& url) {
   }
 
   if ((!url.scheme.empty() || !rest.starts_with("///")) && rest.starts_with("//")) {
-    std::string_view authority = rest.substr(2);
+    std::string_view led = rest;
     rest = {};
-    if (std::size_t slash = authority.find('/'); slash != std::string_view::npos) {
-      rest = authority.substr(slash);
-      authority = authority.substr(0, slash);
+    if (std::size_t slash = led.find('/', 2); slash != std::string_view::npos) {
+      rest = led.substr(slash);
+      led = led.substr(0, slash);
     }
-    if (Error err = ParseAuthority(authority, url)) return err;
+    if (Error err = ParseAuthority(led, url)) return err;
   } else if (!url.scheme.empty() && rest.starts_with('/')) {
     url.omit_host = true;
   }

@@ -21,6 +21,19 @@ for form in "" --json; do
   rm -rf "$SCRATCH/files"
 done
 
+# A file-size limit below the report's size: the write fails with its
+# sentence and exit code 6, never death by SIGXFSZ, and leaves nothing.
+mkdir "$SCRATCH/limited"
+(
+  ulimit -f 4
+  isolated -- $U --json --out "$SCRATCH/limited/r.json" >"$SCRATCH/out" 2>"$SCRATCH/err"
+)
+code=$?
+[ "$code" = 6 ] || fail "ulimit -f: exit code $code, want 6"
+grep -q "^vantrel: writing $SCRATCH/limited/r.json: write .*: file too large\$" "$SCRATCH/err" ||
+  fail "ulimit -f: standard error was $(cat "$SCRATCH/err")"
+[ -z "$(ls -A "$SCRATCH/limited")" ] || fail "ulimit -f: left $(ls -A "$SCRATCH/limited")"
+
 # Standard output that cannot take the report.
 isolated -- $U >/dev/full 2>"$SCRATCH/err"
 code=$?

@@ -51,6 +51,12 @@ refused 2 "vantrel: \"10.0.0.1:443\" $NOSCHEME \"https://10.0.0.1:443\"" 10.0.0.
 refused 2 "vantrel: \"-x\" $NOSCHEME \"https://-x\"" -- -x
 refused 2 'vantrel: "ftp://example.com/f" uses the ftp scheme, and vantrel diagnoses only http:// and https:// addresses. Give one like https://example.com' ftp://example.com/f
 refused 2 'vantrel: "ftp://[redacted]@example.com/" uses the ftp scheme, and vantrel diagnoses only http:// and https:// addresses. Give one like https://example.com' ftp://user:secret@example.com/
+# A scheme read out of user information is never named, and a masked value
+# keeps the quote that closes it.
+refused 2 "vantrel: \"[redacted]@gitlab.example\" $NOSCHEME \"https://[redacted]@gitlab.example\"" glpat-CANARY:x@gitlab.example
+refused 2 "vantrel: \"[redacted]@proxy.example/a//b\" $NOSCHEME \"https://[redacted]@proxy.example/a//b\"" user:secret@proxy.example/a//b
+refused 2 'vantrel: unknown format "cookie=[redacted]". Accepted: terminal, json, md, html' --format=cookie=x $U
+refused 3 'vantrel: --from writes a report saved earlier, and "https://h.example/?token=[redacted]" asks for a new run. Use one of them' --from x.json 'https://h.example/?token=abc'
 refused 2 'vantrel: "https://" names no host. Give one like https://example.com' https://
 refused 2 'vantrel: "https://:8080" has a port but no host name. Give one like https://example.com:8080' https://:8080
 refused 2 'vantrel: "http://example.com:0" asks for port 0, and a port is a number from 1 to 65535' http://example.com:0

@@ -42,4 +42,20 @@ case "$dom" in
     exit 1
     ;;
 esac
-echo "html_chromium: chromium showed the verdict with no network"
+
+# In a window 500 px wide nothing sticks out sideways: the layers table's
+# reason and detail wrap. A copy of the page measures itself.
+{
+  cat "$page"
+  printf '%s\n' "<script>document.body.setAttribute('data-fits', document.documentElement.scrollWidth <= window.innerWidth ? 'yes' : 'no, ' + document.documentElement.scrollWidth + ' px');</script>"
+} >"$profile/narrow.html"
+fits=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$profile" \
+  timeout 45 unshare -rn chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+  --disable-background-networking --disable-component-update --disable-sync --window-size=500,900 \
+  --user-data-dir="$profile/data" --dump-dom "file://$profile/narrow.html" 2>"$profile/stderr" |
+  grep -o 'data-fits="[^"]*"') || true
+if [ "$fits" != 'data-fits="yes"' ]; then
+  echo "html_chromium: the page is wider than a 500 px window: ${fits:-no answer}" >&2
+  exit 1
+fi
+echo "html_chromium: chromium showed the verdict with no network, and the page fits 500 px"

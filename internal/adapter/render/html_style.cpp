@@ -78,7 +78,9 @@ th { color: var(--muted); font-weight: 600; }
 tr[class^="st-"] td { color: var(--st); }
 tr[class^="st-"] td a { color: var(--link); }
 .lid { font-variant-numeric: tabular-nums; white-space: nowrap; }
-.lid + td { white-space: nowrap; }
+/* A reason is one long word and a detail may hold a URL: both break anywhere,
+   and the layer's name may wrap, so the table fits a 500 px window. */
+.layers td:nth-child(4), .layers td:nth-child(5) { overflow-wrap: anywhere; }
 .status { font-weight: 600; white-space: nowrap; }
 .finding { border-top: 1px solid var(--rule); padding: .625rem 0; }
 .finding:first-of-type { border-top: none; }

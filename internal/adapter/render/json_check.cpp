@@ -83,19 +83,40 @@ class Checker {
   std::vector<std::string> problems_;
 };
 
+// The JSON Pointer of the repeated member itself.
+std::string PointerOf(const jsontext::Duplicate& repeated) {
+  std::string pointer = repeated.Path + "/";
+  for (char c : repeated.Name) {
+    if (c == '~') {
+      pointer += "~0";
+    } else if (c == '/') {
+      pointer += "~1";
+    } else {
+      pointer += c;
+    }
+  }
+  return pointer;
+}
+
 }  // namespace
 
 base::Error ValidateDocument(std::string_view document) {
   auto parsed = jsontext::Parse(document);
   if (!parsed)
     return base::Wrapf(parsed.error(), "the document is not valid JSON: {}", parsed.error());
-  return ValidateValue(parsed->Value);
+  return ValidateValue(parsed->Value, parsed->Duplicates);
 }
 
-base::Error ValidateValue(const Value& document) {
+base::Error ValidateValue(const Value& document, std::span<const jsontext::Duplicate> repeated) {
   Checker checker;
   checker.Check(document, Schema(), "");
   std::vector<std::string> problems = std::move(checker).Problems();
+  // vantrel writes every name once, so a document that repeats one was
+  // written by something else, and only its last member would be read.
+  for (const jsontext::Duplicate& d : repeated) {
+    problems.push_back(fmt::format("{} is given twice, and vantrel writes every member once",
+                                   PointerOf(d)));
+  }
   std::sort(problems.begin(), problems.end());
   std::vector<base::Error> errors;
   errors.reserve(problems.size());

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "internal/base/error.hpp"
+#include "internal/tool/jsontext/parse.hpp"
 #include "internal/tool/jsontext/value.hpp"
 
 namespace vantrel::adapter::render {
@@ -43,7 +45,8 @@ const Node& Schema();
 // Otherwise one error joining every problem found, sorted by text.
 base::Error ValidateDocument(std::string_view document);
 
-// The same check of a document already parsed.
-base::Error ValidateValue(const tool::jsontext::Value& document);
+// The same check of a document already parsed, with the names it repeats.
+base::Error ValidateValue(const tool::jsontext::Value& document,
+                          std::span<const tool::jsontext::Duplicate> repeated = {});
 
 }  // namespace vantrel::adapter::render

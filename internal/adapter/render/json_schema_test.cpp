@@ -111,16 +111,23 @@ TEST(ValidateDocumentTest, ReportsEveryProblemSortedByText) {
 }
 
 TEST(ValidateDocumentTest, ARepeatedNameCountsWithItsLastValue) {
+  // Each repeated name is a problem of its own; kinds are judged by the last value.
   const std::string last_good = Changed([](Value& d) {
     d.Members.insert(d.Members.begin(), jsontext::Member{"verdict", Value::Null()});
     At(d, "layers.0").Add("x", Value::Int(1));
     At(d, "layers.0").Add("x", Value::Int(2));
   });
-  EXPECT_EQ(Problems(last_good).size(), 1u) << ValidateDocument(last_good).Message();
+  EXPECT_EQ(Problems(last_good),
+            (std::vector<std::string>{
+                "/layers/0/x is given twice, and vantrel writes every member once",
+                "/verdict is given twice, and vantrel writes every member once",
+                "layers[0] carries \"x\", which the schema does not declare - a field nobody "
+                "declared is a field nobody versioned"}));
 
   const std::string last_null = Changed([](Value& d) { d.Add("verdict", Value::Null()); });
   EXPECT_EQ(Problems(last_null),
-            std::vector<std::string>{"verdict is null and the schema does not allow that"});
+            (std::vector<std::string>{"/verdict is given twice, and vantrel writes every member once",
+                                      "verdict is null and the schema does not allow that"}));
 }
 
 TEST(ValidateDocumentTest, MalformedJSONIsTheOnlyProblem) {

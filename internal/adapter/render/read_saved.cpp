@@ -51,8 +51,8 @@ base::Result<std::string_view> AsText(std::string_view data) {
   return data;
 }
 
-// The saved document as a value, once it names this program's schema.
-base::Result<Value> SameSchema(std::string_view text) {
+// The saved document, once it names this program's schema.
+base::Result<jsontext::Parsed> SameSchema(std::string_view text) {
   auto parsed = jsontext::Parse(text);
   if (!parsed)
     return base::Fail(
@@ -74,7 +74,7 @@ base::Result<Value> SameSchema(std::string_view text) {
                      "saved it - its tool.version names which one",
                      base::Quote(version->Text), base::Quote(kSchemaVersion)));
   }
-  return std::move(parsed->Value);
+  return std::move(*parsed);
 }
 
 const Value kNull{};
@@ -148,13 +148,14 @@ base::Error FewOf(const base::Error& err) {
 base::Result<report::Report> Decode(std::string_view document) {
   auto text = AsText(document);
   if (!text) return base::Fail(text.error());
-  auto saved = SameSchema(*text);
-  if (!saved) return base::Fail(saved.error());
-  if (base::Error shape = ValidateValue(*saved)) {
+  auto parsed = SameSchema(*text);
+  if (!parsed) return base::Fail(parsed.error());
+  const Value& saved = parsed->Value;
+  if (base::Error shape = ValidateValue(saved, parsed->Duplicates)) {
     return base::Fail(Listing(
         fmt::format("it does not have the shape of a report of schema {}", kSchemaVersion), shape));
   }
-  detail::Conversion c = detail::ReportFrom(*saved);
+  detail::Conversion c = detail::ReportFrom(saved);
   if (c.WrongKind) {
     return base::Fail(base::Wrapf(
         c.WrongKind, "it holds a value of the wrong kind for a report: {}", c.WrongKind));
@@ -166,7 +167,7 @@ base::Result<report::Report> Decode(std::string_view document) {
   if (base::Error broken = report::Validate(c.Report)) {
     return base::Fail(Listing("it breaks the rules every report keeps", broken));
   }
-  if (base::Error differs = WritesBackTheSame(*saved, c.Report)) return base::Fail(differs);
+  if (base::Error differs = WritesBackTheSame(saved, c.Report)) return base::Fail(differs);
   return std::move(c.Report);
 }
 

@@ -237,17 +237,28 @@ TEST(DecodeTest, OrderLayoutAndEscapesDoNotMatter) {
   EXPECT_EQ(Encode(*r).value(), Saved());
 }
 
-TEST(DecodeTest, ARepeatedNameCountsWithItsLastValueAtEveryStep) {
-  const std::string doc = Changed([](Value& d) {
-    d.Members.insert(d.Members.begin(), jsontext::Member{"run", Value::String("not a run")});
-    d.Members.insert(d.Members.begin(), jsontext::Member{"schema_version", Value::String("2.4")});
+TEST(DecodeTest, ARepeatedNameIsRefusedByItsPointer) {
+  // vantrel writes every name once; a repeated one would silently drop a value.
+  const std::string target = Changed([](Value& d) {
     At(d, "run").Members.insert(At(d, "run").Members.begin(),
-                                jsontext::Member{"duration_ms", Value::Number("0.5")});
+                                jsontext::Member{"target", Value::String("https://other.example/")});
   });
-  auto r = Decode(doc);
-  ASSERT_TRUE(r) << r.error().Message();
-  EXPECT_EQ(r->Run.Duration, std::chrono::milliseconds(2));
+  EXPECT_EQ(Refusal(target),
+            "it does not have the shape of a report of schema 2.5:\n"
+            "/run/target is given twice, and vantrel writes every member once");
 
+  const std::string nested = Changed([](Value& d) {
+    d.Members.insert(d.Members.begin(), jsontext::Member{"run", Value::String("not a run")});
+    At(d, "layers.0").Add("a/b~c", Value::Null());
+    At(d, "layers.0").Add("a/b~c", Value::Null());
+  });
+  EXPECT_EQ(Refusal(nested),
+            "it does not have the shape of a report of schema 2.5:\n"
+            "/layers/0/a~1b~0c is given twice, and vantrel writes every member once\n"
+            "/run is given twice, and vantrel writes every member once\n"
+            "layers[0] carries \"a/b~c\"" + kCarries);
+
+  // The schema version is read first, by its last value.
   const std::string last_bad =
       Changed([](Value& d) { d.Add("schema_version", Value::String("2.4")); });
   EXPECT_TRUE(Refusal(last_bad).starts_with(R"(it was written with report schema "2.4")"));

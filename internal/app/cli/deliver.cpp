@@ -9,6 +9,7 @@
 #include "internal/adapter/render/json_schema.hpp"
 #include "internal/adapter/render/markdown.hpp"
 #include "internal/adapter/render/terminal.hpp"
+#include "internal/app/cli/complain.hpp"
 
 namespace vantrel::app::cli {
 namespace {
@@ -70,8 +71,7 @@ std::optional<Fault> Deliver(const Options& options, std::string_view bytes,
   if (base::Error err = env.writeFile(options.out, bytes)) {
     return Fault{core::exitcode::Code::IO, err.Message()};
   }
-  (void)env.stderr(
-      fmt::format("{}: report written to {}, {} bytes\n", kProgram, options.out, bytes.size()));
+  SayOnStandardError(env, fmt::format("report written to {}, {} bytes", options.out, bytes.size()));
   return std::nullopt;
 }
 

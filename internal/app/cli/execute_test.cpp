@@ -55,6 +55,20 @@ TEST_F(Diagnosis, AFailedDeliveryIsAnIOFault) {
   EXPECT_EQ(captured.err, "vantrel: r.txt is a folder\n");
 }
 
+// A path or an error from outside reaches standard error masked, and then
+// with its control characters escaped, line by line.
+TEST_F(Diagnosis, OutsideTextOnStandardErrorIsMaskedThenEscaped) {
+  EXPECT_EQ(Run({"--out", "r\x1b[2J.txt", "https://example.com"}), Code::Inconclusive);
+  EXPECT_TRUE(captured.err.starts_with("vantrel: report written to r\\u001b[2J.txt, ")) << captured.err;
+
+  captured = Captured{};
+  captured.fileFailure =
+      base::Error::New("writing https:/u:secret@x/r\x1b]52;c;x\x07: gone\nsecond line\r");
+  EXPECT_EQ(Run({"--out=r.txt", "https://example.com"}), Code::IO);
+  EXPECT_EQ(captured.err,
+            "vantrel: writing https:/[redacted]@x/r\\u001b]52;c;x\\u0007: gone\nsecond line\\u000d\n");
+}
+
 TEST_F(Diagnosis, AnInterruptedRunPrintsNoReport) {
   base::CancelScope scope = base::WithCancel(base::Context::Background());
   scope.Cancel();

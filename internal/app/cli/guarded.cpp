@@ -12,8 +12,7 @@ namespace vantrel::app::cli {
 namespace {
 
 core::exitcode::Code InternalFailure(const Environment& env, std::string_view what) {
-  (void)env.stderr(fmt::format("{}: internal failure, no report was produced: {}\n", kProgram,
-                               MaskCredentials(what)));
+  SayOnStandardError(env, fmt::format("internal failure, no report was produced: {}", what));
   return core::exitcode::Code::Runtime;
 }
 

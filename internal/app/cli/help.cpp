@@ -36,14 +36,20 @@ void writeExitCodes(Out out) {
   }
 }
 
+// On this platform the terminal's capabilities are read from TERM and the
+// locale variables as well as NO_COLOR.
 void writeEnvironment(Out out) {
   fmt::format_to(out,
                  "\nENVIRONMENT\n"
                  "  NO_COLOR  set to any non-empty value to turn colour off.\n"
-                 "            It is the only variable that changes what {} does, and it changes\n"
-                 "            only how the report looks. Proxy and trust store variables are "
-                 "read\n"
-                 "            as things to diagnose, never as configuration for this tool.\n",
+                 "  TERM      unset, empty or dumb also turns colour off.\n"
+                 "  LC_ALL, LC_CTYPE, LANG\n"
+                 "            the first of them set and not empty decides the marks: a UTF-8 locale\n"
+                 "            gets symbols, any other gets plain letters.\n"
+                 "            These are the only variables that change what {} does, and they\n"
+                 "            change only how the report looks on a terminal. Proxy and trust\n"
+                 "            store variables are read as things to diagnose, never as\n"
+                 "            configuration for this tool.\n",
                  kProgram);
 }
 

@@ -5,6 +5,7 @@
 
 #include "internal/app/cli/environment.hpp"
 #include "internal/app/cli/fault.hpp"
+#include "internal/app/cli/trust_probes.hpp"
 
 namespace vantrel::app::cli {
 namespace {
@@ -50,12 +51,25 @@ TEST(LiveEnvironment, FillsEveryFieldThisBuildHas) {
   Environment env = LiveEnvironment();
   EXPECT_TRUE(env.stdout && env.stderr && env.capability && env.now && env.lookupEnv &&
               env.writeFile && env.openFile && env.stdin && env.sources && env.queryID && env.system &&
-              env.connect && env.shake);
+              env.connect && env.shake && env.trustProbes);
   EXPECT_EQ(env.platform.OS, "linux");
   EXPECT_TRUE(env.privilege.Valid());
   // The operations of layers L1 to L5 come with those layers.
   EXPECT_FALSE(env.nameservers || env.exchange ||
-               env.systemProxy || env.evaluateScript || env.challengeProxy || env.trustProbes);
+               env.systemProxy || env.evaluateScript || env.challengeProxy);
+}
+
+TEST(LiveEnvironment, RegistersTheProbesThisBuildHas) {
+  std::vector<std::string> keys;
+  for (const auto& [key, probe] : LiveEnvironment().trustProbes(false)) keys.push_back(key);
+  EXPECT_EQ(keys, std::vector<std::string>{"system-store"});
+}
+
+TEST(PathDirectories, SplitsAtColonsAndDropsEmptyEntries) {
+  EXPECT_EQ(PathDirectories(std::nullopt), std::vector<std::string>{});
+  EXPECT_EQ(PathDirectories(""), std::vector<std::string>{});
+  EXPECT_EQ(PathDirectories(":/usr/bin::/bin:"), (std::vector<std::string>{"/usr/bin", "/bin"}));
+  EXPECT_EQ(PathDirectories("/opt/a b/bin"), std::vector<std::string>{"/opt/a b/bin"});
 }
 
 TEST(DescriptorWriter, AFullDeviceIsAnErrorNamingTheStream) {

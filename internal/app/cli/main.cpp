@@ -45,8 +45,10 @@ int MainCode(const std::vector<std::string>& args, const std::function<Environme
 
 int Main(int argc, char** argv) {
   OpenStandardDescriptors();
-  // An output whose reader has gone is a failed write with its exit code.
+  // An output whose reader has gone, or a file past the size limit, is a
+  // failed write with its exit code and its sentence, never death by signal.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (IsPACSandbox(args)) return ServePACSandbox();
   return MainCode(args);

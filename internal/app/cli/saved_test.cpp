@@ -179,6 +179,34 @@ TEST(Rewrite, RefusesWhatIsNotAReport) {
   }
 }
 
+// A saved report's words reach standard error only with their escape
+// sequences written out, never as sequences the terminal would act on.
+TEST(Rewrite, EscapeSequencesInASavedReportAreShownEscaped) {
+  const std::string saved = savedReport();
+  // The first value of `member` after `anchor` becomes `value`.
+  struct Case {
+    std::string anchor;
+    std::string member;
+    std::string value;
+  } cases[] = {
+      {R"("layers")", R"("id": ")", R"(\u001b]52;c;SGVsbG8=\u0007)"},
+      {R"("verdict")", R"("status": ")", R"(\u001b[2J)"},
+  };
+  for (const Case& c : cases) {
+    std::string document = saved;
+    const std::size_t at = document.find(c.member, document.find(c.anchor));
+    ASSERT_NE(at, std::string::npos) << c.member;
+    const std::size_t begin = at + c.member.size();
+    document.replace(begin, document.find('"', begin) - begin, c.value);
+    Fake f;
+    f.stdin = piped(document);
+    EXPECT_EQ(Rewrite(fromOptions({"--from=-"}), fakeEnvironment(f)), Code::Config) << c.value;
+    EXPECT_TRUE(f.err.starts_with("vantrel: standard input is not a report")) << f.err;
+    EXPECT_EQ(f.err.find('\x1b'), std::string::npos) << f.err;
+    EXPECT_EQ(f.err.find('\a'), std::string::npos) << f.err;
+  }
+}
+
 TEST(Rewrite, NamedFileRefusals) {
   TempDir dir;
   struct Case {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "internal/base/quote.hpp"
+#include "internal/base/url_userinfo.hpp"
 #include "internal/base/utf8.hpp"
 #include "internal/core/dnsmsg/dnsmsg.hpp"
 #include "internal/core/idna/idna.hpp"
@@ -10,28 +11,46 @@
 namespace vantrel::app::cli {
 namespace {
 
-// The address as a refusal quotes it. Without "//" the URL reader sees no
-// user information in "user:secret@proxy:3128", so the credential masking of
-// every message would miss it: what stands before the last "@" of the
-// authority is cut here.
+// The address as a refusal quotes it: user information is cut as the
+// masking cuts it, whatever the password holds, before anything quotes it.
 std::string Shown(std::string_view arg) {
-  if (arg.find("//") != std::string_view::npos) return std::string(arg);
-  std::string_view authority = arg.substr(0, arg.find_first_of("/?#"));
-  std::size_t at = authority.rfind('@');
-  if (at == std::string_view::npos) return std::string(arg);
-  return "[redacted]" + std::string(arg.substr(at));
+  auto user = base::FindUserInfo(arg);
+  return user ? base::ReplaceUserInfo(arg, {*user}, "[redacted]") : std::string(arg);
+}
+
+// Whether the scheme the reader found is the start of user information
+// ("token:x@host"), which a refusal must never name.
+bool SchemeInUserInfo(std::string_view arg, const base::URL& url) {
+  auto user = base::FindUserInfo(arg);
+  return user && !url.scheme.empty() && user->begin < url.scheme.size() + 1;
 }
 
 Fault NoScheme(std::string_view arg) {
   return UsageFault(
       "{} has no http:// or https:// scheme. Without one a host name cannot be told from a port "
       "number, so write it out, for example {}",
-      base::Quote(Shown(arg)), base::Quote(WithScheme(arg)));
+      base::Quote(Shown(arg)), base::Quote(Shown(WithScheme(arg))));
 }
 
-// The reader's own reason, without the text it quotes again.
-std::string ParseReason(const base::Error& err) {
-  return err.Cause() ? err.Cause().Message() : err.Message();
+// The reader's own reason, without the text it quotes again. A part it
+// quotes from the user information ("invalid port \":pass\"") is masked.
+std::string ParseReason(std::string_view arg, const base::Error& err) {
+  std::string reason = err.Cause() ? err.Cause().Message() : err.Message();
+  auto user = base::FindUserInfo(arg);
+  if (!user) return reason;
+  const std::string_view secret = arg.substr(user->begin, user->at - user->begin);
+  for (std::size_t open = reason.find('"'); open != std::string::npos;) {
+    const std::size_t close = reason.find('"', open + 1);
+    if (close == std::string::npos) break;
+    const std::string_view quoted = std::string_view(reason).substr(open + 1, close - open - 1);
+    if (!quoted.empty() && secret.find(quoted) != std::string_view::npos) {
+      reason.replace(open + 1, quoted.size(), "[redacted]");
+      open = reason.find('"', open + 12);
+    } else {
+      open = reason.find('"', close + 1);
+    }
+  }
+  return reason;
 }
 
 bool IsPort(std::string_view port) {
@@ -79,12 +98,12 @@ std::expected<TargetURLs, Fault> ReadTarget(std::string_view arg) {
       return std::unexpected(NoScheme(arg));
     }
     return std::unexpected(UsageFault("{} is not a URL vantrel can read: {}. Give one like {}",
-                                      base::Quote(shown), ParseReason(parsed.error()),
+                                      base::Quote(shown), ParseReason(arg, parsed.error()),
                                       kExampleAddress));
   }
   base::URL typed = *parsed;
   if (typed.scheme != "http" && typed.scheme != "https") {
-    if (!typed.scheme.empty() && !ReadAsHostAndPort(arg)) {
+    if (!typed.scheme.empty() && !ReadAsHostAndPort(arg) && !SchemeInUserInfo(arg, typed)) {
       return std::unexpected(UsageFault(
           "{} uses the {} scheme, and vantrel diagnoses only http:// and https:// addresses. Give "
           "one like {}",

@@ -77,28 +77,41 @@ TEST(ReadTarget, AHostMustFitInADNSQuestion) {
   }
 }
 
-// Without "//" the URL reader sees a scheme, not user information, so the
-// masking of every message would miss the password.
-TEST(ReadTarget, APasswordWrittenWithoutSlashesNeverShows) {
+// A password never shows, however the address is written, and a scheme the
+// reader took from user information is never named.
+TEST(ReadTarget, APasswordNeverShows) {
+  const std::string no_scheme =
+      "has no http:// or https:// scheme. Without one a host name cannot be told from a port "
+      "number, so write it out, for example";
   const std::vector<Refusal> cases{
       {"user:secret@proxy:3128",
-       "vantrel: \"[redacted]@proxy:3128\" uses the user scheme, and vantrel diagnoses only "
-       "http:// and https:// addresses. Give one like https://example.com"},
-      {"proxy:3128@x:1",
-       "vantrel: \"[redacted]@x:1\" has no http:// or https:// scheme. Without one a host name "
-       "cannot be told from a port number, so write it out, for example "
-       "\"https://[redacted]@x:1\""},
-      {"u:secret@a.com",
-       "vantrel: \"[redacted]@a.com\" uses the u scheme, and vantrel diagnoses only http:// and "
-       "https:// addresses. Give one like https://example.com"},
-      {"u:secret@a.com/p@th", "vantrel: \"[redacted]@a.com/p@th\" uses the u scheme, and vantrel "
-                              "diagnoses only http:// and https:// addresses. Give one like "
-                              "https://example.com"},
+       "vantrel: \"[redacted]@proxy:3128\" " + no_scheme + " \"https://[redacted]@proxy:3128\""},
+      {"proxy:3128@x:1", "vantrel: \"[redacted]@x:1\" " + no_scheme + " \"https://[redacted]@x:1\""},
+      {"u:secret@a.com", "vantrel: \"[redacted]@a.com\" " + no_scheme + " \"https://[redacted]@a.com\""},
+      // The password may hold "/", so everything up to the last "@" goes.
+      {"u:secret@a.com/p@th", "vantrel: \"[redacted]@th\" " + no_scheme + " \"https://[redacted]@th\""},
+      {"glpat-CANARY:x@gitlab.example",
+       "vantrel: \"[redacted]@gitlab.example\" " + no_scheme +
+           " \"https://[redacted]@gitlab.example\""},
+      {"user:secret@proxy.example/a//b",
+       "vantrel: \"[redacted]@proxy.example/a//b\" " + no_scheme +
+           " \"https://[redacted]@proxy.example/a//b\""},
+      {"http://u:se cret@h.example/",
+       "vantrel: \"http://[redacted]@h.example/\" is not a URL vantrel can read: net/url: invalid "
+       "userinfo. Give one like https://example.com"},
+      {"http://alice:CAN#ARY@proxy:3128",
+       "vantrel: \"http://[redacted]@proxy:3128\" is not a URL vantrel can read: invalid port "
+       "\"[redacted]\" after host. Give one like https://example.com"},
+      {"ftp://user:secret@example.com/",
+       "vantrel: \"ftp://[redacted]@example.com/\" uses the ftp scheme, and vantrel diagnoses "
+       "only http:// and https:// addresses. Give one like https://example.com"},
   };
   for (const auto& c : cases) {
     auto got = ReadTarget(c.arg);
     ASSERT_FALSE(got.has_value()) << c.arg;
     EXPECT_EQ("vantrel: " + MaskCredentials(got.error().message), c.message) << c.arg;
+    EXPECT_EQ(got.error().message.find("secret"), std::string::npos) << c.arg;
+    EXPECT_EQ(got.error().message.find("CAN"), std::string::npos) << c.arg;
   }
 }
 

@@ -1,7 +1,5 @@
 #include "internal/app/run/execute.hpp"
 
-#include <map>
-
 #include <gtest/gtest.h>
 
 #include "internal/app/run/fixture_test.hpp"
@@ -74,12 +72,14 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
     EXPECT_EQ(row.ID, core::layer::All()[i]);
     EXPECT_EQ(row.Status, Status::Unknown);
     EXPECT_EQ(row.Reason, Reason::ProbeError);
-    // A built layer with no ports names the one it misses first.
-    const std::map<std::size_t, std::string> built{
-        {1, "no way to send a query was supplied, so nothing about name resolution was established"},
-        {3, "no way to open a connection was supplied, so nothing about reachability was established"},
-        {4, "no way to complete a handshake was supplied, so nothing about TLS was established"}};
-    EXPECT_EQ(row.Detail, built.contains(i) ? built.at(i) : "not implemented");
+    // Every built layer names the first live operation it misses.
+    const std::vector<std::string> named{
+        "no way to send a query was supplied, so nothing about name resolution was established",
+        "no way to read this machine's proxy configuration was supplied, so no place was asked",
+        "no way to open a connection was supplied, so nothing about reachability was established",
+        "no way to complete a handshake was supplied, so nothing about TLS was established",
+        "no platform was supplied, so a command this machine could run could not be written"};
+    EXPECT_EQ(row.Detail, named.at(i - 1));
     EXPECT_FALSE(row.Findings.has_value());
   }
   EXPECT_EQ(r.Verdict.Status, Status::Unknown);

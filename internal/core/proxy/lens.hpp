@@ -1,12 +1,13 @@
-// What one place that keeps proxy settings holds. The environment's lens is
-// read here (EnvironmentLens); the system stacks' lenses come from the
-// platform reader.
+// What one place that keeps proxy settings holds, how its server entries are
+// read, and how the places compare. The environment's lens is read here
+// (EnvironmentLens); the system stacks' lenses come from the platform reader.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "internal/core/proxy/rule.hpp"
@@ -41,11 +42,25 @@ struct Lens {
   bool NamesAProxy() const { return Servers && !Servers->empty(); }
 };
 
+// A place that could not be read: only these three fields are set.
+Lens UnreadableLens(const proxy::Stack& stack, std::string source, std::string detail);
+
 // A variable's value, or nothing when it is not set.
 using Lookup = std::function<std::optional<std::string>(std::string_view name)>;
 
-// The environment's lens, read from `names` (lower- and upper-case pairs).
-// Defined with the proxy sources.
+// The environment's lens, read from `names` (lower- and upper-case pairs,
+// the lower one winning when both are set and not empty).
 Lens EnvironmentLens(const Lookup& lookup, const std::vector<std::string>& names);
+
+// Server entries separated by ";" or white space, such as
+// "http=a:3128;https=b:3129" or "socks5://u:p@c:1080"; user information and
+// paths are cut off, entries with no address dropped.
+std::vector<Server> ParseServerList(std::string_view text);
+// The server for a URL scheme: the first for exactly that protocol, else the
+// first that serves every scheme.
+std::optional<Server> ServerFor(const std::vector<Server>& servers, std::string_view protocol);
+
+// How the lenses that were read compare; false when fewer than two were.
+std::pair<Divergence, bool> Compare(const std::vector<Lens>& lenses);
 
 }  // namespace vantrel::core::proxy

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/base/error.hpp"
 #include "internal/base/word.hpp"
 
 namespace vantrel::core::proxy {
@@ -60,5 +61,39 @@ struct Target {
   std::string Host{};  // without its port; an IPv6 address with or without brackets
   std::string Port{};  // exactly as the address wrote it; empty when it named none
 };
+
+// Why a reading decided as it did.
+class Basis : public base::Word<Basis> {
+ public:
+  using Word::Word;
+  // entry: an entry matched; no_entry: nothing did, so the proxy is used;
+  // whole_value: the whole list was "*"; local: a built-in rule that holds
+  // whatever the list says.
+  static const Basis Entry, NoEntry, WholeValue, Local;
+};
+inline const Basis Basis::Entry{"entry"};
+inline const Basis Basis::NoEntry{"no_entry"};
+inline const Basis Basis::WholeValue{"whole_value"};
+inline const Basis Basis::Local{"local"};
+
+struct Decision {
+  bool Direct = false;  // the target goes past the proxy
+  std::string Entry{};  // the deciding entry as the reading split it; "*" for a whole value
+  proxy::Basis Basis{};
+
+  bool operator==(const Decision&) const = default;
+};
+
+extern const base::Error ErrUnknownRule;
+extern const base::Error ErrNotASCII;
+extern const base::Error ErrNoTarget;
+
+// Whether `rule`'s reading of `list` sends `target` past the proxy. The only
+// failures are an unknown rule, an empty host, and (for the readings that
+// answer only for printable ASCII) a byte outside tab and 0x20-0x7E, tested
+// in that order; on a failure the decision is the zero record.
+base::Result<Decision> Decide(const Rule& rule, std::string_view list, const Target& target);
+// Decide's Direct.
+base::Result<bool> Bypasses(const Rule& rule, std::string_view list, const Target& target);
 
 }  // namespace vantrel::core::proxy

@@ -1,5 +1,6 @@
 #include "internal/core/redact/credentials.hpp"
 
+#include "internal/base/url_userinfo.hpp"
 #include "internal/core/redact/replace.hpp"
 #include "internal/core/redact/secret_names.hpp"
 
@@ -13,8 +14,13 @@ const re2::RE2& HeaderPattern() {
   return re;
 }
 
+// A value may be quoted, also with the escaped quotes of a quoted message
+// (\"x\"); an unclosed quote runs to the end.
 const re2::RE2& SettingPattern() {
-  static const re2::RE2 re(R"re(([a-zA-Z0-9_.\-\[\]]+)(\s*=\s*)([^\s&;"']+))re", ByteOptions());
+  static const re2::RE2 re(
+      R"re(([a-zA-Z0-9_.\-\[\]]+)(\s*=\s*))re"
+      R"re(("(?:[^"\\]|\\.)*"?|\\"(?:[^"\\]|\\[^"])*(?:\\")?|'[^']*'?|[^\s&;"']+))re",
+      ByteOptions());
   return re;
 }
 
@@ -35,41 +41,69 @@ std::string Joined(std::string_view a, std::string_view b, std::string_view c, s
   return out;
 }
 
-std::string MaskUserInfo(std::string_view text) {
-  return ReplaceAll(UserInfoPattern(), text,
-                    [](Groups g) { return Joined(g[1], kRedacted, "@"); });
+std::size_t Offset(std::string_view text, std::string_view part) {
+  return static_cast<std::size_t>(part.data() - text.data());
 }
 
-std::string MaskHeaders(std::string_view text) {
-  return ReplaceAll(HeaderPattern(), text, [](Groups g) {
-    HeaderValue split = SplitHeaderValue(g[3]);
-    if (split.value.empty()) return std::string(g[0]);
-    return Joined(g[1], g[2], kRedacted, split.rest);
+// A value that began inside a quoted passage ends where the passage closes,
+// so the sentence around it keeps its closing quote.
+std::string_view WithinQuotes(Quoted& quoted, std::string_view text, std::string_view whole,
+                              std::string_view value) {
+  if (!quoted.Inside(Offset(text, whole))) return value;
+  const std::size_t begin = Offset(text, value);
+  const std::size_t closing = quoted.Closing(begin, begin + value.size());
+  return closing == std::string_view::npos ? value : value.substr(0, closing - begin);
+}
+
+void MaskUserInfo(std::string& text) {
+  const std::vector<base::UserInfoSpan> spans = base::FindUserInfoInText(text);
+  if (!spans.empty()) text = base::ReplaceUserInfo(text, spans, kRedacted);
+}
+
+void MaskHeaders(std::string& text) {
+  Quoted quoted(text);
+  ReplaceAll(HeaderPattern(), text, [&](Groups g) {
+    HeaderValue split = SplitHeaderValue(WithinQuotes(quoted, text, g[0], g[3]));
+    if (split.value.empty()) return Replacement{std::string(g[0])};
+    return Replacement{Joined(g[1], g[2], kRedacted), g[1].size() + g[2].size() + split.value.size()};
   });
 }
 
-std::string MaskSettings(std::string_view text) {
-  return ReplaceAll(SettingPattern(), text, [](Groups g) {
-    if (!SettingNamesASecret(g[1])) return std::string(g[0]);
-    return Joined(g[1], g[2], kRedacted);
+void MaskSettings(std::string& text) {
+  Quoted quoted(text);
+  ReplaceAll(SettingPattern(), text, [&](Groups g) {
+    const std::size_t head = g[1].size() + g[2].size();
+    // Inside a quoted message a quote after "=" closes the message, and the
+    // setting was given no value.
+    const bool closes = quoted.Inside(Offset(text, g[0])) && g[3].starts_with('"');
+    if (closes) return Replacement{std::string(g[0].substr(0, head)), head};
+    if (!SettingNamesASecret(g[1])) {
+      // A value may itself hold a setting ("-Dx=-Dy.password=z"): search it again.
+      const std::size_t kept = g[3].find('=') != std::string_view::npos ? head : g[0].size();
+      return Replacement{std::string(g[0].substr(0, kept)), kept};
+    }
+    return Replacement{Joined(g[1], g[2], kRedacted)};
   });
 }
 
-std::string MaskQuery(std::string_view text) {
-  return ReplaceAll(QueryPattern(), text, [](Groups g) {
-    if (!NamesASecret(g[2], QuerySecretWords())) return std::string(g[0]);
-    return Joined(g[1], g[2], "=", kRedacted);
+void MaskQuery(std::string& text) {
+  Quoted quoted(text);
+  ReplaceAll(QueryPattern(), text, [&](Groups g) {
+    const std::string_view value = WithinQuotes(quoted, text, g[0], g[4]);
+    const std::size_t head = g[1].size() + g[2].size() + 1;
+    if (NamesASecret(g[2], QuerySecretWords())) {
+      return Replacement{Joined(g[1], g[2], "=", kRedacted), head + value.size()};
+    }
+    // A value that holds a URL of its own ("?next=http://y/?token=x") is
+    // searched again.
+    const std::size_t kept = value.find('?') != std::string_view::npos ? head : head + value.size();
+    return Replacement{std::string(g[0].substr(0, kept)), kept};
   });
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
-
-const re2::RE2& UserInfoPattern() {
-  static const re2::RE2 re(R"re(([a-zA-Z][a-zA-Z0-9+.\-]*://)([^/?#\s]+)@)re", ByteOptions());
-  return re;
-}
 
 HeaderValue SplitHeaderValue(std::string_view value) {
   for (std::size_t i = 1; i < value.size(); ++i) {
@@ -84,8 +118,17 @@ HeaderValue SplitHeaderValue(std::string_view value) {
   return {value, {}};
 }
 
+void MaskCredentialsIn(std::string& text) {
+  MaskUserInfo(text);
+  MaskHeaders(text);
+  MaskSettings(text);
+  MaskQuery(text);
+}
+
 std::string MaskCredentials(std::string_view text) {
-  return MaskQuery(MaskSettings(MaskHeaders(MaskUserInfo(text))));
+  std::string out(text);
+  MaskCredentialsIn(out);
+  return out;
 }
 
 }  // namespace vantrel::core::redact

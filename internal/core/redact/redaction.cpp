@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "internal/base/url.hpp"
+#include "internal/base/url_userinfo.hpp"
 #include "internal/base/utf8.hpp"
 #include "internal/core/redact/credentials.hpp"
 #include "internal/core/redact/replace.hpp"
@@ -16,15 +17,22 @@ namespace {
 
 using Groups = std::span<const std::string_view>;
 
-// A scheme and "://", optional user information to its last "@", and the
-// punctuation a URL may be wrapped in; then the host with its port.
-const re2::RE2& HostInURLPattern() {
-  static const re2::RE2 re(
-      R"re(([a-zA-Z][a-zA-Z0-9+.\-]*://(?:[^/?#\s]*@)?[,.;!)\]}'"`>]*))re"
-      R"re(([^/\s?#@,.;!)\]}'"`>][^/\s?#@]*))re",
-      ByteOptions());
+// Where a URL starts: a scheme and "://".
+const re2::RE2& URLStartPattern() {
+  static const re2::RE2 re(R"re([a-zA-Z][a-zA-Z0-9+.\-]*://)re", ByteOptions());
   return re;
 }
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Punctuation a URL may be wrapped in, which never begins a host.
+bool IsWrapping(char c) {
+  return std::string_view(",.;!)]}'\"`>").find(c) != std::string_view::npos;
+}
+
+bool EndsHost(char c) { return c == '/' || c == '?' || c == '#' || c == '@' || IsBlank(c); }
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -35,23 +43,30 @@ struct Span {
   std::size_t end;
 };
 
-// Where the text already holds a masked form, which no name may split.
+// Where the text already holds a masked form, which no name may split. A
+// masked form holds no bracket inside, so each "]" closes the latest "[" and
+// one pass finds them all.
 template <class Issued>
 std::vector<Span> MaskedSpans(std::string_view text, const Issued& issued) {
   std::vector<Span> spans;
-  for (std::size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
-    std::size_t close = text.find(']', open);
-    if (close == std::string_view::npos) break;
-    if (issued.contains(text.substr(open, close + 1 - open))) spans.push_back({open, close + 1});
+  std::size_t open = std::string_view::npos;
+  for (std::size_t i = text.find_first_of("[]"); i != std::string_view::npos;
+       i = text.find_first_of("[]", i + 1)) {
+    if (text[i] == '[') {
+      open = i;
+    } else if (open != std::string_view::npos) {
+      if (issued.contains(text.substr(open, i + 1 - open))) spans.push_back({open, i + 1});
+      open = std::string_view::npos;
+    }
   }
   return spans;
 }
 
-// Everything before the last "@" of "user:pass@host:port", or of the part of
-// a value before its first "/", "?", "#" or white space.
-std::size_t UserInfoEnd(std::string_view text) {
-  std::string_view part = text.substr(0, text.find_first_of("/?# \t\n\r\f\v"));
-  return part.rfind('@');
+bool Overlaps(const std::vector<Span>& spans, std::size_t begin, std::size_t end) {
+  // The first span that ends after `begin`; spans are in order and apart.
+  auto it = std::upper_bound(spans.begin(), spans.end(), begin,
+                             [](std::size_t place, const Span& s) { return place < s.end; });
+  return it != spans.end() && it->begin < end;
 }
 
 std::string MaskQueryValues(std::string_view query) {
@@ -113,49 +128,67 @@ std::string Redaction::PseudonymFor(std::string_view kind, std::string_view text
   return pseudonym;
 }
 
-std::string Redaction::ReplaceSensitive(const Sensitive& entry, std::string_view text) {
+void Redaction::ReplaceSensitive(const Sensitive& entry, std::string& text) {
   const std::vector<Span> masked = MaskedSpans(text, issued_);
-  return ReplaceAll(*entry.pattern, text, [&](Groups g) {
+  ReplaceAll(*entry.pattern, text, [&](Groups g) {
     const std::size_t begin = static_cast<std::size_t>(g[0].data() - text.data());
-    const std::size_t end = begin + g[0].size();
-    for (const Span& span : masked) {
-      if (begin < span.end && span.begin < end) return std::string(g[0]);
-    }
-    return PseudonymFor(entry.kind, entry.spelling_of.empty() ? entry.text : entry.spelling_of);
+    if (Overlaps(masked, begin, begin + g[0].size())) return Replacement{std::string(g[0])};
+    return Replacement{
+        PseudonymFor(entry.kind, entry.spelling_of.empty() ? entry.text : entry.spelling_of)};
   });
 }
 
-std::string Redaction::MaskHostsInURLs(std::string_view text) {
-  return ReplaceAll(HostInURLPattern(), text, [&](Groups g) {
-    HostPort split = SplitPort(g[2]);
-    if (split.host.empty()) return std::string(g[0]);
-    std::string out(g[1]);
+// Each URL's host, after its user information as the one cutter reads it.
+void Redaction::MaskHostsInURLs(std::string& subject) {
+  const std::string_view text = subject;
+  std::string out;
+  std::size_t copied = 0;
+  re2::StringPiece found;
+  std::size_t pos = 0;
+  while (pos < text.size() &&
+         URLStartPattern().Match(text, pos, text.size(), re2::RE2::UNANCHORED, &found, 1)) {
+    const std::size_t start = static_cast<std::size_t>(found.data() - text.data());
+    std::size_t word_end = start;
+    while (word_end < text.size() && !IsBlank(text[word_end])) ++word_end;
+    auto user = base::FindUserInfo(text.substr(start, word_end - start));
+    std::size_t host = user ? start + user->at + 1 : start + found.size();
+    while (host < word_end && IsWrapping(text[host])) ++host;
+    std::size_t host_end = host;
+    while (host_end < word_end && !EndsHost(text[host_end])) ++host_end;
+    pos = std::max(host_end, start + found.size());
+    HostPort split = SplitPort(text.substr(host, host_end - host));
+    if (split.host.empty()) continue;
+    out.append(text.substr(copied, host - copied));
     out += PseudonymFor("host", split.host);
     out += split.port;
-    return out;
-  });
+    copied = host_end;
+  }
+  if (copied == 0) return;
+  out.append(text.substr(copied));
+  subject = std::move(out);
 }
 
-std::string Redaction::MaskNames(std::string_view text) {
-  std::string out(text);
-  for (const Sensitive& entry : sensitive_) out = ReplaceSensitive(entry, out);
-  return MaskHostsInURLs(out);
+void Redaction::MaskNames(std::string& text) {
+  for (const Sensitive& entry : sensitive_) ReplaceSensitive(entry, text);
+  MaskHostsInURLs(text);
 }
 
 std::string Redaction::Text(std::string_view text) {
-  if (text.empty()) return {};
-  if (MasksNames()) return MaskCredentials(MaskNames(text));
-  return MaskCredentials(text);
+  std::string out(text);
+  if (MasksNames()) MaskNames(out);
+  MaskCredentialsIn(out);
+  return out;
 }
 
 std::string Redaction::Authority(std::string_view text) {
   if (text.empty()) return {};
   std::string out;
   std::string_view rest = text;
-  // An authority carries no user information; any that slipped in is cut.
-  if (std::size_t at = rest.rfind('@'); at != std::string_view::npos) {
+  // An authority carries no user information; any that slipped in is cut,
+  // read as what follows a URL's "//".
+  if (auto user = base::FindUserInfo("//" + std::string(rest))) {
     out.append(kRedacted).append("@");
-    rest.remove_prefix(at + 1);
+    rest.remove_prefix(user->at + 1 - 2);
   }
   HostPort split = SplitPort(rest);
   if (MasksNames() && !split.host.empty()) {
@@ -192,14 +225,12 @@ TargetShown Redaction::Target(std::string_view typed) {
 SettingShown Redaction::SettingValue(std::string_view name, std::string_view value) {
   if (value.empty()) return {};
   if (SettingNamesASecret(name)) return {std::string(kRedacted), true};
+  // The whole value is one address, so its password may hold white space.
   std::string shown(value);
   bool carried = CarriedCredentials(value);
-  if (value.find("://") == std::string_view::npos) {
-    std::size_t at = UserInfoEnd(value);
-    if (at != std::string_view::npos && value.substr(0, at).find(':') != std::string_view::npos) {
-      shown = std::string(kRedacted) + std::string(value.substr(at));
-      carried = true;
-    }
+  if (auto user = base::FindUserInfo(value)) {
+    shown = base::ReplaceUserInfo(value, {*user}, kRedacted);
+    carried = true;
   }
   return {Text(shown), carried};
 }

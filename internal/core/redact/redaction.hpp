@@ -54,9 +54,9 @@ class Redaction {
   static bool CarriedCredentials(std::string_view text);
 
  private:
-  std::string MaskNames(std::string_view text);
-  std::string ReplaceSensitive(const Sensitive& entry, std::string_view text);
-  std::string MaskHostsInURLs(std::string_view text);
+  void MaskNames(std::string& text);
+  void ReplaceSensitive(const Sensitive& entry, std::string& text);
+  void MaskHostsInURLs(std::string& text);
   std::string PseudonymFor(std::string_view kind, std::string_view text);
 
   redact::Mode mode_;

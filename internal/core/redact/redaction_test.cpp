@@ -46,6 +46,57 @@ TEST(RedactionCredentials, PasswordHoldingAnAtShowsNothingOfIt) {
   EXPECT_EQ(names.Authority("u:p@ss@proxy:3128"), "[redacted]@[host-1]:3128");
 }
 
+TEST(RedactionCredentials, AnyAddressFormAndAnyPasswordCharacter) {
+  struct Case {
+    const char* text;
+    const char* masked;
+  };
+  for (const Case& c : {
+           Case{"proxy http:/u:CANARY@127.0.0.1:3128 is set", "proxy http:/[redacted]@127.0.0.1:3128 is set"},
+           Case{"https:///u:CANARY@h/", "https:///[redacted]@h/"},
+           Case{"https_proxy=//u:CANARY@proxy.example:8080", "https_proxy=//[redacted]@proxy.example:8080"},
+           Case{"http://alice:CAN#ARY@proxy:3128", "http://[redacted]@proxy:3128"},
+           Case{"\"alice:CAN?ARY@proxy:3128\" asks", "\"[redacted]@proxy:3128\" asks"},
+           Case{"creating beside https://u:secret@x.example/r: open https:/u:secret@x.example/.t: gone",
+                "creating beside https://[redacted]@x.example/r: open https:/[redacted]@x.example/.t: gone"},
+           Case{"write to alice@example.com", "write to alice@example.com"},
+       }) {
+    Redaction r(Mode::kCredentials, {});
+    EXPECT_EQ(r.Text(c.text), c.masked) << c.text;
+  }
+}
+
+TEST(RedactionCredentials, QuotedValuesAndSecretsBehindKeptValues) {
+  struct Case {
+    const char* text;
+    const char* masked;
+  };
+  for (const Case& c : {
+           // A quoted secret value, raw and inside a quoted message.
+           Case{"-Djavax.net.ssl.keyStorePassword=\"CANARY\" -Dx=1",
+                "-Djavax.net.ssl.keyStorePassword=[redacted] -Dx=1"},
+           Case{"-Dpassword='CAN ARY' -Dx=1", "-Dpassword=[redacted] -Dx=1"},
+           Case{R"(value "-Djavax.net.ssl.keyStorePassword=\"CANARY\"" is odd)",
+                R"(value "-Djavax.net.ssl.keyStorePassword=[redacted]" is odd)"},
+           // A kept match's value is searched again.
+           Case{"http://proxy.example:3128/?next=http://y/?token=CANARY",
+                "http://proxy.example:3128/?next=http://y/?token=[redacted]"},
+           Case{"-Dx=-Djavax.net.ssl.trustStorePassword=CANARY",
+                "-Dx=-Djavax.net.ssl.trustStorePassword=[redacted]"},
+           // The closing quote of a message survives the masking.
+           Case{R"(unknown format "cookie=x". Accepted: terminal, json)",
+                R"(unknown format "cookie=[redacted]". Accepted: terminal, json)"},
+           Case{R"(--from writes a report, and "https://h.example/?token=abc" asks for a new run)",
+                R"(--from writes a report, and "https://h.example/?token=[redacted]" asks for a new run)"},
+           Case{R"("password=" is empty)", R"("password=" is empty)"},
+           Case{R"("Authorization: Bearer x" then "cookie: y" end)",
+                R"("Authorization: [redacted]" then "cookie: [redacted]" end)"},
+       }) {
+    Redaction r(Mode::kCredentials, {});
+    EXPECT_EQ(r.Text(c.text), c.masked) << c.text;
+  }
+}
+
 TEST(RedactionCredentials, InvalidUTF8HidesNothing) {
   Redaction plain(Mode::kCredentials, {});
   EXPECT_EQ(plain.Text("http://u:p\xffw@h/ password=a\xff" "b c"), "http://[redacted]@h/ password=[redacted] c");
@@ -94,6 +145,15 @@ TEST(RedactionSettingValue, FlagsWhatWasTakenOut) {
            Case{"HTTP_PROXY", "http://u:pw@proxy:8080", "http://[redacted]@proxy:8080", true},
            Case{"HTTP_PROXY", "u:pw@proxy:8080", "[redacted]@proxy:8080", true},
            Case{"HTTP_PROXY", "user@proxy:8080", "user@proxy:8080", false},
+           Case{"http_proxy", "http:/u:CANARY@127.0.0.1:3128", "http:/[redacted]@127.0.0.1:3128", true},
+           Case{"https_proxy", "https:///u:CANARY@h/", "https:///[redacted]@h/", true},
+           Case{"https_proxy", "//u:CANARY@proxy.example:8080", "//[redacted]@proxy.example:8080", true},
+           Case{"HTTP_PROXY", "http://alice:CAN#ARY@proxy:3128", "http://[redacted]@proxy:3128", true},
+           Case{"HTTP_PROXY", "alice:CAN/ARY@proxy:3128", "[redacted]@proxy:3128", true},
+           Case{"HTTP_PROXY", "http://alice:CAN ARY@proxy:3128", "http://[redacted]@proxy:3128", true},
+           Case{"HTTP_PROXY", "alice:CAN ARY@proxy:3128", "[redacted]@proxy:3128", true},
+           Case{"JAVA_TOOL_OPTIONS", "-Djavax.net.ssl.keyStorePassword=\"CANARY\"",
+                "-Djavax.net.ssl.keyStorePassword=[redacted]", true},
            Case{"HTTPS_PROXY", "proxy:8080/pac?token=abc", "proxy:8080/pac?token=[redacted]", true},
            Case{"PROXY_PASSWORD", "x", "[redacted]", true},
            Case{"NODE_TLS_REJECT_UNAUTHORIZED", "0", "0", false},
@@ -151,6 +211,20 @@ TEST(RedactionNames, SecondSpellingSharesThePseudonym) {
   EXPECT_EQ(r.Text("b\xc3\xbc" "cher.de is xn--bcher-kva.de"), "[host-1] is [host-1]");
   EXPECT_EQ(r.Authority("B\xc3\x9c" "CHER.DE:443"), "[host-1]:443");
   EXPECT_EQ(r.Text("https://b\xc3\xbc" "cher.de/ and 10.9.9.9"), "https://[host-1]/ and [resolver-1]");
+}
+
+TEST(RedactionNames, HostAfterTheUserInformationTheCutterFinds) {
+  Redaction r(Mode::kNames, {});
+  EXPECT_EQ(r.Text("via http://alice:CAN#ARY@proxy:3128 and file:///etc/x"),
+            "via http://[redacted]@[host-1]:3128 and file:///etc/x");
+  EXPECT_EQ(r.Authority("u:p#q@proxy:3128"), "[redacted]@[host-1]:3128");
+}
+
+TEST(RedactionNames, TextFullOfBracketsStillMasked) {
+  Redaction r(Mode::kNames, {Host("example.com")});
+  std::string text(1000, '[');
+  text += "example.com [host-1] ]";
+  EXPECT_EQ(r.Text(text), std::string(1000, '[') + "[host-1] [host-1] ]");
 }
 
 TEST(RedactionNames, EmptyNamesAreDropped) {

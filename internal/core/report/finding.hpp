@@ -153,7 +153,7 @@ struct ProxyStack {
   std::string Stack{};  // a word of proxy::Stack
   bool Read = false;
   std::string Detail{};
-  OptionalList<ProxyServer> Servers{};  // absent when the place names none
+  OptionalList<ProxyServer> Servers{};  // empty when a read place names none; absent when it was not read
   std::optional<ProxyServer> Selected{};
   std::string Bypass{};
   bool BypassSet = false;

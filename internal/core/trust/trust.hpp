@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "internal/base/context.hpp"
@@ -19,10 +20,16 @@
 
 namespace vantrel::core::trust {
 
+// The certificate library whose judgement the probes model, as sentences
+// name it.
+inline constexpr std::string_view kCertificateLibrary = "OpenSSL";
+
 // Certificates in their DER form, leaf first.
 using Chain = std::vector<std::vector<std::uint8_t>>;
 
-// Asks one runtime family's stores about the presented chain.
+// Asks one runtime family's stores about the presented chain: one row per
+// store found, none when the runtime is not installed, and an error only
+// when the probe could not run. It must stop when the context ends.
 using Probe = std::function<base::Result<std::vector<report::TrustStore>>(
     const base::Context& ctx, const Chain& presented)>;
 
@@ -43,7 +50,7 @@ struct Input {
   std::map<std::string, Probe> Probes{};  // by runtime-family key
   trust::Machine Machine{};
   base::Clock Now{};
-  base::Duration PerProbe{0};
+  base::Duration PerProbe{0};  // the longest one family may take; 0: no limit of its own
 };
 
 struct Result {

@@ -60,6 +60,8 @@ std::optional<std::string> Wide(der::Bytes content, std::size_t width) {
   return text;
 }
 
+}  // namespace
+
 std::optional<std::string> StringValue(const der::Element& value) {
   switch (value.tag) {
     case 0x0C: {  // UTF8String
@@ -85,6 +87,8 @@ std::optional<std::string> StringValue(const der::Element& value) {
       return std::nullopt;
   }
 }
+
+namespace {
 
 std::string Escaped(std::string_view value) {
   std::string out;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "internal/base/error.hpp"
+#include "internal/tool/certfacts/der.hpp"
 
 namespace vantrel::tool::certfacts {
 
@@ -22,5 +24,9 @@ base::Result<std::string> Name(std::span<const std::uint8_t> der);
 // check falls back to; empty when there is none or it is not a readable
 // string.
 std::string CommonName(std::span<const std::uint8_t> der);
+
+// An attribute value of one of the directory string types as UTF-8 text
+// (T61String read as Latin-1); none for any other type or bad content.
+std::optional<std::string> StringValue(const der::Element& value);
 
 }  // namespace vantrel::tool::certfacts

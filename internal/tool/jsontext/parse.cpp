@@ -71,7 +71,9 @@ class Parser {
 
   base::Error TokenFault() const {
     const Fault& f = reader_.fault();
-    if (f.at_end || f.position >= data_.size())
+    // The fault's position counts from 1, so one on the last byte is still
+    // inside the input.
+    if (f.at_end || f.position > data_.size())
       return Failure(Size(), "ends before its JSON value does");
     return Failure(static_cast<std::int64_t>(f.position), "is not valid JSON");
   }

@@ -33,8 +33,9 @@ TEST(Parse, FaultsCarryTheirProblemAndByte) {
       {"tru", "ends before its JSON value does at byte 3"},
       {"-", "ends before its JSON value does at byte 1"},
       {"1.", "ends before its JSON value does at byte 2"},
-      // A fault placed on the last byte counts as an early end.
-      {"[1,]", "ends before its JSON value does at byte 4"},
+      // A fault on the last byte is a fault there, not an early end.
+      {"[1,]", "is not valid JSON at byte 4"},
+      {"x", "is not valid JSON at byte 1"},
       // Faults inside the input, at the offending byte counted from 1.
       {"[1,] ", "is not valid JSON at byte 4"},
       {"{\"a\" 1}", "is not valid JSON at byte 6"},
@@ -48,10 +49,10 @@ TEST(Parse, FaultsCarryTheirProblemAndByte) {
       {"[1.e3]", "is not valid JSON at byte 4"},
       {"[+1]", "is not valid JSON at byte 2"},
       {"[True]", "is not valid JSON at byte 2"},
-      {"{\"a\":1,}", "ends before its JSON value does at byte 8"},
+      {"{\"a\":1,}", "is not valid JSON at byte 8"},
       {"{\"a\":1,} ", "is not valid JSON at byte 8"},
       {"[1 2]", "is not valid JSON at byte 4"},
-      {"[1}", "ends before its JSON value does at byte 3"},
+      {"[1}", "is not valid JSON at byte 3"},
       {"[1} ", "is not valid JSON at byte 3"},
       {"/* c */ 1", "is not valid JSON at byte 1"},
       // Content after the value: one more than the end of the extra token,
