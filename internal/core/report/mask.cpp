@@ -19,9 +19,13 @@ void AuthorityEach(Redaction& r, OptionalList<std::string>& texts) {
   for (std::string& text : *texts) text = r.Authority(text);
 }
 
-// A field only the names mode hides, and then whole.
-void HideForNames(const Redaction& r, std::string& text) {
-  if (r.MasksNames() && !text.empty()) text = std::string(redact::kRedacted);
+// A field the names mode hides whole; credentials go from it in every mode.
+void HideForNames(Redaction& r, std::string& text) {
+  if (r.MasksNames() && !text.empty()) {
+    text = std::string(redact::kRedacted);
+  } else {
+    text = r.Text(text);
+  }
 }
 
 void MaskBody(Redaction& r, EnvironmentVariable& body) {

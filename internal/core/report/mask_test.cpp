@@ -61,6 +61,10 @@ TEST(MaskFinding, CredentialsOnlyKeepsNames) {
   EXPECT_EQ((*stack.ProxyStack->Servers)[0].Address, "proxy.corp:3128");
   EXPECT_EQ((*stack.ProxyStack->Servers)[1].Address, "[redacted]@alt.corp:8080");
   EXPECT_EQ(stack.ProxyStack->Bypass, "*.corp;localhost");
+  // A bypass list is shown in this mode, but never with a credential in it.
+  stack.ProxyStack->Bypass = "localhost,https:///u:secret@h/";
+  MaskFinding(r, stack);
+  EXPECT_EQ(stack.ProxyStack->Bypass, "[redacted]@h/");
 
   Finding script = With(FindingKind::PACScript, "script");
   script.PACScript = Script();
