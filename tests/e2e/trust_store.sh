@@ -66,7 +66,7 @@ check "authority" "$(authority nowhere '[.signing_authority.issuer, .signing_aut
 cp "$BUNDLE" "$BENCH/bundle.orig"
 cat "$T/root.pem" >>"$BUNDLE"
 diagnose appended
-check "appended: exit code" "$(cat "$BENCH/appended.code")" 0
+check "appended: L5" "$(row "$BENCH/appended.json" L5 .status)" PASS
 check "appended: row" "$(store appended '[.trusts_presented_chain, .trust_anchor_count] | @json')" "[true,$((ANCHORS + 1))]"
 check "appended: authority" "$(authority appended '[.signing_authority.held_by, .signing_authority.trusting_stores] | @json')" \
   '["all_stores",["system-store debian"]]'

@@ -47,15 +47,15 @@ struct Request {
 
 // One line from the child: exactly one of the three is set.
 struct ChildLine {
-  std::optional<std::string> lookup;
-  std::optional<core::pac::Result> result;  // without Directives, which the parent parses again
-  std::string refused;
+  std::optional<std::string> lookup{};
+  std::optional<core::pac::Result> result{};  // without Directives, which the parent parses again
+  std::string refused{};
 };
 
 // The parent's answer to one lookup line.
 struct LookupAnswer {
-  std::vector<std::string> addresses;
-  std::string failure;  // the lookup's error text; empty on success
+  std::vector<std::string> addresses{};
+  std::string failure{};  // the lookup's error text; empty on success
 };
 
 std::string Encode(const Request& r);
