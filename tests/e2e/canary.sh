@@ -82,10 +82,13 @@ for args in \
   "$TARGET --format=cookie=CANARY35" \
   "--from x.json https://h.example/?token=CANARY36" \
   "$TARGET --out https://u:CANARY37@x.example/r" \
-  "--from https://u:CANARY38@x.example/r.json"; do
+  "--from https://u:CANARY38@x.example/r.json" \
+  "tool glpat-CANARY40:x@h" \
+  "tool jwt --file https://u:CANARY41@x.example/t" \
+  "tool jwt --file //u:CAN#ARY42@x.example/t"; do
   set -f
   # shellcheck disable=SC2086
-  env -i PATH=/usr/bin:/bin /usr/bin/unshare -rn "$VANTREL" $args >"$SCRATCH/out" 2>"$SCRATCH/err"
+  env -i PATH=/usr/bin:/bin /usr/bin/unshare -rn "$VANTREL" $args </dev/null >"$SCRATCH/out" 2>"$SCRATCH/err"
   code=$?
   set +f
   [ "$code" = 0 ] && fail "$args: accepted"

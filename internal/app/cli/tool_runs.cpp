@@ -17,10 +17,8 @@ const ToolRuns& Runs() {
   static const ToolRuns runs{
       {"cert", notYet},
       {"csr", notYet},
-      {"jwt",
-       [](const ToolInputs& in, const base::Instant& now) {
-         return tool::jwt::Decode(in.at("token"), now);
-       }},
+      {"jwt", [](const ToolInputs& in,
+                 const base::Instant& now) { return tool::jwt::Decode(in.at("token"), now); }},
       {"noproxy", notYet},
   };
   return runs;

@@ -20,7 +20,9 @@ void AuthorityEach(Redaction& r, OptionalList<std::string>& texts) {
 }
 
 // A field only the names mode hides, and then whole.
-void HideForNames(const Redaction& r, std::string& text) {
+// Credentials are cut always; with names masked nothing of the text is left.
+void HideForNames(Redaction& r, std::string& text) {
+  text = r.Text(text);
   if (r.MasksNames() && !text.empty()) text = std::string(redact::kRedacted);
 }
 
