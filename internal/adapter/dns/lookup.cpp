@@ -26,7 +26,7 @@ base::Result<std::vector<std::string>> ask(const base::Context& ctx, const core:
 }  // namespace
 
 HostLookup Lookup(core::resolve::Exchange exchange, std::vector<std::string> resolvers,
-                  std::function<std::uint16_t()> queryID, base::Duration budget) {
+                  std::function<std::optional<std::uint16_t>()> queryID, base::Duration budget) {
   return [=](const std::string& host) -> base::Result<std::vector<std::string>> {
     if (!exchange || !queryID) return base::Fail(base::Error::New("this build has no way to ask a resolver anything"));
     if (resolvers.empty()) return base::Fail(base::Error::New("this machine lists no resolver to ask"));
@@ -35,7 +35,12 @@ HostLookup Lookup(core::resolve::Exchange exchange, std::vector<std::string> res
     base::Error last;
     for (const std::string& resolver : resolvers) {
       for (core::dnsmsg::Type type : core::dnsmsg::AllTypes()) {
-        const std::uint16_t id = queryID();
+        const std::optional<std::uint16_t> drawn = queryID();
+        if (!drawn) {
+          last = base::Error::New("no unpredictable query identifier could be drawn, so nothing was sent");
+          continue;
+        }
+        const std::uint16_t id = *drawn;
         auto query = core::dnsmsg::Query(id, host, type);
         if (!query) return std::vector<std::string>{};
         auto addresses = ask(scope.ctx(), exchange, resolver, id, *query, host, type);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,6 @@ namespace vantrel::adapter::dns {
 using HostLookup = std::function<base::Result<std::vector<std::string>>(const std::string& host)>;
 
 HostLookup Lookup(core::resolve::Exchange exchange, std::vector<std::string> resolvers,
-                  std::function<std::uint16_t()> queryID, base::Duration budget);
+                  std::function<std::optional<std::uint16_t>()> queryID, base::Duration budget);
 
 }  // namespace vantrel::adapter::dns

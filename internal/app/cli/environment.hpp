@@ -78,7 +78,7 @@ struct Environment {
   std::function<core::resolve::SystemLookup(std::shared_ptr<const core::allowed::Targets>)>
       system{};
   std::function<core::handshake::Shake(AllowedSet)> shake{};
-  std::function<std::uint16_t()> queryID{};
+  std::function<std::optional<std::uint16_t>()> queryID{};
   // The layers' entry operations; the live record has the layers
   // themselves, a test may hand in one that waits on its context.
   run::Entries layers{};
@@ -92,6 +92,6 @@ Writer DescriptorWriter(int fd, std::string name);
 Environment LiveEnvironment();
 
 // Two bytes of the cryptographic random source, high byte first.
-std::uint16_t QueryID();
+std::optional<std::uint16_t> QueryID();
 
 }  // namespace vantrel::app::cli

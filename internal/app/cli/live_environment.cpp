@@ -77,10 +77,14 @@ Writer DescriptorWriter(int fd, std::string name) {
   };
 }
 
-std::uint16_t QueryID() {
+std::optional<std::uint16_t> QueryID() {
   unsigned char bytes[2] = {0, 0};
-  // A failure leaves the bytes as they are: an identifier is still given.
-  (void)::getrandom(bytes, sizeof bytes, 0);
+  ssize_t got = -1;
+  do {
+    got = ::getrandom(bytes, sizeof bytes, 0);
+  } while (got < 0 && errno == EINTR);
+  // Never a made-up identifier: the query is not sent instead.
+  if (got != static_cast<ssize_t>(sizeof bytes)) return std::nullopt;
   return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
 }
 

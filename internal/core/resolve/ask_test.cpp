@@ -373,6 +373,15 @@ TEST_F(resolveAsk, AnUnwritableNameIsUnreadableWithoutAQuery) {
   EXPECT_EQ(r.Findings->front().NameResolution->DurationMS, 0);
 }
 
+TEST_F(resolveAsk, NoIdentifierMeansNoQuery) {
+  in.Resolvers = {kR1};
+  in.QueryID = [] { return std::optional<std::uint16_t>(); };
+  Result r = Run();
+  EXPECT_TRUE(fake.calls.empty());
+  ASSERT_TRUE(r.Findings);
+  EXPECT_EQ(r.Findings->front().NameResolution->NoAnswer, NoAnswer::TransportError);
+}
+
 TEST_F(resolveAsk, SystemSummaries) {
   const std::string builtIn = "through the resolver built into this program, because the platform's own was not used";
   struct Case {

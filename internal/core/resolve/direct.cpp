@@ -51,7 +51,9 @@ report::Finding finding(const Input& in, const std::string& resolver, dnsmsg::Ty
 
 answer exchange(const base::Context& ctx, const Input& in, const std::string& resolver, dnsmsg::Type type,
                 base::Duration limit) {
-  const std::uint16_t id = in.QueryID();
+  const std::optional<std::uint16_t> drawn = in.QueryID();
+  if (!drawn) return answer{.noAnswer = NoAnswer::TransportError};
+  const std::uint16_t id = *drawn;
   auto query = dnsmsg::Query(id, in.Name, type);
   if (!query) return answer{.noAnswer = NoAnswer::UnreadableAnswer};
   base::CancelScope scope = queryScope(ctx, limit);

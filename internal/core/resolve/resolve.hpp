@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,7 +61,9 @@ struct Input {
   std::string ResolversFrom{};
   base::Error ResolversError{};
   resolve::Exchange Exchange{};
-  std::function<std::uint16_t()> QueryID{};
+  // Absent when no unpredictable identifier could be drawn: that query is
+  // then not sent, since a guessable one lets an off-path answer pass.
+  std::function<std::optional<std::uint16_t>()> QueryID{};
   base::Clock Now{};
   SystemLookup System{};
   NameSources Sources{};
