@@ -14,9 +14,9 @@
 namespace vantrel::base {
 
 struct Base64Form {
-  bool url = false;     // "-" and "_" in place of "+" and "/"
-  bool padded = true;   // "=" required to fill the last quantum, else refused
-  bool strict = true;   // the bits below the last whole byte must be zero
+  bool url = false;    // "-" and "_" in place of "+" and "/"
+  bool padded = true;  // "=" required to fill the last quantum, else refused
+  bool strict = true;  // the bits below the last whole byte must be zero
 };
 
 // The payload of every decoding error: the 0-based offset of the first

@@ -1,11 +1,14 @@
 """Pasting a token at a pseudo-terminal: whole, hidden, interruptible, and
 the terminal set back as it was."""
 
+import json
 import os
+import signal
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "lib"))
 import pty_tool  # noqa: E402
+import token_maker as tm  # noqa: E402
 
 failures = []
 
@@ -17,14 +20,19 @@ def check(name, ok, run):
               file=sys.stderr)
 
 
-token = b"eyJ" + b"a" * 10237
-r = pty_tool.run(["tool", "jwt"], token + b"\r")
+# A signed token of exactly 10240 characters whose payload is 7631 bytes.
+header = tm.b64url(b'{"alg":"HS256"}')
+payload = b'{"d":"' + b"a" * 7623 + b'"}'
+token = (header + "." + tm.b64url(payload) + "." + tm.b64url(b"s" * 32)).encode()
+assert len(token) == 10240, len(token)
+r = pty_tool.run(["tool", "jwt", "--json"], token + b"\r")
 check("the prompt names the token and says it is not shown",
       b"Paste the token and press Enter - it is not shown:" in r.screen, r)
 check("a 10 KiB paste arrives whole", b"10240 character(s) read." in r.screen, r)
 check("the paste is not echoed", b"a" * 64 not in r.screen, r)
 check("the terminal is set back after a paste", r.same_attributes, r)
-check("the paste reaches the tool", r.code not in (2, 3, 130), r)
+check("the paste reaches the tool whole", r.code == 0 and
+      json.loads(r.out)["data"]["payload_bytes"] == len(payload), r)
 
 bad = bytearray(token)
 bad[4999] = 0xFF
@@ -38,6 +46,12 @@ check("Ctrl+C ends the run with 130", r.code == 130, r)
 check("Ctrl+C says nothing was read", b"vantrel: interrupted - nothing was read" in r.screen, r)
 check("Ctrl+C leaves at once, not as a second interrupt", b"interrupted again" not in r.screen, r)
 check("the terminal is set back after Ctrl+C", r.same_attributes, r)
+
+# The interrupt sent from elsewhere, as kill sends it, ends the read too.
+r = pty_tool.run(["tool", "jwt"], b"", signal_after_prompt=signal.SIGINT)
+check("an interrupt sent with kill ends the read with 130", r.code == 130 and
+      b"vantrel: interrupted - nothing was read" in r.screen, r)
+check("the terminal is set back after a sent interrupt", r.same_attributes, r)
 
 r = pty_tool.run(["tool", "noproxy"], b"localhost,.corp.example\rhttps://x.example\r")
 check("visible input is echoed as typed", b"localhost,.corp.example" in r.screen and

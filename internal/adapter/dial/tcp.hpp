@@ -6,15 +6,10 @@
 #include <memory>
 #include <string_view>
 
+#include "internal/adapter/dial/socket.hpp"
 #include "internal/adapter/dial/stream.hpp"
 
 namespace vantrel::adapter::dial {
-
-// The payload of a connect, read or write the network answered with an error
-// (refused, unreachable, reset), for callers that classify it.
-struct NetworkFailure {
-  int error_number;
-};
 
 // `address` is "a.b.c.d:port" or "[v6]:port" (a zone after "%" allowed).
 base::Result<std::unique_ptr<Stream>> DialTCP(const base::Context& ctx, std::string_view address);

@@ -73,9 +73,6 @@ TEST(Sandbox, OutcomesAndSentences) {
       {"function r(n) { return r(n + 1); }" + Fn("try { r(0); } catch (e) {} return 'DIRECT';"),
        Outcome::StackLimit, "",
        "the PAC file failed while answering: it recursed past the call stack limit this run allows"},
-      {Fn("var a = [], s = 'x'; for (;;) { s += s; a.push(s); } return 'DIRECT';"),
-       Outcome::MemoryCeiling, "",
-       "the PAC file failed while answering: it was stopped for allocating past the ceiling this run allows"},
       {Fn("return shExpMatch(new Array(200000).join('a'), '*' + new Array(2000).join('a') + 'b');"),
        Outcome::TimeLimit, "",
        "the PAC file failed while answering: it was stopped for running past the time this run allows"},
@@ -90,6 +87,20 @@ TEST(Sandbox, OutcomesAndSentences) {
       EXPECT_EQ(r.Detail, c.detail) << c.source;
     }
   }
+}
+
+TEST(Sandbox, MemoryCeilingAboveTheStartingLevel) {
+  Sandbox s = Box();
+  s.Budget = std::chrono::seconds(20);  // memory, not time, must end it
+  s.Ceiling = 2 << 20;
+  const Result r = Eval(s, Fn("var a = [], s = 'x'; for (;;) { s += s; a.push(s); } return 'DIRECT';"));
+  EXPECT_EQ(r.Outcome, Outcome::MemoryCeiling);
+  EXPECT_EQ(r.Detail,
+            "the PAC file failed while answering: it was stopped for allocating past the ceiling this run allows");
+  // The same script within a larger ceiling is not stopped for what it held before.
+  s.Ceiling = 64 << 20;
+  EXPECT_EQ(Eval(s, Fn("var s = 'x'; for (var i = 0; i < 20; i++) s += s; return 'DIRECT';")).Outcome,
+            Outcome::Answered);
 }
 
 TEST(Sandbox, SourceLimitIsExact) {

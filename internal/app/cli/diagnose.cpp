@@ -57,7 +57,7 @@ core::exitcode::Code Diagnose(const base::Context& ctx, const Options& options,
   core::redact::Redaction redaction =
       RedactionFor(options.redact, wire, target->typed, listing.nameservers);
   auto shown = redaction.Target(target->typed.String());
-  AllowedSet allowed = AllowedTargets(wire);
+  AllowedSet allowed = AllowedTargets(wire, listing.nameservers);
 
   run::Wiring wiring{
       .Environment = env.lookupEnv,

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "internal/adapter/dns/target.hpp"
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/tcp/tcp.hpp"
 #include "internal/base/ip.hpp"
@@ -44,12 +45,25 @@ core::redact::Redaction RedactionFor(bool redactNames, const base::URL& wire,
       std::move(names));
 }
 
-AllowedSet AllowedTargets(const base::URL& wire) {
+AllowedSet AllowedTargets(const base::URL& wire, const adapter::dns::Nameservers& listing) {
   auto allowed = std::make_shared<core::allowed::Targets>(core::allowed::New());
   // A colon with no port after it writes no port.
   std::string_view place = wire.host;
   if (place.ends_with(':')) place.remove_suffix(1);
   (void)allowed->Allow(place, core::allowed::Reason::Target);
+  // A resolver is allowed as the exchange spells it and as the machine
+  // wrote it, so a check against either form finds it.
+  for (const std::string& resolver : listing.Known) {
+    auto target = adapter::dns::Target(resolver);
+    if (!target) continue;
+    (void)allowed->Allow(*target, core::allowed::Reason::Resolver);
+    (void)allowed->Allow(adapter::dns::RawTarget(resolver), core::allowed::Reason::Resolver);
+  }
+  if (listing.Known.empty()) {
+    for (const std::string& fallback : adapter::dns::PlatformFallbackResolvers()) {
+      (void)allowed->Allow(fallback, core::allowed::Reason::Resolver);
+    }
+  }
   return allowed;
 }
 

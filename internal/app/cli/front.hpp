@@ -30,8 +30,10 @@ core::redact::Redaction RedactionFor(bool redactNames, const base::URL& wire,
                                      const base::URL& typed,
                                      const adapter::dns::Nameservers& listing);
 
-// The places the run may reach before any layer has discovered more.
-AllowedSet AllowedTargets(const base::URL& wire);
+// The places the run may reach before any layer has discovered more: the
+// target and the machine's resolvers (the loopback fallbacks when it knows
+// none).
+AllowedSet AllowedTargets(const base::URL& wire, const adapter::dns::Nameservers& listing);
 
 // Each adds what a layer discovered, as the guard spells it; a place the
 // set refuses is simply not allowed.

@@ -12,6 +12,8 @@ namespace {
 
 using core::allowed::Reason;
 
+const adapter::dns::Nameservers kOneResolver{.ToAsk = {"10.0.0.1"}, .Known = {"10.0.0.1"}};
+
 TEST(Budget, ZeroIsADayAndOtherValuesAreCutToTheNanosecond) {
   EXPECT_EQ(Budget(0), std::chrono::hours(24));
   EXPECT_EQ(Budget(2.5), std::chrono::milliseconds(2500));
@@ -36,22 +38,43 @@ TEST(RedactionFor, WithoutRedactOnlyCredentialsAreMasked) {
 
 TEST(AllowedTargets, HoldsTheTargetAsWrittenAndGrowsThroughTheAuthorisers) {
   auto urls = ReadTarget("https://Example.com:8443/x");
-  AllowedSet allowed = AllowedTargets(urls->wire);
+  AllowedSet allowed = AllowedTargets(urls->wire, kOneResolver);
   EXPECT_EQ(allowed->Permits("example.com:8443").reason, Reason::Target);
-  EXPECT_EQ(allowed->Len(), 1u);
+  EXPECT_EQ(allowed->Len(), 2u);
 
   AddressAuthoriser(urls->wire, allowed)({"192.0.2.7", "2001:db8::1", "not-an-address"});
   EXPECT_EQ(allowed->Permits("192.0.2.7:8443").reason, Reason::ResolvedAddress);
   EXPECT_EQ(allowed->Permits("[2001:db8::1]:8443").reason, Reason::ResolvedAddress);
-  EXPECT_EQ(allowed->Len(), 3u);
+  EXPECT_EQ(allowed->Len(), 4u);
 
   ProxyAuthoriser(allowed)({"proxy.example:3128"});
   EXPECT_EQ(allowed->Permits("proxy.example:3128").reason, Reason::Proxy);
 }
 
+TEST(AllowedTargets, HoldsEveryKnownResolverInBothSpellings) {
+  auto urls = ReadTarget("https://example.com/");
+  adapter::dns::Nameservers listing{
+      .ToAsk = {"10.0.0.1"}, .Known = {"10.0.0.1", "2001:DB8:0::53", "fe80::1%eth0", "192.0.2.1"}};
+  AllowedSet allowed = AllowedTargets(urls->wire, listing);
+  for (const char* place : {"10.0.0.1:53", "[2001:db8::53]:53", "[2001:DB8:0::53]:53",
+                            "[fe80::1%eth0]:53", "192.0.2.1:53"}) {
+    EXPECT_EQ(allowed->Permits(place).reason, Reason::Resolver) << place;
+  }
+  EXPECT_FALSE(allowed->Permits("127.0.0.1:53").permitted);
+  EXPECT_EQ(allowed->Len(), 6u);
+}
+
+TEST(AllowedTargets, WithNoKnownResolverTheLoopbackFallbacksAreAllowed) {
+  auto urls = ReadTarget("https://example.com/");
+  AllowedSet allowed = AllowedTargets(urls->wire, {});
+  EXPECT_EQ(allowed->Permits("127.0.0.1:53").reason, Reason::Resolver);
+  EXPECT_EQ(allowed->Permits("[::1]:53").reason, Reason::Resolver);
+  EXPECT_EQ(allowed->Len(), 3u);
+}
+
 TEST(AllowedTargets, AnAddressAuthorisedWithoutAWrittenPortTakesTheDefault) {
   auto urls = ReadTarget("http://example.com/");
-  AllowedSet allowed = AllowedTargets(urls->wire);
+  AllowedSet allowed = AllowedTargets(urls->wire, kOneResolver);
   EXPECT_TRUE(allowed->Permits("example.com").permitted);
   AddressAuthoriser(urls->wire, allowed)({"192.0.2.7"});
   EXPECT_TRUE(allowed->Permits("192.0.2.7:80").permitted);
@@ -61,7 +84,7 @@ TEST(AllowedTargets, AnEmptyPortIsNoWrittenPort) {
   for (const char* url : {"http://example.com:/", "http://[2001:db8::1]:/"}) {
     auto urls = ReadTarget(url);
     ASSERT_TRUE(urls.has_value()) << url;
-    AllowedSet allowed = AllowedTargets(urls->wire);
+    AllowedSet allowed = AllowedTargets(urls->wire, kOneResolver);
     std::string host = urls->wire.Hostname();
     std::string place = host.find(':') == std::string::npos ? host : "[" + host + "]";
     EXPECT_TRUE(allowed->Permits(place).permitted) << url;

@@ -50,7 +50,9 @@ TEST(LineEditor, KeysAndTheirEcho) {
       {"\t\r", "\t", "\\u0009\n"},
       {"\tx\x7f\x7f\r", "", "\\u0009x\b \b" + std::string("\b \b\b \b\b \b\b \b\b \b\b \b") + "\n"},
       // Other control bytes are ignored.
-      {"a\x01\x02\x1f" "b\r", "ab", "ab\n"},
+      {"a\x01\x02\x1f"
+       "b\r",
+       "ab", "ab\n"},
   };
   for (const auto& c : cases) {
     Edited e = edit(c.keys);
@@ -79,8 +81,13 @@ TEST(LineEditor, CtrlCInterruptsAndHiddenInputShowsNothing) {
   EXPECT_TRUE(stopped.line.interrupted);
   EXPECT_EQ(stopped.line.text, "");
 
-  Edited hidden = edit("se\xe2\x82\xac" "ret\x7f\r", 64, false);
-  EXPECT_EQ(hidden.line.text, "se\xe2\x82\xac" "re");
+  Edited hidden = edit(
+      "se\xe2\x82\xac"
+      "ret\x7f\r",
+      64, false);
+  EXPECT_EQ(hidden.line.text,
+            "se\xe2\x82\xac"
+            "re");
   EXPECT_EQ(hidden.shown, "");
 }
 

@@ -6,6 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "internal/adapter/dial/guard.hpp"
+#include "internal/adapter/dns/enumerate.hpp"
+#include "internal/adapter/dns/exchange.hpp"
+#include "internal/adapter/dns/socket.hpp"
 #include "internal/adapter/dns/system.hpp"
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/file/live.hpp"
@@ -20,6 +24,9 @@
 
 namespace vantrel::app::cli {
 namespace {
+
+// The resolver lists are read under this cap.
+constexpr std::int64_t kResolverListLimit = 1 << 20;
 
 std::optional<std::string> LookupProcessEnv(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
@@ -102,6 +109,10 @@ Environment LiveEnvironment() {
     return core::resolve::NameSources{};
   };
   env.queryID = QueryID;
+  env.nameservers = [open = env.openFile] { return adapter::dns::Enumerate(open(kResolverListLimit)); };
+  env.exchange = [](AllowedSet allowed) {
+    return adapter::dns::Exchange(adapter::dial::Guarded(adapter::dns::Socket, std::move(allowed)));
+  };
   // glibc sends its own queries, which no permission check can see, so the
   // system view has no use for the allowed set.
   env.system = [](std::shared_ptr<const core::allowed::Targets>) { return adapter::dns::System(); };

@@ -6,8 +6,12 @@
 
 #include <cerrno>
 
+#include "internal/adapter/file/stream.hpp"
+#include "internal/adapter/pac/serve.hpp"
+#include "internal/app/cli/environment.hpp"
 #include "internal/app/cli/guarded.hpp"
 #include "internal/app/cli/interrupt.hpp"
+#include "internal/app/cli/version.hpp"
 #include "internal/base/context.hpp"
 
 namespace vantrel::app::cli {
@@ -17,14 +21,12 @@ bool IsPACSandbox(const std::vector<std::string>& args) {
   return args.size() == 1 && args[0] == "--pac-sandbox";
 }
 
-// The child side of PAC evaluation comes with the proxy layer; until then
-// the mode says so rather than pretending to serve.
+// The PAC child: one request on standard input, its answer on standard
+// output, and nothing else of the program.
 int ServePACSandbox() {
-  static constexpr std::string_view kNotBuilt =
-      "vantrel: --pac-sandbox: this build has no PAC evaluator, so there is nothing to run in "
-      "this mode\n";
-  (void)!::write(2, kNotBuilt.data(), kNotBuilt.size());
-  return core::exitcode::Code::Runtime.Int();
+  adapter::file::StreamPtr in = adapter::file::FdStream(0, "/dev/stdin");
+  return adapter::pac::ServeConfined(*in, DescriptorWriter(1, "/dev/stdout"), kProgramVersion,
+                                     [](int code) { ::_exit(code); });
 }
 
 }  // namespace

@@ -11,15 +11,17 @@ Fault pastedTooLarge(const tool::spec::Tool& tool, const tool::spec::Input& inpu
                      TooLargeWords(tool, input.Name, input.MaxBytes));
 }
 
+// A hidden input is said to be hidden, so nothing on screen looks stuck.
+std::string prompt(const tool::spec::Input& input, bool hidden) {
+  if (hidden) return fmt::format("Paste the {} and press Enter - it is not shown:\n", input.Name);
+  return fmt::format("Paste the {} and press Enter:\n", input.Name);
+}
+
 std::expected<std::string, Fault> readKeys(adapter::keys::KeyTerminal& terminal,
                                            const tool::spec::Tool& tool,
                                            const tool::spec::Input& input, Typed& typed,
                                            const Environment& env) {
-  if (input.Visible) {
-    (void)env.stderr(fmt::format("Paste the {} and press Enter:\n", input.Name));
-  } else {
-    (void)env.stderr(fmt::format("Paste the {} and press Enter - it is not shown:\n", input.Name));
-  }
+  (void)env.stderr(prompt(input, !input.Visible));
   Echo echo(env.stderr, input.Visible);
   TypedLine line = EditLine(
       typed.buffer, [&terminal](std::span<char> buf) { return terminal.Read(buf); }, echo,
@@ -47,8 +49,7 @@ std::expected<std::string, Fault> readKeys(adapter::keys::KeyTerminal& terminal,
 
 }  // namespace
 
-std::expected<std::string, Fault> ReadPasted(const base::Context& ctx,
-                                             const tool::spec::Tool& tool,
+std::expected<std::string, Fault> ReadPasted(const base::Context& ctx, const tool::spec::Tool& tool,
                                              const tool::spec::Input& input, Typed& typed,
                                              const Environment& env) {
   if (input.Shape != tool::spec::Shape::Line) {
@@ -62,7 +63,8 @@ std::expected<std::string, Fault> ReadPasted(const base::Context& ctx,
       return readKeys(*terminal, tool, input, typed, env);
     }
   }
-  (void)env.stderr(fmt::format("Paste the {} and press Enter:\n", input.Name));
+  // The terminal echoes in its own line mode, whatever the input.
+  (void)env.stderr(prompt(input, false));
   LineRead line = ReadLine(typed.buffer, SourceOf(*typed.terminal), input.MaxBytes);
   if (line.err) return std::unexpected(ConfigFault("the terminal could not be read: {}", line.err));
   if (line.over) return std::unexpected(pastedTooLarge(tool, input));

@@ -82,7 +82,8 @@ inline Environment ToolEnvironment(Captured& c, ToolStdin& in, KeyLog& log) {
   };
   env.keys = [&in, &log](const base::Context&) -> adapter::keys::KeyTerminalPtr {
     if (!in.keys) return nullptr;
-    if (!in.script) in.script = std::make_shared<TextStream>(*in.keys, in.keysAtOnce, in.keysFailure);
+    if (!in.script)
+      in.script = std::make_shared<TextStream>(*in.keys, in.keysAtOnce, in.keysFailure);
     ++log.made;
     return std::make_unique<ScriptedKeys>(in.script, log);
   };

@@ -35,8 +35,7 @@ std::expected<spec::Outcome, Fault> runOne(const ToolRuns& runs, const spec::Too
 }
 
 std::expected<std::string, Fault> renderTool(const ToolOptions& options, const base::Instant& at,
-                                             const spec::Outcome& outcome,
-                                             const Environment& env) {
+                                             const spec::Outcome& outcome, const Environment& env) {
   const spec::Tool& tool = *options.tool;
   if (options.format == "json") {
     auto document = spec::NewDocument(tool, kProgramVersion, base::FormatRFC3339(at),
@@ -44,9 +43,9 @@ std::expected<std::string, Fault> renderTool(const ToolOptions& options, const b
     base::Result<std::string> text =
         document ? document->Marshal() : base::Result<std::string>(base::Fail(document.error()));
     if (!text) {
-      return std::unexpected(Fault{
-          Code::Runtime, fmt::format("the {} document could not be encoded: {}", tool.ID,
-                                     text.error())});
+      return std::unexpected(
+          Fault{Code::Runtime,
+                fmt::format("the {} document could not be encoded: {}", tool.ID, text.error())});
     }
     return *text;
   }

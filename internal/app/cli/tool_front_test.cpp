@@ -48,7 +48,8 @@ struct ToolFront : ::testing::Test {
 };
 
 TEST_F(ToolFront, ListAndHelpWordsPrintTheListWithZero) {
-  for (std::vector<std::string> args : {std::vector<std::string>{}, {"--help"}, {"-help"}, {"-h"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{}, {"--help"}, {"-help"}, {"-h"}}) {
     captured.out.clear();
     EXPECT_EQ(Run(args), Code::OK);
     EXPECT_TRUE(captured.out.starts_with("vantrel tool - small tools")) << captured.out;
@@ -77,79 +78,154 @@ TEST_F(ToolFront, RefusalsOfTheCommandLineAndTheInputs) {
   const std::string usage = "vantrel tool jwt --help lists its switches";
   const std::string over = std::string(65537, 'a');
   const Refusal cases[] = {
-      {{"nope"}, "", false, Code::Usage,
+      {{"nope"},
+       "",
+       false,
+       Code::Usage,
        "\"nope\" is not a tool. vantrel tool lists the tools there are"},
-      {{"--h"}, "", false, Code::Usage,
+      {{"--h"},
+       "",
+       false,
+       Code::Usage,
        "\"--h\" is not a tool. vantrel tool lists the tools there are"},
-      {{"Nope"}, "", false, Code::Usage,
+      {{"Nope"},
+       "",
+       false,
+       Code::Usage,
        "the word after tool is not the name of a tool, and it is not repeated here in case it was "
        "meant as input. vantrel tool lists the tools there are"},
-      {{"a-very-long-name-of-25-ch"}, "", false, Code::Usage,
+      {{"a-very-long-name-of-25-ch"},
+       "",
+       false,
+       Code::Usage,
        "the word after tool is not the name of a tool, and it is not repeated here in case it was "
        "meant as input. vantrel tool lists the tools there are"},
-      {{"jwt", "--bogus=1"}, "", false, Code::Usage,
+      {{"jwt", "--bogus=1"},
+       "",
+       false,
+       Code::Usage,
        "flag provided but not defined: -bogus. " + usage},
       {{"jwt", "--format"}, "", false, Code::Usage, "flag needs an argument: -format. " + usage},
-      {{"jwt", "--json=maybe"}, "", false, Code::Usage,
+      {{"jwt", "--json=maybe"},
+       "",
+       false,
+       Code::Usage,
        "invalid boolean value \"maybe\" for -json: parse error. " + usage},
       {{"jwt", "---json"}, "", false, Code::Usage, "bad flag syntax: ---json. " + usage},
-      {{"jwt", "eyJ.x.y"}, "", false, Code::Usage,
+      {{"jwt", "eyJ.x.y"},
+       "",
+       false,
+       Code::Usage,
        "vantrel tool jwt takes no argument - give its input on standard input or with --file. An "
        "argument stays in your shell's history and in the list of running programs"},
-      {{"cert", "--help", "extra"}, "", false, Code::Usage,
+      {{"cert", "--help", "extra"},
+       "",
+       false,
+       Code::Usage,
        "vantrel tool cert takes no argument - give its input on standard input or with --file. An "
        "argument stays in your shell's history and in the list of running programs"},
-      {{"cert", "--help", "--format", "md"}, "", false, Code::Config,
+      {{"cert", "--help", "--format", "md"},
+       "",
+       false,
+       Code::Config,
        "a tool writes its page for a terminal or its document with --json, and md is a format of "
        "the diagnosis's report"},
-      {{"jwt", "--format", "JSON"}, "", false, Code::Usage,
+      {{"jwt", "--format", "JSON"},
+       "",
+       false,
+       Code::Usage,
        "--format takes terminal or json for a tool"},
-      {{"jwt", "--json", "--format", "terminal"}, "", false, Code::Config,
+      {{"jwt", "--json", "--format", "terminal"},
+       "",
+       false,
+       Code::Config,
        "--json and --format terminal ask for two different formats. Use one of them"},
-      {{"jwt", "--request", "r", "--file="}, "", false, Code::Config,
+      {{"jwt", "--request", "r", "--file="},
+       "",
+       false,
+       Code::Config,
        "--request gives every input itself, and a switch naming a file gives one again. Use one "
        "of them"},
-      {{"jwt", "--request="}, "", false, Code::Config,
+      {{"jwt", "--request="},
+       "",
+       false,
+       Code::Config,
        "--request was given no file. Name a request document, or give a single dash to read one "
        "from standard input"},
       {{"jwt", "--file="}, "", false, Code::Config, "the switch for the token was given no file"},
-      {{"noproxy", "--address-file="}, "", false, Code::Config,
+      {{"noproxy", "--address-file="},
+       "",
+       false,
+       Code::Config,
        "the switch for the address was given no file"},
-      {{"cert"}, "", true, Code::Config,
+      {{"cert"},
+       "",
+       true,
+       Code::Config,
        "vantrel tool cert reads its certificates from standard input, and nothing is piped in. "
        "Pipe the certificates in or name a file with --file"},
-      {{"noproxy"}, "a\n", false, Code::Config,
+      {{"noproxy"},
+       "a\n",
+       false,
+       Code::Config,
        "standard input ended before the address - vantrel tool noproxy reads one line each: the "
        "list, then the address"},
-      {{"noproxy"}, "a\nb\nc\n", false, Code::Config,
+      {{"noproxy"},
+       "a\nb\nc\n",
+       false,
+       Code::Config,
        "standard input carries more lines than vantrel tool noproxy reads - one line each: the "
        "list, then the address"},
-      {{"noproxy"}, "a\nb\n" + std::string(4097, ' '), false, Code::Config,
+      {{"noproxy"},
+       "a\nb\n" + std::string(4097, ' '),
+       false,
+       Code::Config,
        "standard input carries more lines than vantrel tool noproxy reads - one line each: the "
        "list, then the address"},
-      {{"noproxy"}, over + "\nb\n", false, Code::Config,
+      {{"noproxy"},
+       over + "\nb\n",
+       false,
+       Code::Config,
        "the list line of standard input is larger than 64 KiB - the most vantrel tool noproxy "
        "reads for its list, so it was not read"},
-      {{"jwt"}, "\xFF\xFEx", false, Code::Config,
+      {{"jwt"},
+       "\xFF\xFEx",
+       false,
+       Code::Config,
        "the token is UTF-16 text, and a tool reads UTF-8. Windows PowerShell 5.1 writes UTF-16 "
        "when output is redirected with >, so save it with Out-File -Encoding utf8, or pipe it in"},
-      {{"jwt"}, std::string("123456789\0", 10), false, Code::Config,
+      {{"jwt"},
+       std::string("123456789\0", 10),
+       false,
+       Code::Config,
        "the token has a NUL byte at byte 10, so it is not text"},
-      {{"noproxy"}, "ab\x80\nx\n", false, Code::Config,
+      {{"noproxy"},
+       "ab\x80\nx\n",
+       false,
+       Code::Config,
        "the list is not UTF-8 text (it stops being UTF-8 at byte 3)"},
-      {{"jwt"}, std::string(262145, 'a'), false, Code::Config,
+      {{"jwt"},
+       std::string(262145, 'a'),
+       false,
+       Code::Config,
        "standard input carries more than 256 KiB - the most vantrel tool jwt reads for its token "
        "- so it was not read"},
-      {{"jwt", "--request", "-"}, "", true, Code::Config,
+      {{"jwt", "--request", "-"},
+       "",
+       true,
+       Code::Config,
        "--request - reads a request document from standard input, and nothing is piped in. Pipe "
        "one in or name the file"},
       {{"jwt", "--request", "-"},
-       R"({"schema_version":"1.0","tool":"cert","inputs":{"certificates":{"text":"x"}}})", false,
-       Code::Config, "the request is for the tool \"cert\", and this is jwt"},
+       R"({"schema_version":"1.0","tool":"cert","inputs":{"certificates":{"text":"x"}}})",
+       false,
+       Code::Config,
+       "the request is for the tool \"cert\", and this is jwt"},
       {{"jwt", "--request", "-"},
        R"({"schema_version":"1.0","tool":"jwt","inputs":{"token":{"text":")" +
            std::string(262145, 'a') + "\"}}}",
-       false, Code::Config,
+       false,
+       Code::Config,
        "the request gives a token larger than 256 KiB - the most vantrel tool jwt reads for its "
        "token, so it was not read"},
       {{"jwt"}, "refuse", false, Code::Config, "The input is not one to read."},
@@ -255,9 +331,9 @@ TEST_F(ToolFront, RequestDocumentsAreReadUpToTheirLimit) {
   // A path inside the request is read as a named file.
   captured = Captured{};
   const std::string token = dir.Write("t.txt", "eyJ.e30.");
-  const std::string request = dir.Write(
-      "r.json", R"({"schema_version":"1.0","tool":"jwt","inputs":{"token":{"path":")" + token +
-                    R"("}}})");
+  const std::string request =
+      dir.Write("r.json", R"({"schema_version":"1.0","tool":"jwt","inputs":{"token":{"path":")" +
+                              token + R"("}}})");
   ASSERT_EQ(Run({"jwt", "--request", request}), Code::OK) << captured.err;
   EXPECT_EQ(seen.back().at("token"), "eyJ.e30.");
   const std::string gone = dir.Write(
@@ -281,8 +357,7 @@ TEST_F(ToolFront, TheDocumentAndThePageCarryTheSameWholeSecondInUTC) {
 
   captured = Captured{};
   ASSERT_EQ(Run({"jwt", "--no-color"}), Code::OK);
-  EXPECT_NE(captured.out.find("judged at 2027-01-15T08:00:00Z"), std::string::npos)
-      << captured.out;
+  EXPECT_NE(captured.out.find("judged at 2027-01-15T08:00:00Z"), std::string::npos) << captured.out;
 }
 
 TEST_F(ToolFront, JsonFalseAsksForNothing) {
@@ -393,8 +468,20 @@ TEST_F(ToolFront, WithoutARawTerminalALineIsReadInLineMode) {
 
   in = ToolStdin{.text = std::string(262145, 'a') + "\n", .terminal = true};
   EXPECT_EQ(Run({"jwt"}), Code::Config);
-  EXPECT_TRUE(captured.err.ends_with("vantrel: what was pasted is larger than 256 KiB - the most "
-                                     "vantrel tool jwt reads for its token, so it was not read\n"));
+  EXPECT_TRUE(
+      captured.err.ends_with("vantrel: what was pasted is larger than 256 KiB - the most "
+                             "vantrel tool jwt reads for its token, so it was not read\n"));
+}
+
+TEST_F(ToolFront, TheJwtRowReadsTheTokenAtTheEvaluationTime) {
+  // {"alg":"HS256"} . {"exp":1800000060} . 32 bytes
+  in = ToolStdin{"eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjE4MDAwMDAwNjB9." + std::string(43, 'A') + "\n"};
+  ASSERT_EQ(RunTool(base::Context::Background(), {"jwt", "--json"}, env), Code::OK) << captured.err;
+  auto doc = spec::ReadDocument(captured.out, "0.3.0", "jwt");
+  ASSERT_TRUE(doc) << doc.error().Message();
+  ASSERT_EQ(doc->Checks.size(), 2u);
+  EXPECT_EQ(doc->Checks[1].ID, "expiry");
+  EXPECT_EQ(doc->Checks[1].Summary, "Valid for 60 seconds more, until 2027-01-15 08:01:00 UTC.");
 }
 
 TEST_F(ToolFront, EveryToolOfTheCatalogueHasARowThatSaysWhatItLacks) {

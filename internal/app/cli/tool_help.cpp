@@ -37,8 +37,8 @@ void writeUsageOfOne(std::string& out, const spec::Tool& tool) {
   const spec::Input& in = tool.Inputs.front();
   const char* p = kProgram;
   if (in.Shape == spec::Shape::Line) {
-    out += fmt::format("  {} tool {}                  paste the {}, then press Enter\n", p,
-                       tool.ID, in.Name);
+    out += fmt::format("  {} tool {}                  paste the {}, then press Enter\n", p, tool.ID,
+                       in.Name);
   }
   out += fmt::format("  {} tool {} < {}\n", p, tool.ID, in.File);
   out += fmt::format("  {} tool {} --file {}\n", p, tool.ID, in.File);

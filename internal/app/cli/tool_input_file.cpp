@@ -35,8 +35,8 @@ std::expected<std::string, Fault> ReadInputFile(const tool::spec::Tool& tool,
 }
 
 std::expected<std::string, Fault> ReadBounded(adapter::file::Stream& in,
-                                              const tool::spec::Tool& tool,
-                                              std::string_view name, std::int64_t maxBytes) {
+                                              const tool::spec::Tool& tool, std::string_view name,
+                                              std::int64_t maxBytes) {
   auto bytes = adapter::file::ReadUpTo(in, static_cast<std::size_t>(maxBytes) + 1);
   if (!bytes) return std::unexpected(StdinUnreadable(bytes.error()));
   if (bytes->size() > static_cast<std::size_t>(maxBytes)) {

@@ -36,8 +36,8 @@ std::expected<std::string, Fault> ReadInputFile(const tool::spec::Tool& tool,
 
 // Standard input whole, at most `maxBytes`, for the input called `name`.
 std::expected<std::string, Fault> ReadBounded(adapter::file::Stream& in,
-                                              const tool::spec::Tool& tool,
-                                              std::string_view name, std::int64_t maxBytes);
+                                              const tool::spec::Tool& tool, std::string_view name,
+                                              std::int64_t maxBytes);
 
 // A terminal on standard input, shared by every input typed at it.
 struct Typed {
@@ -47,8 +47,7 @@ struct Typed {
 
 // One line typed or pasted at the terminal: key by key when `keys` offers
 // a raw terminal, else in the terminal's own line mode.
-std::expected<std::string, Fault> ReadPasted(const base::Context& ctx,
-                                             const tool::spec::Tool& tool,
+std::expected<std::string, Fault> ReadPasted(const base::Context& ctx, const tool::spec::Tool& tool,
                                              const tool::spec::Input& input, Typed& typed,
                                              const Environment& env);
 

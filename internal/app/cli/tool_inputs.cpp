@@ -32,8 +32,7 @@ std::expected<StandardInput, Fault> standardInput(const Environment& env) {
 }
 
 std::expected<std::string, Fault> readInputStdin(const base::Context& ctx, const spec::Tool& tool,
-                                                 const spec::Input& input,
-                                                 const Environment& env) {
+                                                 const spec::Input& input, const Environment& env) {
   auto in = standardInput(env);
   if (!in) return std::unexpected(in.error());
   if (in->err) {
@@ -78,8 +77,9 @@ class StdinLines {
       rest += static_cast<char>(next.byte);
     }
     if (rest.size() <= kMost && base::TrimSpace(rest).empty()) return std::nullopt;
-    return ConfigFault("standard input carries more lines than {} tool {} reads - one line each: {}",
-                       kProgram, tool.ID, order(tool));
+    return ConfigFault(
+        "standard input carries more lines than {} tool {} reads - one line each: {}", kProgram,
+        tool.ID, order(tool));
   }
 
  private:
@@ -110,8 +110,8 @@ std::expected<ToolInputs, Fault> readEach(const base::Context& ctx, const ToolOp
       }
       bytes = lines->Next(ctx, tool, input, env);
     } else {
-      return std::unexpected(UsageFault("{} tool {} needs its {} - name a file with --{}",
-                                        kProgram, tool.ID, input.Name, tool.FileSwitch(i)));
+      return std::unexpected(UsageFault("{} tool {} needs its {} - name a file with --{}", kProgram,
+                                        tool.ID, input.Name, tool.FileSwitch(i)));
     }
     if (!bytes) return std::unexpected(bytes.error());
     if (auto fault = CheckText(input, *bytes)) return std::unexpected(*fault);

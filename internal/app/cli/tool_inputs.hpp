@@ -21,7 +21,6 @@ using ToolInputs = std::map<std::string, std::string>;
 // Every input of the tool, or the first fault; a run interrupted while
 // reading ends with 130 whatever was read.
 std::expected<ToolInputs, Fault> ReadToolInputs(const base::Context& ctx,
-                                                const ToolOptions& options,
-                                                const Environment& env);
+                                                const ToolOptions& options, const Environment& env);
 
 }  // namespace vantrel::app::cli

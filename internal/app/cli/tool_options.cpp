@@ -21,8 +21,8 @@ std::expected<ToolOptions, Fault> ParseTool(const std::vector<std::string>& args
 
   auto left = reader.Read(args);
   if (!left) {
-    return std::unexpected(UsageFault("{}. {} tool {} --help lists its switches", left.error(),
-                                      kProgram, tool.ID));
+    return std::unexpected(
+        UsageFault("{}. {} tool {} --help lists its switches", left.error(), kProgram, tool.ID));
   }
   if (!left->empty()) {
     return std::unexpected(UsageFault(

@@ -16,8 +16,8 @@ std::int64_t requestLimit(const spec::Tool& tool) {
 std::expected<std::string, Fault> readRequestDocument(const spec::Tool& tool,
                                                       const std::string& request,
                                                       const Environment& env) {
-  const spec::Input document{.Name = "request", .Shape = spec::Shape::Bytes,
-                             .MaxBytes = requestLimit(tool)};
+  const spec::Input document{
+      .Name = "request", .Shape = spec::Shape::Bytes, .MaxBytes = requestLimit(tool)};
   if (request != "-") return ReadInputFile(tool, document, "--request", request, env);
   if (!env.stdin) return std::unexpected(NoStandardInput());
   StandardInput in = env.stdin();

@@ -1,6 +1,7 @@
 #include "internal/app/cli/tool_runs.hpp"
 
 #include "internal/tool/jwt/jwt.hpp"
+#include "internal/tool/noproxy/noproxy.hpp"
 
 namespace vantrel::app::cli {
 namespace {
@@ -17,11 +18,12 @@ const ToolRuns& Runs() {
   static const ToolRuns runs{
       {"cert", notYet},
       {"csr", notYet},
-      {"jwt",
-       [](const ToolInputs& in, const base::Instant& now) {
-         return tool::jwt::Decode(in.at("token"), now);
+      {"jwt", [](const ToolInputs& in,
+                 const base::Instant& now) { return tool::jwt::Decode(in.at("token"), now); }},
+      {"noproxy",
+       [](const ToolInputs& in, const base::Instant&) {
+         return tool::noproxy::Ask(in.at("list"), in.at("address"));
        }},
-      {"noproxy", notYet},
   };
   return runs;
 }

@@ -1,8 +1,9 @@
+#include "internal/core/resolve/resolve.hpp"
+
 #include <algorithm>
 
 #include "internal/base/ip.hpp"
 #include "internal/core/dnsmsg/dnsmsg.hpp"
-#include "internal/core/resolve/resolve.hpp"
 #include "internal/core/resolve/walk.hpp"
 
 namespace vantrel::core::resolve {
@@ -30,6 +31,39 @@ std::string noResolverDetail(const Input& in) {
   return "this machine lists no DNS resolver we could find, so there was nobody to ask";
 }
 
+// Every resolver for every record type, in order; the time left is shared
+// over what is still to be asked, the system lookup included.
+std::vector<report::Finding> askEveryResolver(const base::Context& ctx, const Input& in, Tallies& t) {
+  std::vector<report::Finding> findings;
+  int sent = 0;
+  for (const std::string& resolver : in.Resolvers) {
+    for (dnsmsg::Type type : dnsmsg::AllTypes()) {
+      Asked asked = askOne(ctx, in, resolver, type, t.total - sent);
+      t.Count(asked.finding);
+      if (asked.truncated) ++t.truncated;
+      findings.push_back(std::move(asked.finding));
+      ++sent;
+    }
+  }
+  return findings;
+}
+
+// The system view's finding, carrying how it compares with the direct one.
+report::Finding systemView(const base::Context& ctx, const Input& in, Tallies& t,
+                           const std::vector<std::string>& direct) {
+  t.systemAsked = true;
+  report::Finding system = askSystem(ctx, in, /*queriesLeft=*/1);  // the last to be asked
+  t.Count(system);
+  t.systemAnswered = system.NameResolution->NoAnswer.Empty();
+  // A truncated direct list may be short, so it is not compared.
+  if (!in.Resolvers.empty() && t.truncated == 0) {
+    t.divergence = classify(direct, report::Listed(system.NameResolution->Addresses), t.direct > 0,
+                            t.systemAnswered);
+    system.NameResolution->Divergence = t.divergence;
+  }
+  return system;
+}
+
 Result walk(const base::Context& ctx, const Input& in) {
   if (std::string missing = unusable(in); !missing.empty()) {
     return Result{Status::Unknown, Reason::ProbeError, std::move(missing), std::nullopt, std::nullopt};
@@ -45,32 +79,9 @@ Result walk(const base::Context& ctx, const Input& in) {
   }
 
   Tallies t;
-  const auto types = dnsmsg::AllTypes();
-  t.total = static_cast<int>(in.Resolvers.size() * types.size()) + (in.System ? 1 : 0);
-  std::vector<report::Finding> findings;
-  int sent = 0;
-  for (const std::string& resolver : in.Resolvers) {
-    for (dnsmsg::Type type : types) {
-      Asked asked = askOne(ctx, in, resolver, type, t.total - sent);
-      t.Count(asked.finding);
-      if (asked.truncated) ++t.truncated;
-      findings.push_back(std::move(asked.finding));
-      ++sent;
-    }
-  }
-  if (in.System) {
-    t.systemAsked = true;
-    report::Finding system = askSystem(ctx, in, t.total - sent);
-    t.Count(system);
-    t.systemAnswered = system.NameResolution->NoAnswer.Empty();
-    // A truncated direct list may be short, so it is not compared.
-    if (!in.Resolvers.empty() && t.truncated == 0) {
-      t.divergence = classify(unionOf(findings), system.NameResolution->Addresses.value_or(std::vector<std::string>{}),
-                              t.direct > 0, t.systemAnswered);
-      system.NameResolution->Divergence = t.divergence;
-    }
-    findings.push_back(std::move(system));
-  }
+  t.total = static_cast<int>(in.Resolvers.size() * dnsmsg::AllTypes().size()) + (in.System ? 1 : 0);
+  std::vector<report::Finding> findings = askEveryResolver(ctx, in, t);
+  if (in.System) findings.push_back(systemView(ctx, in, t, unionOf(findings)));
   return verdictFor(in, t, std::move(findings));
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "internal/base/duration.hpp"
 #include "internal/core/resolve/walk.hpp"
 

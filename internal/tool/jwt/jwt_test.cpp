@@ -75,8 +75,9 @@ TEST(TokenReading, Refusals) {
       {"a.b.c.d",
        "the token has 4 part(s) separated by dots - a signed token has 3 (RFC 7515 section 7.1) "
        "and an encrypted one 5 (RFC 7516 section 9)"},
-      {"abc", "the token has 1 part(s) separated by dots - a signed token has 3 (RFC 7515 section "
-              "7.1) and an encrypted one 5 (RFC 7516 section 9)"},
+      {"abc",
+       "the token has 1 part(s) separated by dots - a signed token has 3 (RFC 7515 section "
+       "7.1) and an encrypted one 5 (RFC 7516 section 9)"},
       {"ey=J.e30.", "the token has '=' inside part 1 - padding can only end a part"},
       {header + ".abcde." + b64(kSig32),
        "the token has part 2 that is not base64url (it stops at character 5)"},
@@ -168,21 +169,69 @@ TEST(TokenChecks, AlgorithmAndSignatureShape) {
   const std::string unknown =
       "Not checked: checking the signature needs the issuer's key, which this tool does not take.";
   const AlgorithmCase cases[] = {
-      {R"({"alg":"None"})", "", {{"algorithm", none + " It is written \"None\", which a library comparing case by case does not take for none."}}},
-      {R"({"alg":"none"})", kSig32, {{"algorithm", none + " It also carries a signature of 32 bytes, where an unsigned token must carry none."}}},
-      {R"({"alg":"HS256"})", "", {{"signature", "alg is \"HS256\" but the signature is empty, so the token was cut short or stripped of its signature."}}},
-      {R"({"alg":"HS256"})", std::string(31, 'x'), {{"signature_shape", "The signature is 31 bytes, and HS256 makes 32, so a library refuses it."}, {"signature", unknown}}},
-      {R"({"alg":"ES256"})", der71, {{"signature_shape", "The signature is ASN.1 DER (71 bytes), the way ECDSA is written outside JOSE, but a JWS carries R and S side by side - 64 bytes for ES256 (RFC 7518 section 3.4) - so a library refuses it."}, {"signature", unknown}}},
-      {R"({"alg":"ES256"})", notDer, {{"signature_shape", "The signature is 71 bytes, and ES256 makes 64, so a library refuses it."}, {"signature", unknown}}},
-      {R"({"alg":"ES512"})", der139, {{"signature_shape", "The signature is ASN.1 DER (139 bytes), the way ECDSA is written outside JOSE, but a JWS carries R and S side by side - 132 bytes for ES512 (RFC 7518 section 3.4) - so a library refuses it."}, {"signature", unknown}}},
-      {R"({"alg":"RS256"})", std::string(128, 'x'), {{"signature_shape", "The signature is 128 bytes, so the RSA key is about 1024 bits, and RFC 7518 section 3.3 requires 2048 or more."}, {"signature", unknown}}},
+      {R"({"alg":"None"})",
+       "",
+       {{"algorithm", none + " It is written \"None\", which a library comparing case by case does "
+                             "not take for none."}}},
+      {R"({"alg":"none"})",
+       kSig32,
+       {{"algorithm", none + " It also carries a signature of 32 bytes, where an unsigned token "
+                             "must carry none."}}},
+      {R"({"alg":"HS256"})",
+       "",
+       {{"signature",
+         "alg is \"HS256\" but the signature is empty, so the token was cut short or stripped of "
+         "its signature."}}},
+      {R"({"alg":"HS256"})",
+       std::string(31, 'x'),
+       {{"signature_shape",
+         "The signature is 31 bytes, and HS256 makes 32, so a library refuses it."},
+        {"signature", unknown}}},
+      {R"({"alg":"ES256"})",
+       der71,
+       {{"signature_shape",
+         "The signature is ASN.1 DER (71 bytes), the way ECDSA is written outside JOSE, but a JWS "
+         "carries R and S side by side - 64 bytes for ES256 (RFC 7518 section 3.4) - so a library "
+         "refuses it."},
+        {"signature", unknown}}},
+      {R"({"alg":"ES256"})",
+       notDer,
+       {{"signature_shape",
+         "The signature is 71 bytes, and ES256 makes 64, so a library refuses it."},
+        {"signature", unknown}}},
+      {R"({"alg":"ES512"})",
+       der139,
+       {{"signature_shape",
+         "The signature is ASN.1 DER (139 bytes), the way ECDSA is written outside JOSE, but a JWS "
+         "carries R and S side by side - 132 bytes for ES512 (RFC 7518 section 3.4) - so a library "
+         "refuses it."},
+        {"signature", unknown}}},
+      {R"({"alg":"RS256"})",
+       std::string(128, 'x'),
+       {{"signature_shape",
+         "The signature is 128 bytes, so the RSA key is about 1024 bits, and RFC 7518 section 3.3 "
+         "requires 2048 or more."},
+        {"signature", unknown}}},
       {R"({"alg":"RS256"})", std::string(256, 'x'), {{"signature", unknown}}},
       {R"({"alg":"rs256"})", std::string(128, 'x'), {{"signature", unknown}}},
       {R"({"alg":"EdDSA"})", std::string(64, 'x'), {{"signature", unknown}}},
       {R"({"alg":"EdDSA"})", std::string(114, 'x'), {{"signature", unknown}}},
-      {R"({"alg":"EdDSA"})", std::string(65, 'x'), {{"signature_shape", "The signature is 65 bytes, and EdDSA makes 64 with Ed25519 and 114 with Ed448 (RFC 8032), so a library refuses it."}, {"signature", unknown}}},
-      {R"({"typ":"JWT"})", kSig32, {{"algorithm", "The header names no algorithm (alg), which a JWS has to (RFC 7515 section 4.1.1), so no library can check this token."}}},
-      {R"({"alg":256})", kSig32, {{"algorithm", "The header names no algorithm (alg), which a JWS has to (RFC 7515 section 4.1.1), so no library can check this token."}}},
+      {R"({"alg":"EdDSA"})",
+       std::string(65, 'x'),
+       {{"signature_shape",
+         "The signature is 65 bytes, and EdDSA makes 64 with Ed25519 and 114 with Ed448 (RFC "
+         "8032), so a library refuses it."},
+        {"signature", unknown}}},
+      {R"({"typ":"JWT"})",
+       kSig32,
+       {{"algorithm",
+         "The header names no algorithm (alg), which a JWS has to (RFC 7515 section 4.1.1), so no "
+         "library can check this token."}}},
+      {R"({"alg":256})",
+       kSig32,
+       {{"algorithm",
+         "The header names no algorithm (alg), which a JWS has to (RFC 7515 section 4.1.1), so no "
+         "library can check this token."}}},
   };
   for (const AlgorithmCase& c : cases) {
     // A payload without claims keeps the time checks out of the way.
@@ -203,14 +252,18 @@ TEST(TokenChecks, TimesAgainstTheEvaluationTime) {
     std::vector<std::pair<std::string, Status>> want;  // every time check, sorted
     std::string summary;                               // of the first
   } cases[] = {
-      {claims(""), {{"expiry", Status::Warn}},
+      {claims(""),
+       {{"expiry", Status::Warn}},
        "The token has no expiry (exp), so nothing in it stops it being accepted for ever."},
-      {claims(fmt::format(R"("exp":{})", now)), {{"expiry", Status::Fail}},
+      {claims(fmt::format(R"("exp":{})", now)),
+       {{"expiry", Status::Fail}},
        "Expired 0 seconds ago, at 2027-01-15 08:00:00 UTC - from that moment on it must not be "
        "accepted (RFC 7519 section 4.1.4)."},
-      {claims(fmt::format(R"("exp":{}.5)", now + 1)), {{"expiry", Status::Pass}},
+      {claims(fmt::format(R"("exp":{}.5)", now + 1)),
+       {{"expiry", Status::Pass}},
        "Valid for 1 second more, until 2027-01-15 08:00:01 UTC."},
-      {claims(fmt::format(R"("exp":"{}")", now + 100)), {{"times", Status::Warn}},
+      {claims(fmt::format(R"("exp":"{}")", now + 100)),
+       {{"times", Status::Warn}},
        "exp: not a number of seconds since 1970 between the years 1 and 9999 (RFC 7519 section "
        "2), so not read as a time."},
       {claims(R"("iat":-62135596801,"nbf":253402300800,"exp":253402300799)"),
@@ -225,10 +278,12 @@ TEST(TokenChecks, TimesAgainstTheEvaluationTime) {
        ""},
       {claims(fmt::format(R"("iat":{},"exp":{})", now + 60, now + 60)),
        {{"issued_at", Status::Warn}, {"time_order", Status::Warn}, {"expiry", Status::Pass}},
-       "Issued 60 seconds from now, at 2027-01-15 08:01:00 UTC - the clock of whoever issued it, or "
+       "Issued 60 seconds from now, at 2027-01-15 08:01:00 UTC - the clock of whoever issued it, "
+       "or "
        "of this machine, is wrong."},
       {claims(R"("iat":1e-400,"exp":-62135596800)"),
-       {{"expiry", Status::Fail}, {"time_order", Status::Warn}}, ""},
+       {{"expiry", Status::Fail}, {"time_order", Status::Warn}},
+       ""},
   };
   const std::set<std::string> timeIDs{"expiry", "not_before", "issued_at", "time_order", "times"};
   for (const auto& c : cases) {
@@ -286,9 +341,10 @@ TEST(TokenChecks, NumericDates) {
 }
 
 TEST(TokenChecks, DuplicatesAreNamedFiveAtMost) {
-  auto out = decoded(token(R"({"alg":"HS256","alg":"HS512"})",
-                           R"({"a":1,"a":2,"b":{"c":1,"c":2},"d":1,"d":1,"e":1,"e":1,"f":1,"f":1,"g":1,"g":1})",
-                           std::string(64, 'x')));
+  auto out = decoded(
+      token(R"({"alg":"HS256","alg":"HS512"})",
+            R"({"a":1,"a":2,"b":{"c":1,"c":2},"d":1,"d":1,"e":1,"e":1,"f":1,"f":1,"g":1,"g":1})",
+            std::string(64, 'x')));
   EXPECT_EQ(check(out, "duplicate_names")->Summary,
             "Carried twice: \"alg\" in the header, \"a\" in the payload, \"c\" in the payload (at "
             "/b), \"d\" in the payload, \"e\" in the payload and 2 more. A library may refuse such "
@@ -316,10 +372,9 @@ TEST(TokenChecks, AllChecksAreSortedByStatusThenOrder) {
 
 TEST(TokenRecord, ASignedTokenWithClaims) {
   auto out = decoded(token(kHS, R"({"sub":"a","iat":1799999999.25,"n":1.50})", kSig32));
-  EXPECT_EQ(data(out),
-            R"({"form":"jws","header":{"alg":"HS256","typ":"JWT"},"payload":{"sub":"a",)"
-            R"("iat":1799999999.25,"n":1.50},"payload_bytes":40,"signature_bytes":32,)"
-            R"("times":{"iat":"2027-01-15T07:59:59.25Z","nbf":null,"exp":null}})");
+  EXPECT_EQ(data(out), R"({"form":"jws","header":{"alg":"HS256","typ":"JWT"},"payload":{"sub":"a",)"
+                       R"("iat":1799999999.25,"n":1.50},"payload_bytes":40,"signature_bytes":32,)"
+                       R"("times":{"iat":"2027-01-15T07:59:59.25Z","nbf":null,"exp":null}})");
   ASSERT_EQ(out.View.size(), 4u);
   const spec::Block& tok = out.View[0];
   std::vector<std::pair<std::string, std::string>> fields;
@@ -369,8 +424,8 @@ TEST(TokenRecord, PayloadsThatAreNotClaims) {
        R"({"form":"jws","header":{"alg":"HS256","typ":"JWT"},"payload":null,"payload_bytes":null,"signature_bytes":32,"times":{"iat":null,"nbf":null,"exp":null}})"},
       {token(R"({"alg":"HS256","cty":"jwt"})", "a.b.c", kSig32), "code",
        "Payload - another token (cty JWT)", "text", "a.b.c", ""},
-      {b64(R"({"alg":"RSA-OAEP","enc":"A256GCM"})") + ".AAAA.AAAA.AAAA.AAAA", "text", "Payload",
-       "", "Encrypted - reading it needs the recipient's key, which this tool does not take.",
+      {b64(R"({"alg":"RSA-OAEP","enc":"A256GCM"})") + ".AAAA.AAAA.AAAA.AAAA", "text", "Payload", "",
+       "Encrypted - reading it needs the recipient's key, which this tool does not take.",
        R"({"form":"jwe","header":{"alg":"RSA-OAEP","enc":"A256GCM"},"payload":null,"payload_bytes":null,"signature_bytes":null,"times":{"iat":null,"nbf":null,"exp":null}})"},
   };
   for (const auto& c : cases) {
@@ -396,7 +451,7 @@ TEST(TokenRecord, AnEncryptedToken) {
   EXPECT_EQ(check(out, "encrypted")->Status, Status::Unknown);
   EXPECT_EQ(out.View[0].Fields[0].Value, "Encrypted (JWE), 5 parts");
   EXPECT_EQ(out.View[0].Fields[2].Value, "7");  // a number shown as its text
-  EXPECT_EQ(out.View.size(), 3u);                // no times block
+  EXPECT_EQ(out.View.size(), 3u);               // no times block
 }
 
 }  // namespace

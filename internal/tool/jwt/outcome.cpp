@@ -11,9 +11,9 @@ using core::status::Status;
 
 const std::vector<std::string>& checkOrder() {
   static const std::vector<std::string> order{
-      "algorithm", "signature", "signature_shape", "encrypted", "expiry",    "not_before",
-      "issued_at", "time_order", "times",          "claims",    "encoding", "unencoded",
-      "duplicate_names"};
+      "algorithm",  "signature", "signature_shape", "encrypted", "expiry",
+      "not_before", "issued_at", "time_order",      "times",     "claims",
+      "encoding",   "unencoded", "duplicate_names"};
   return order;
 }
 

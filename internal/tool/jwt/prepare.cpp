@@ -22,8 +22,8 @@ std::string unwrap(std::string_view raw, std::vector<std::string>& notes) {
     text = base::TrimSpace(*rest);
     notes.push_back("Took off \"Authorization:\" in front of the token.");
   }
-  if (auto rest = cutPrefixFold(text, "bearer"); rest && !rest->empty() &&
-                                                  ((*rest)[0] == ' ' || (*rest)[0] == '\t')) {
+  if (auto rest = cutPrefixFold(text, "bearer");
+      rest && !rest->empty() && ((*rest)[0] == ' ' || (*rest)[0] == '\t')) {
     text = base::TrimSpace(*rest);
     notes.push_back("Took off \"Bearer\" in front of the token.");
   }

@@ -9,7 +9,8 @@ namespace {
 
 using core::status::Status;
 
-void addDuplicates(Decoded& d, const std::string& in, const std::vector<jsontext::Duplicate>& dups) {
+void addDuplicates(Decoded& d, const std::string& in,
+                   const std::vector<jsontext::Duplicate>& dups) {
   for (const jsontext::Duplicate& dup : dups) d.duplicates.push_back({in, dup});
 }
 

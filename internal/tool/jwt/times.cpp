@@ -50,9 +50,10 @@ std::optional<spec::Check> notBeforeCheck(const Decoded& d) {
   const Moment* nbf = time(d.times, "nbf");
   if (nbf == nullptr) return std::nullopt;
   if (d.now.Before(nbf->at)) {
-    return spec::Check{"not_before", Status::Fail,
-                       fmt::format("Not valid yet - for {} more, until {} (RFC 7519 section 4.1.5).",
-                                   prose::Span(d.now, nbf->at), prose::Clock(nbf->at))};
+    return spec::Check{
+        "not_before", Status::Fail,
+        fmt::format("Not valid yet - for {} more, until {} (RFC 7519 section 4.1.5).",
+                    prose::Span(d.now, nbf->at), prose::Clock(nbf->at))};
   }
   return spec::Check{"not_before", Status::Pass,
                      fmt::format("Valid since {}.", prose::Clock(nbf->at))};
@@ -136,8 +137,8 @@ std::vector<Moment> ReadTimes(const jsontext::Value& claims) {
 std::vector<spec::Check> TimeChecks(const Decoded& d) {
   std::vector<spec::Check> checks;
   if (!d.payload.isClaims) return checks;
-  for (auto check : {expiryCheck(d), notBeforeCheck(d), issuedCheck(d), orderCheck(d),
-                     notATimeCheck(d)}) {
+  for (auto check :
+       {expiryCheck(d), notBeforeCheck(d), issuedCheck(d), orderCheck(d), notATimeCheck(d)}) {
     if (check) checks.push_back(std::move(*check));
   }
   return checks;

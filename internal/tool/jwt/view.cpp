@@ -45,18 +45,20 @@ std::string memberWords(const Value& v) {
 spec::Block tokenBlock(const Decoded& d) {
   spec::Block b{.Kind = spec::BlockKind::Fields, .Title = "Token"};
   b.Fields.push_back({"Form", formWords(d)});
-  static const std::pair<const char*, const char*> kMembers[] = {
-      {"alg", "Algorithm"}, {"enc", "Encryption"}, {"typ", "Type"}, {"cty", "Content type"},
-      {"kid", "Key ID"}};
+  static const std::pair<const char*, const char*> kMembers[] = {{"alg", "Algorithm"},
+                                                                 {"enc", "Encryption"},
+                                                                 {"typ", "Type"},
+                                                                 {"cty", "Content type"},
+                                                                 {"kid", "Key ID"}};
   for (const auto& [member, label] : kMembers) {
     if (const Value* v = d.header.Get(member)) b.Fields.push_back({label, memberWords(*v)});
   }
   if (!d.tok.encrypted) {
-    b.Fields.push_back({"Signature", d.signature.empty()
-                                         ? "none"
-                                         : prose::Plural(static_cast<std::int64_t>(d.signature.size()),
-                                                         "byte") +
-                                               ", not checked"});
+    b.Fields.push_back(
+        {"Signature", d.signature.empty()
+                          ? "none"
+                          : prose::Plural(static_cast<std::int64_t>(d.signature.size()), "byte") +
+                                ", not checked"});
   }
   b.Fields.push_back(
       {"Length", prose::Plural(static_cast<std::int64_t>(d.tok.length), "character")});
@@ -79,15 +81,17 @@ spec::Block timesBlock(const Decoded& d, const std::vector<spec::Check>& checks)
       continue;
     }
     const char* check = m.claim == "exp" ? "expiry" : m.claim == "nbf" ? "not_before" : "issued_at";
-    b.Fields.push_back({label, prose::Clock(m.at), prose::Distance(d.now, m.at),
-                        statusOf(checks, check)});
+    b.Fields.push_back(
+        {label, prose::Clock(m.at), prose::Distance(d.now, m.at), statusOf(checks, check)});
   }
   return b;
 }
 
 spec::Block code(std::string title, std::string language, std::string body) {
-  return {.Kind = spec::BlockKind::Code, .Title = std::move(title),
-          .Language = std::move(language), .Body = std::move(body)};
+  return {.Kind = spec::BlockKind::Code,
+          .Title = std::move(title),
+          .Language = std::move(language),
+          .Body = std::move(body)};
 }
 
 spec::Block text(std::string body) {
@@ -118,13 +122,12 @@ Value DataOf(const Decoded& d) {
   Value data = Value::Object();
   data.Add("form", Value::String(d.tok.encrypted ? "jwe" : "jws"));
   data.Add("header", hasDuplicateIn(d, "header") ? Value::Null() : d.header);
-  data.Add("payload", d.payload.isClaims && !hasDuplicateIn(d, "payload") ? d.payload.claims
-                                                                          : Value::Null());
+  data.Add("payload",
+           d.payload.isClaims && !hasDuplicateIn(d, "payload") ? d.payload.claims : Value::Null());
   data.Add("payload_bytes", d.payload.encrypted || d.payload.detached
                                 ? Value::Null()
                                 : Value::Uint(d.payload.bytes.size()));
-  data.Add("signature_bytes",
-           d.tok.encrypted ? Value::Null() : Value::Uint(d.signature.size()));
+  data.Add("signature_bytes", d.tok.encrypted ? Value::Null() : Value::Uint(d.signature.size()));
   data.Add("times", timesOf(d.times));
   return data;
 }

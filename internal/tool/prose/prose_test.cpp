@@ -14,10 +14,9 @@ TEST(Prose, SpansChangeUnitAtTheirEdges) {
     std::int64_t seconds;
     std::string want;
   } cases[] = {
-      {0, "0 seconds"},        {1, "1 second"},        {119, "119 seconds"},
-      {120, "2 minutes"},      {7199, "119 minutes"},  {7200, "2 hours"},
-      {172799, "47 hours"},    {172800, "2 days"},     {63071999, "729 days"},
-      {730 * 86400, "1 year"}, {731 * 86400, "2 years"},
+      {0, "0 seconds"},       {1, "1 second"},         {119, "119 seconds"},     {120, "2 minutes"},
+      {7199, "119 minutes"},  {7200, "2 hours"},       {172799, "47 hours"},     {172800, "2 days"},
+      {63071999, "729 days"}, {730 * 86400, "1 year"}, {731 * 86400, "2 years"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Span(at(1'000'000), at(1'000'000 + c.seconds)), c.want) << c.seconds;

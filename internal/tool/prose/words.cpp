@@ -21,13 +21,15 @@ std::string Capped(const std::vector<std::string>& items, std::size_t named) {
 std::string Cut(std::string_view text, std::size_t limit) {
   if (base::RuneCount(text) <= limit) return std::string(text);
   std::size_t at = 0;
-  for (std::size_t kept = 0; kept + 1 < limit; ++kept) at += base::DecodeRune(text.substr(at)).width;
+  for (std::size_t kept = 0; kept + 1 < limit; ++kept)
+    at += base::DecodeRune(text.substr(at)).width;
   return std::string(text.substr(0, at)) + "...";
 }
 
 std::string Upper(std::string_view text) {
   std::string out(text);
-  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z')
+    out[0] = static_cast<char>(out[0] - 'a' + 'A');
   return out;
 }
 

@@ -42,7 +42,7 @@ class Run:
         self.same_attributes = same_attributes
 
 
-def run(args, keys, prompt=b"press Enter"):
+def run(args, keys, prompt=b"press Enter", signal_after_prompt=None):
     master, slave = pty.openpty()
     before = termios.tcgetattr(slave)
     out_read, out_write = os.pipe()
@@ -52,6 +52,8 @@ def run(args, keys, prompt=b"press Enter"):
     os.close(out_write)
     deadline = time.monotonic() + WAIT
     screen = _read_until(master, lambda got: prompt in got, deadline)
+    if signal_after_prompt is not None:
+        os.kill(proc.pid, signal_after_prompt)
     # Written in pieces, as a terminal hands a paste on.
     for i in range(0, len(keys), 1024):
         os.write(master, keys[i:i + 1024])

@@ -70,10 +70,7 @@ void Judge(TrustStore& row, const std::string& bundle, const Hashed& hashed,
 TrustStore Ask(const base::Context& ctx, const file::Source& source, const file::List& files,
                const base::Clock& now, const core::trust::Chain& chain) {
   TrustStore row = Row(Distribution(source, LinuxReleases()));
-  if (ctx.Done()) {
-    row.NotAssessed = fmt::format("this store was not asked: {}", ctx.Err());
-    return row;
-  }
+  // Where the store is comes first: a row of form file always names its file.
   const auto bundle = FirstBundle(source, LinuxBundles());
   if (!bundle) {
     row.StoreForm = StoreForm::System;
@@ -81,6 +78,10 @@ TrustStore Ask(const base::Context& ctx, const file::Source& source, const file:
     return row;
   }
   row.StorePath = *bundle;
+  if (ctx.Done()) {
+    row.NotAssessed = fmt::format("this store was not asked: {}", ctx.Err());
+    return row;
+  }
   auto bytes = ReadBundle(source, *bundle);
   if (!bytes) {
     row.NotAssessed = fmt::format("the bundle {} could not be read: {}", *bundle, bytes.error());

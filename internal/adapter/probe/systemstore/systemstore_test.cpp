@@ -30,6 +30,13 @@ struct Machine {
     auto rows = probe(ctx, chain);
     EXPECT_TRUE(rows.has_value());
     EXPECT_EQ(rows->size(), 1u);
+    // Every row keeps the report's contract for a trust-store finding.
+    core::report::Finding f;
+    f.Kind = core::report::FindingKind::TrustStore;
+    f.Source = core::report::Source::Detected;
+    f.Summary = "row";
+    f.TrustStore = rows->front();
+    EXPECT_EQ(f.Breach(), "") << rows->front().NotAssessed;
     return rows->front();
   }
 };
