@@ -85,16 +85,8 @@ class Checker {
 
 // The JSON Pointer of the repeated member itself.
 std::string PointerOf(const jsontext::Duplicate& repeated) {
-  std::string pointer = repeated.Path + "/";
-  for (char c : repeated.Name) {
-    if (c == '~') {
-      pointer += "~0";
-    } else if (c == '/') {
-      pointer += "~1";
-    } else {
-      pointer += c;
-    }
-  }
+  std::string pointer = repeated.Path;
+  jsontext::AppendPointerToken(pointer, repeated.Name);
   return pointer;
 }
 

@@ -180,20 +180,11 @@ class Parser {
   std::string Pointer() const {
     std::string p;
     for (const Step& s : path_) {
-      p += '/';
       if (!s.name) {
-        p += std::to_string(s.index);
+        p += '/' + std::to_string(s.index);
         continue;
       }
-      for (char c : *s.name) {
-        if (c == '~') {
-          p += "~0";
-        } else if (c == '/') {
-          p += "~1";
-        } else {
-          p += c;
-        }
-      }
+      AppendPointerToken(p, *s.name);
     }
     return p;
   }
@@ -214,6 +205,19 @@ base::Result<Parsed> Parse(std::string_view data) {
     return base::Fail(Failure(static_cast<std::int64_t>(bad) + 1, "is not valid UTF-8"));
   }
   return Parser(data).Run();
+}
+
+void AppendPointerToken(std::string& pointer, std::string_view name) {
+  pointer += '/';
+  for (char c : name) {
+    if (c == '~') {
+      pointer += "~0";
+    } else if (c == '/') {
+      pointer += "~1";
+    } else {
+      pointer += c;
+    }
+  }
 }
 
 }  // namespace vantrel::tool::jsontext

@@ -23,6 +23,10 @@ struct Duplicate {
   bool operator==(const Duplicate&) const = default;
 };
 
+// Appends one reference token of a JSON Pointer: "/" and the name with "~"
+// written "~0" and "/" written "~1".
+void AppendPointerToken(std::string& pointer, std::string_view name);
+
 // The payload of every Parse failure; the error's sentence is Text().
 struct Error {
   std::int64_t Offset = 0;
