@@ -24,8 +24,11 @@ ChallengeAnswer notAsked(std::string detail, Unreached unreached = {}) {
   return ChallengeAnswer{.Detail = std::move(detail), .Unreached = std::move(unreached)};
 }
 
-// Once the run itself has ended, a proxy that did not answer is neither
-// refused nor silent: it was never given its time.
+// Once the run itself was stopped, a proxy that did not answer is neither
+// refused nor silent: it was never given its time. A deadline of the run's
+// that came before ours is still a time-out.
+bool stopped(const base::Context& run) { return base::Is(run.Err(), base::Canceled); }
+
 ChallengeAnswer question(const base::Context& run, const dial::Dialer& dial, const ChallengeRequest& request,
                          base::Duration perProxy) {
   base::CancelScope scope = base::WithTimeout(run, perProxy);
@@ -33,7 +36,7 @@ ChallengeAnswer question(const base::Context& run, const dial::Dialer& dial, con
   auto stream = dial(ctx, request.Endpoint);
   if (!stream) {
     Unreached unreached = timedOut(stream.error()) ? Unreached::Silent : Unreached::Refused;
-    return notAsked("this proxy could not be reached: the dial failed", run.Done() ? Unreached{} : unreached);
+    return notAsked("this proxy could not be reached: the dial failed", stopped(run) ? Unreached{} : unreached);
   }
   const auto close = [&stream] { (*stream)->Close(); };
   if ((*stream)->Write(ctx, requestLine(request.Query, request.Authority))) {
@@ -45,7 +48,7 @@ ChallengeAnswer question(const base::Context& run, const dial::Dialer& dial, con
   if (!head) {
     if (!timedOut(head.error())) return notAsked("this proxy answered with something vantrel could not read as an HTTP response");
     return notAsked("this proxy accepted the connection and did not answer within the time this run allows",
-                    run.Done() ? Unreached{} : Unreached::Silent);
+                    stopped(run) ? Unreached{} : Unreached::Silent);
   }
   return ChallengeAnswer{
       .Asked = true, .Status = head->Status, .Schemes = schemesOf(head->Values("Proxy-Authenticate"))};

@@ -149,6 +149,11 @@ TEST(Ask, ASilentProxyCostsItsTimeAndAnEndedRunIsNotSilence) {
   EXPECT_GE(took, 200ms);
   EXPECT_LT(took, 2s);
 
+  // The run's own deadline coming first is still a time-out.
+  base::CancelScope layer = base::WithTimeout(base::Context::Background(), 100ms);
+  auto late = Ask(allowAll(), 10s)(layer.ctx(), {silent.address, Query::Connect, "a:443"});
+  EXPECT_EQ(late.Unreached, Unreached::Silent);
+
   base::CancelScope run = base::WithCancel(base::Context::Background());
   std::thread stop([&] {
     std::this_thread::sleep_for(100ms);
