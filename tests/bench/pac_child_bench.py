@@ -35,6 +35,7 @@ def median_ms(argv, stdin=b""):
 
 short = request("function FindProxyForURL(u, h) { return 'DIRECT'; }")
 print(f"/bin/true start:                 {median_ms(['/bin/true']):7.1f} ms")
+print(f"vantrel --version start:         {median_ms([VANTREL, '--version']):7.1f} ms")
 print(f"short script, fresh child:       {median_ms([VANTREL, '--pac-sandbox'], short):7.1f} ms")
 
 loop = request("function FindProxyForURL(u, h) { while (true) {} }", budget_ms=300)

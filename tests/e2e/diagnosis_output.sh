@@ -11,7 +11,8 @@ for form in "" --json; do
   mkdir "$SCRATCH/files"
   isolated -- $U $form --out "$SCRATCH/files/report" >"$SCRATCH/out" 2>"$SCRATCH/err"
   code=$?
-  [ "$code" = 5 ] || fail "--out $form: exit code $code, want 5"
+  # The verdict of a run with no network depends on the machine's resolvers.
+  case "$code" in 4 | 5) ;; *) fail "--out $form: exit code $code, want 4 or 5" ;; esac
   size=$(wc -c <"$SCRATCH/files/report")
   expect_stderr "--out $form" "$SCRATCH/err" "vantrel: report written to $SCRATCH/files/report, $size bytes"
   [ "$(stat -c %a "$SCRATCH/files/report")" = 600 ] || fail "--out $form: mode $(stat -c %a "$SCRATCH/files/report")"

@@ -70,13 +70,14 @@ refused 2 'vantrel: "https://a..b/" cannot be asked about: "a..b" has an empty l
 refused 2 "vantrel: \"https://${L63}a.test/\" cannot be asked about: \"${L63}a.test\" has a label of 64 bytes and 63 is the most a name may carry" "https://${L63}a.test/"
 refused 2 "vantrel: \"https://${N255}c/\" cannot be asked about: \"${N255}c\" encodes to 256 bytes and 255 is the most a name may carry" "https://${N255}c/"
 
-# Accepted: each runs a diagnosis, which in this build ends INCONCLUSIVE.
+# Accepted: each runs a diagnosis. With no network to reach it ends FAIL or
+# INCONCLUSIVE, by what this machine's resolv.conf names.
 for args in "$U --timeout 0" "$U --timeout 86400 --probe-timeout 0.001" "--json --format json $U" \
   "--json=false --format md $U" "HTTPS://EXAMPLE.COM:" "https://$L63.test/" "https://$N255/" "https://example.com./"; do
   # shellcheck disable=SC2086
   isolated -- $args >"$SCRATCH/out" 2>"$SCRATCH/err"
   code=$?
-  [ "$code" = 5 ] || fail "$args: exit code $code, want 5"
+  case "$code" in 4 | 5) ;; *) fail "$args: exit code $code, want 4 or 5" ;; esac
   [ -s "$SCRATCH/err" ] && fail "$args: wrote to standard error: $(cat "$SCRATCH/err")"
 done
 

@@ -124,7 +124,9 @@ check "old hello" "$(l4 '"\(.status) \(.reason) \(.detail)"')" \
   "UNKNOWN undetermined this program's own TLS library ended the handshake with 1 of 1 address(es) itself (unsupported protocol), so whether another client would complete it cannot be told here"
 kill "$BENCH_PID"
 
-serve once 127.0.0.10 leaf -naccept 1
+# Like s_server -naccept 1, without waiting for the first connection to end:
+# the listener is gone before L4 dials.
+tls_canned once 127.0.0.10 443 once
 run -- https://svc.bench.test/
 check "one accept" "$(l4 '"\(.status) \(.reason) \(.findings[0].tls_handshake.not_completed)"')" \
   "UNKNOWN transport_error layer L3 connected to this address, and the second connection made for the handshake did not open (the connection was refused)"

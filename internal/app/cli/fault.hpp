@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "internal/base/error.hpp"
+#include "internal/core/example/example.hpp"
 #include "internal/core/exitcode/exitcode.hpp"
 
 namespace vantrel::app::cli {
@@ -34,8 +35,7 @@ Fault ConfigFault(fmt::format_string<Args...> f, Args&&... args) {
 
 // The name every message and text of the command line uses.
 inline constexpr const char* kProgram = "vantrel";
-// The address that messages showing what to type end with.
-inline constexpr const char* kExampleAddress = "https://example.com";
+using core::example::kExampleAddress;
 
 // Standard input is a terminal: the readers of standard input compare by
 // identity and word their own refusal.

@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "internal/adapter/dial/guard.hpp"
 #include "internal/adapter/dns/enumerate.hpp"
+#include "internal/adapter/dns/exchange.hpp"
+#include "internal/adapter/dns/socket.hpp"
 #include "internal/adapter/dns/system.hpp"
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/file/live.hpp"
@@ -108,6 +111,9 @@ Environment LiveEnvironment() {
   };
   env.queryID = QueryID;
   env.nameservers = [open = env.openFile] { return adapter::dns::Enumerate(open(kResolverListLimit)); };
+  env.exchange = [](AllowedSet allowed) {
+    return adapter::dns::Exchange(adapter::dial::Guarded(adapter::dns::Socket, std::move(allowed)));
+  };
   // glibc sends its own queries, which no permission check can see, so the
   // system view has no use for the allowed set.
   env.system = [](std::shared_ptr<const core::allowed::Targets>) { return adapter::dns::System(); };

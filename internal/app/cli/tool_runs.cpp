@@ -1,6 +1,7 @@
 #include "internal/app/cli/tool_runs.hpp"
 
 #include "internal/tool/jwt/jwt.hpp"
+#include "internal/tool/noproxy/noproxy.hpp"
 
 namespace vantrel::app::cli {
 namespace {
@@ -19,7 +20,10 @@ const ToolRuns& Runs() {
       {"csr", notYet},
       {"jwt", [](const ToolInputs& in,
                  const base::Instant& now) { return tool::jwt::Decode(in.at("token"), now); }},
-      {"noproxy", notYet},
+      {"noproxy",
+       [](const ToolInputs& in, const base::Instant&) {
+         return tool::noproxy::Ask(in.at("list"), in.at("address"));
+       }},
   };
   return runs;
 }

@@ -1,7 +1,5 @@
 #include "internal/app/run/execute.hpp"
 
-#include <map>
-
 #include <gtest/gtest.h>
 
 #include "internal/app/run/fixture_test.hpp"
@@ -74,17 +72,14 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
     EXPECT_EQ(row.ID, core::layer::All()[i]);
     EXPECT_EQ(row.Status, Status::Unknown);
     EXPECT_EQ(row.Reason, Reason::ProbeError);
-    // A built layer names the first live operation it misses.
+    // Every built layer names the first live operation it misses.
     const std::vector<std::string> named{
         "no way to send a query was supplied, so nothing about name resolution was established",
-        "no way to read this machine's proxy configuration was supplied, so no place was asked"};
-    if (i <= named.size()) {
-      EXPECT_EQ(row.Detail, named[i - 1]);
-    } else if (i == 5) {
-      EXPECT_EQ(row.Detail, "no platform was supplied, so a command this machine could run could not be written");
-    } else {
-      EXPECT_FALSE(row.Detail.empty());
-    }
+        "no way to read this machine's proxy configuration was supplied, so no place was asked",
+        "no way to open a connection was supplied, so nothing about reachability was established",
+        "no way to complete a handshake was supplied, so nothing about TLS was established",
+        "no platform was supplied, so a command this machine could run could not be written"};
+    EXPECT_EQ(row.Detail, named.at(i - 1));
     EXPECT_FALSE(row.Findings.has_value());
   }
   EXPECT_EQ(r.Verdict.Status, Status::Unknown);

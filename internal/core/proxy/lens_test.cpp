@@ -100,6 +100,8 @@ TEST(ParseServerList, Entries) {
       {"@h:1", {{"", "", "h:1", false}}},
       {"http://user=x:p@h:1", {{"", "http", "h:1", true}}},
       {"socks5://u:p@ss@h:1080/x", {{"", "socks5", "h:1080", true}}},
+      {"http://alice:CAN#ARY@proxy:3128", {{"", "http", "proxy:3128", true}}},
+      {"alice:CAN?A/RY@proxy:3128", {{"", "", "proxy:3128", true}}},
       {"h:1#frag\tk:2?q", {{"", "", "h:1", false}, {"", "", "k:2", false}}},
       {"[::1]:3128", {{"", "", "[::1]:3128", false}}},
       {" ;\r\n", {}},

@@ -1,3 +1,4 @@
+#include "internal/base/url_userinfo.hpp"
 #include "internal/core/proxy/bypass.hpp"
 #include "internal/core/proxy/lens.hpp"
 #include "internal/core/proxy/server_entry.hpp"
@@ -15,7 +16,10 @@ std::optional<Server> parseServer(std::string_view entry) {
     s.Scheme = lower(entry.substr(0, sep));
     entry.remove_prefix(sep + 3);
   }
-  if (const std::size_t at = userInfoEnd(entry); at != std::string_view::npos) {
+  // Cut as every masking cuts: to the last "@", whatever "#", "?" or "/" the
+  // password holds, so no part of it is taken for the address.
+  if (auto user = base::FindUserInfo("//" + std::string(entry))) {
+    const std::size_t at = user->at - 2;
     s.CarriedCredentials = at != 0;
     entry.remove_prefix(at + 1);
   }

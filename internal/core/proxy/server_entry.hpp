@@ -13,9 +13,9 @@ namespace vantrel::core::proxy {
 // is left.
 std::optional<Server> parseServer(std::string_view entry);
 
-// Where the user information of `authority` (the text after "scheme://", or
-// an entry without one) ends: its last "@" before the first "/", "?" or "#";
-// npos when it carries none.
+// Where the user information of a script address's `authority` (the text
+// after "scheme://") ends as the runtimes fetch it: its last "@" before the
+// first "/", "?" or "#"; npos when it carries none.
 std::size_t userInfoEnd(std::string_view authority);
 
 }  // namespace vantrel::core::proxy

@@ -19,11 +19,13 @@ void AuthorityEach(Redaction& r, OptionalList<std::string>& texts) {
   for (std::string& text : *texts) text = r.Authority(text);
 }
 
-// A field only the names mode hides, and then whole.
-// Credentials are cut always; with names masked nothing of the text is left.
+// A field the names mode hides whole; credentials go from it in every mode.
 void HideForNames(Redaction& r, std::string& text) {
-  text = r.Text(text);
-  if (r.MasksNames() && !text.empty()) text = std::string(redact::kRedacted);
+  if (r.MasksNames() && !text.empty()) {
+    text = std::string(redact::kRedacted);
+  } else {
+    text = r.Text(text);
+  }
 }
 
 void MaskBody(Redaction& r, EnvironmentVariable& body) {

@@ -25,7 +25,7 @@ ProxyStack Stack() {
   stack.PACURL = "http://wpad.corp/wpad.dat?token=abc";
   stack.Servers = std::vector<ProxyServer>{{.Address = "proxy.corp:3128"}, {.Address = "u:p@ss@alt.corp:8080"}};
   stack.Selected = ProxyServer{.Address = "proxy.corp:3128"};
-  stack.Bypass = "*.corp;localhost;https:///u:CANARY@h/";
+  stack.Bypass = "*.corp;localhost";
   stack.Caveats = std::vector<std::string>{"left as written"};
   return stack;
 }
@@ -60,7 +60,10 @@ TEST(MaskFinding, CredentialsOnlyKeepsNames) {
   EXPECT_EQ(stack.ProxyStack->PACURL, "http://wpad.corp/wpad.dat?token=[redacted]");
   EXPECT_EQ((*stack.ProxyStack->Servers)[0].Address, "proxy.corp:3128");
   EXPECT_EQ((*stack.ProxyStack->Servers)[1].Address, "[redacted]@alt.corp:8080");
-  // User information anywhere in the list is cut, with all before it.
+  EXPECT_EQ(stack.ProxyStack->Bypass, "*.corp;localhost");
+  // A bypass list is shown in this mode, but never with a credential in it.
+  stack.ProxyStack->Bypass = "localhost,https:///u:secret@h/";
+  MaskFinding(r, stack);
   EXPECT_EQ(stack.ProxyStack->Bypass, "[redacted]@h/");
 
   Finding script = With(FindingKind::PACScript, "script");

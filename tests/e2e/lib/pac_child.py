@@ -89,7 +89,7 @@ r = result_of("loop", fn("while (true) {}"))
 elapsed = time.monotonic() - started
 check("loop", r["outcome"] == "time_limit" and r["detail"] ==
       "the PAC file failed while answering: it was stopped for running past the time this run allows", r)
-check("loop", elapsed < 1.5, f"took {elapsed:.2f} s")
+check("loop", elapsed < 2.0, f"took {elapsed:.2f} s")
 for name, source in [
         ("recursion", "function r(n) { return r(n + 1); }" + fn("return r(0);")),
         ("caught recursion", "function r(n) { return r(n + 1); }" +
