@@ -11,7 +11,8 @@ namespace vantrel::adapter::dial {
 namespace {
 
 base::Result<std::unique_ptr<Stream>> dialEach(const base::Context& ctx, std::string_view address,
-                                               const std::vector<base::IP>& ips, std::uint16_t port) {
+                                               const std::vector<base::IP>& ips,
+                                               std::uint16_t port) {
   base::Error first;
   for (const base::IP& ip : ips) {
     auto stream = DialTCP(ctx, base::JoinHostPort(base::IPText(ip), std::to_string(port)));
@@ -26,8 +27,9 @@ base::Result<std::unique_ptr<Stream>> dialEach(const base::Context& ctx, std::st
 }  // namespace
 
 Dialer ByName(MayReach mayReach) {
-  return [mayReach = std::move(mayReach)](const base::Context& ctx,
-                                          std::string_view address) -> base::Result<std::unique_ptr<Stream>> {
+  return [mayReach = std::move(mayReach)](
+             const base::Context& ctx,
+             std::string_view address) -> base::Result<std::unique_ptr<Stream>> {
     if (!mayReach) return base::Fail(Refused(address));
     if (base::Error refused = mayReach(address)) return base::Fail(refused);
     auto split = SplitHostPort(address);

@@ -55,8 +55,10 @@ TEST(ByName, GuardsThePlaceAsWrittenThenDialsWhatItNames) {
 }
 
 TEST(ByName, RefusesWithoutACheckAndWithoutAPort) {
-  EXPECT_NE(base::As<Refusal>(ByName({})(base::Context::Background(), "127.0.0.1:1").error()), nullptr);
-  auto noPort = ByName([](std::string_view) { return base::Error{}; })(base::Context::Background(), "proxy");
+  EXPECT_NE(base::As<Refusal>(ByName({})(base::Context::Background(), "127.0.0.1:1").error()),
+            nullptr);
+  auto noPort =
+      ByName([](std::string_view) { return base::Error{}; })(base::Context::Background(), "proxy");
   ASSERT_FALSE(noPort);
   EXPECT_NE(noPort.error().Message().find("missing port"), std::string::npos);
 }

@@ -18,12 +18,14 @@ TEST(ParseResponseHead, ReadsStatusAndHeaders) {
     Headers headers;
   };
   const std::vector<Case> cases = {
-      {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"x\"\r\n\r\n", 407,
+      {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"x\"\r\n\r\n",
+       407,
        {{"proxy-authenticate", "Basic realm=\"x\""}}},
       {"HTTP/1.0 200\r\n\r\n", 200, {}},
       {"HTTP/1.1 200 OK\n  Server:  tiny \nX-A: 1\n\n", 0, {}},
       {"HTTP/1.1 200 OK\nServer:  tiny \nX-A:\n\n", 200, {{"server", "tiny"}, {"x-a", ""}}},
-      {"HTTP/1.1 407 x\r\nPROXY-Authenticate: Negotiate\r\n\tabc=\r\nproxy-authenticate: Basic\r\n\r\n", 407,
+      {"HTTP/1.1 407 x\r\nPROXY-Authenticate: Negotiate\r\n\tabc=\r\nproxy-authenticate: Basic\r\n\r\n",
+       407,
        {{"proxy-authenticate", "Negotiate abc="}, {"proxy-authenticate", "Basic"}}},
       {"HTTP/1.1 20 OK\r\n\r\n", 0, {}},
       {"HTTP/1.1 2000 OK\r\n\r\n", 0, {}},
@@ -42,7 +44,8 @@ TEST(ParseResponseHead, ReadsStatusAndHeaders) {
 }
 
 TEST(ResponseHead, ValuesIgnoreCaseAndKeepOrder) {
-  auto head = ParseResponseHead("HTTP/1.1 407 x\r\nProxy-Authenticate: A\r\nVia: p\r\nPROXY-AUTHENTICATE: B\r\n\r\n");
+  auto head = ParseResponseHead(
+      "HTTP/1.1 407 x\r\nProxy-Authenticate: A\r\nVia: p\r\nPROXY-AUTHENTICATE: B\r\n\r\n");
   ASSERT_TRUE(head);
   EXPECT_EQ(head->Values("Proxy-Authenticate"), (std::vector<std::string>{"A", "B"}));
   EXPECT_TRUE(head->Values("Server").empty());

@@ -1,6 +1,6 @@
-#include <cerrno>
-
 #include <fmt/format.h>
+
+#include <cerrno>
 
 #include "internal/adapter/dial/by_name.hpp"
 #include "internal/adapter/dial/socket.hpp"
@@ -29,41 +29,49 @@ ChallengeAnswer notAsked(std::string detail, Unreached unreached = {}) {
 // that came before ours is still a time-out.
 bool stopped(const base::Context& run) { return base::Is(run.Err(), base::Canceled); }
 
-ChallengeAnswer question(const base::Context& run, const dial::Dialer& dial, const ChallengeRequest& request,
-                         base::Duration perProxy) {
+ChallengeAnswer question(const base::Context& run, const dial::Dialer& dial,
+                         const ChallengeRequest& request, base::Duration perProxy) {
   base::CancelScope scope = base::WithTimeout(run, perProxy);
   const base::Context& ctx = scope.ctx();
   auto stream = dial(ctx, request.Endpoint);
   if (!stream) {
     Unreached unreached = timedOut(stream.error()) ? Unreached::Silent : Unreached::Refused;
-    return notAsked("this proxy could not be reached: the dial failed", stopped(run) ? Unreached{} : unreached);
+    return notAsked("this proxy could not be reached: the dial failed",
+                    stopped(run) ? Unreached{} : unreached);
   }
   const auto close = [&stream] { (*stream)->Close(); };
   if ((*stream)->Write(ctx, requestLine(request.Query, request.Authority))) {
     close();
-    return notAsked("the question could not be put to this proxy: the connection opened and the request could not be sent");
+    return notAsked(
+        "the question could not be put to this proxy: the connection opened and the request could not be sent");
   }
   auto head = http::ReadResponseHead(ctx, **stream);
   close();
   if (!head) {
-    if (!timedOut(head.error())) return notAsked("this proxy answered with something vantrel could not read as an HTTP response");
-    return notAsked("this proxy accepted the connection and did not answer within the time this run allows",
-                    stopped(run) ? Unreached{} : Unreached::Silent);
+    if (!timedOut(head.error())) {
+      return notAsked("this proxy answered with something vantrel could not read as an HTTP response");
+    }
+    return notAsked(
+        "this proxy accepted the connection and did not answer within the time this run allows",
+        stopped(run) ? Unreached{} : Unreached::Silent);
   }
-  return ChallengeAnswer{
-      .Asked = true, .Status = head->Status, .Schemes = schemesOf(head->Values("Proxy-Authenticate"))};
+  return ChallengeAnswer{.Asked = true,
+                         .Status = head->Status,
+                         .Schemes = schemesOf(head->Values("Proxy-Authenticate"))};
 }
 
 }  // namespace
 
 std::string requestLine(const core::proxy::Query& query, std::string_view authority) {
-  if (query == core::proxy::Query::Connect) return fmt::format("CONNECT {0} HTTP/1.1\r\nHost: {0}\r\n\r\n", authority);
-  return fmt::format("HEAD http://{0}/ HTTP/1.1\r\nHost: {0}\r\nConnection: close\r\n\r\n", authority);
+  if (query == core::proxy::Query::Connect)
+    return fmt::format("CONNECT {0} HTTP/1.1\r\nHost: {0}\r\n\r\n", authority);
+  return fmt::format("HEAD http://{0}/ HTTP/1.1\r\nHost: {0}\r\nConnection: close\r\n\r\n",
+                     authority);
 }
 
 core::proxy::ChallengeAsk Ask(dial::MayReach mayReach, base::Duration perProxy) {
-  return [mayReach, perProxy, dial = dial::ByName(mayReach)](const base::Context& ctx,
-                                                             const ChallengeRequest& request) -> ChallengeAnswer {
+  return [mayReach, perProxy, dial = dial::ByName(mayReach)](
+             const base::Context& ctx, const ChallengeRequest& request) -> ChallengeAnswer {
     if (!mayReach) {
       return notAsked(
           "no permission rule was supplied, so no proxy was asked whether it wants credentials, which is a gap in vantrel rather than anything about this machine");

@@ -1,9 +1,8 @@
 #include "internal/adapter/proxyauth/proxyauth.hpp"
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -80,19 +79,29 @@ TEST(Ask, PutsTheQuestionAndKeepsStatusAndSchemes) {
     Pairs schemes;
   };
   const std::vector<Case> cases = {
-      {Query::Connect, "example.test:8443",
+      {Query::Connect,
+       "example.test:8443",
        "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"Tiny\"\r\n\r\n",
-       "CONNECT example.test:8443 HTTP/1.1\r\nHost: example.test:8443\r\n\r\n", 407, {{"Basic", "Tiny"}}},
-      {Query::AbsoluteForm, "example.test:80",
+       "CONNECT example.test:8443 HTTP/1.1\r\nHost: example.test:8443\r\n\r\n",
+       407,
+       {{"Basic", "Tiny"}}},
+      {Query::AbsoluteForm,
+       "example.test:80",
        "HTTP/1.0 407 x\r\nProxy-Authenticate: Negotiate\r\nVia: a\r\nproxy-authenticate: Basic realm=\"b\"\r\n\r\n",
-       "HEAD http://example.test:80/ HTTP/1.1\r\nHost: example.test:80\r\nConnection: close\r\n\r\n", 407,
+       "HEAD http://example.test:80/ HTTP/1.1\r\nHost: example.test:80\r\nConnection: close\r\n\r\n",
+       407,
        {{"Negotiate", ""}, {"Basic", "b"}}},
-      {Query::Connect, "[2001:db8::1]:443", "HTTP/1.1 200 Connection established\r\n\r\n",
-       "CONNECT [2001:db8::1]:443 HTTP/1.1\r\nHost: [2001:db8::1]:443\r\n\r\n", 200, {}},
+      {Query::Connect,
+       "[2001:db8::1]:443",
+       "HTTP/1.1 200 Connection established\r\n\r\n",
+       "CONNECT [2001:db8::1]:443 HTTP/1.1\r\nHost: [2001:db8::1]:443\r\n\r\n",
+       200,
+       {}},
   };
   for (const Case& c : cases) {
     RecordingProxy proxy(c.reply);
-    auto answer = Ask(allowAll(), 5s)(base::Context::Background(), {proxy.address(), c.query, c.authority});
+    auto answer =
+        Ask(allowAll(), 5s)(base::Context::Background(), {proxy.address(), c.query, c.authority});
     proxy.Join();
     EXPECT_EQ(proxy.received, c.request);
     EXPECT_TRUE(answer.Asked) << answer.Detail;
@@ -114,24 +123,37 @@ TEST(Ask, TellsWhyAProxyWasNotAsked) {
     Unreached unreached;
   };
   const std::vector<Case> cases = {
-      {"no check", {}, closed.address,
+      {"no check",
+       {},
+       closed.address,
        "no permission rule was supplied, so no proxy was asked whether it wants credentials, which is a gap in vantrel rather than anything about this machine",
        {}},
-      {"no endpoint", allowAll(), "",
+      {"no endpoint",
+       allowAll(),
+       "",
        "this run did not work out both which proxy to ask and which host and port to ask it about, which is a gap in vantrel rather than anything about this machine",
        {}},
-      {"refused by rule", [](std::string_view a) { return dial::Refused(a); }, closed.address,
+      {"refused by rule",
+       [](std::string_view a) { return dial::Refused(a); },
+       closed.address,
        "vantrel did not ask this proxy, because its address is not one of the places this run derived from the question it was asked",
        {}},
-      {"closed port", allowAll(), closed.address, "this proxy could not be reached: the dial failed",
-       Unreached::Refused},
-      {"not HTTP", allowAll(), garbage.address(),
-       "this proxy answered with something vantrel could not read as an HTTP response", {}},
-      {"head too long", allowAll(), huge.address(),
-       "this proxy answered with something vantrel could not read as an HTTP response", {}},
+      {"closed port", allowAll(), closed.address,
+       "this proxy could not be reached: the dial failed", Unreached::Refused},
+      {"not HTTP",
+       allowAll(),
+       garbage.address(),
+       "this proxy answered with something vantrel could not read as an HTTP response",
+       {}},
+      {"head too long",
+       allowAll(),
+       huge.address(),
+       "this proxy answered with something vantrel could not read as an HTTP response",
+       {}},
   };
   for (const Case& c : cases) {
-    auto answer = Ask(c.mayReach, 5s)(base::Context::Background(), {c.endpoint, Query::Connect, "example.test:443"});
+    auto answer = Ask(c.mayReach, 5s)(base::Context::Background(),
+                                      {c.endpoint, Query::Connect, "example.test:443"});
     EXPECT_FALSE(answer.Asked) << c.name;
     EXPECT_EQ(answer.Detail, c.detail) << c.name;
     EXPECT_EQ(answer.Unreached, c.unreached) << c.name;
@@ -142,9 +164,12 @@ TEST(Ask, TellsWhyAProxyWasNotAsked) {
 TEST(Ask, ASilentProxyCostsItsTimeAndAnEndedRunIsNotSilence) {
   Loopback silent(8);  // connections complete in the backlog; nobody reads them
   const auto start = std::chrono::steady_clock::now();
-  auto answer = Ask(allowAll(), 200ms)(base::Context::Background(), {silent.address, Query::Connect, "a:443"});
+  auto answer = Ask(allowAll(), 200ms)(base::Context::Background(),
+                                       {silent.address, Query::Connect, "a:443"});
   const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(answer.Detail, "this proxy accepted the connection and did not answer within the time this run allows");
+  EXPECT_EQ(
+      answer.Detail,
+      "this proxy accepted the connection and did not answer within the time this run allows");
   EXPECT_EQ(answer.Unreached, Unreached::Silent);
   EXPECT_GE(took, 200ms);
   EXPECT_LT(took, 2s);
@@ -175,7 +200,8 @@ TEST(SchemesOf, ReadsSchemeAndRealmOfEachChallenge) {
       {{"Negotiate"}, {{"Negotiate", ""}}},
       {{"Negotiate YIIBhgYGKwYBBQUCoIIBejCCAXagMDAuBgkqhkiC9xIBAgI="}, {{"Negotiate", ""}}},
       {{R"(Digest nonce="abc", realm="r")"}, {{"Digest", ""}}},
-      {{R"(NTLM, Basic REALM="x \"y\"")", "Bearer"}, {{"NTLM", ""}, {"Basic", "x \"y\""}, {"Bearer", ""}}},
+      {{R"(NTLM, Basic REALM="x \"y\"")", "Bearer"},
+       {{"NTLM", ""}, {"Basic", "x \"y\""}, {"Bearer", ""}}},
       {{R"(Basic realm="a\", b")"}, {{"Basic", "a\", b"}}},
       {{" , ", ""}, {}},
   };

@@ -8,12 +8,6 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 
-std::string_view trim(std::string_view s) {
-  const std::size_t start = s.find_first_not_of(kBlanks);
-  if (start == std::string_view::npos) return {};
-  return s.substr(start, s.find_last_not_of(kBlanks) - start + 1);
-}
-
 // The index of every `sep` outside double quotes; a backslash inside quotes
 // makes the next character ordinary.
 std::vector<std::size_t> outsideQuotes(std::string_view s, char sep) {
@@ -46,7 +40,9 @@ std::vector<std::string_view> splitOutsideQuotes(std::string_view s) {
 // after a scheme word ("Negotiate YII=") has a blank before its "=".
 bool isParameter(std::string_view piece) {
   const std::vector<std::size_t> equals = outsideQuotes(piece, '=');
-  return !equals.empty() && trim(piece.substr(0, equals.front())).find_first_of(kBlanks) == std::string_view::npos;
+  return !equals.empty() &&
+         base::TrimSpace(piece.substr(0, equals.front())).find_first_of(kBlanks) ==
+             std::string_view::npos;
 }
 
 std::string unquote(std::string_view value) {
@@ -64,7 +60,8 @@ std::string realmOf(std::string_view parameters) {
   for (std::string_view piece : splitOutsideQuotes(parameters)) {
     const std::size_t equals = piece.find('=');
     if (equals == std::string_view::npos) continue;
-    if (base::AsciiLower(trim(piece.substr(0, equals))) == "realm") return unquote(trim(piece.substr(equals + 1)));
+    if (base::AsciiLower(base::TrimSpace(piece.substr(0, equals))) == "realm")
+      return unquote(base::TrimSpace(piece.substr(equals + 1)));
   }
   return "";
 }
@@ -75,10 +72,12 @@ std::vector<core::report::ProxyAuthScheme> schemesOf(const std::vector<std::stri
   std::vector<core::report::ProxyAuthScheme> schemes;
   for (const std::string& line : lines) {
     for (std::string_view piece : splitOutsideQuotes(line)) {
-      piece = trim(piece);
+      piece = base::TrimSpace(piece);
       if (piece.empty() || isParameter(piece)) continue;
       const std::size_t blank = piece.find_first_of(kBlanks);
-      const std::string_view rest = blank == std::string_view::npos ? std::string_view{} : trim(piece.substr(blank));
+      const std::string_view rest = blank == std::string_view::npos
+                                        ? std::string_view{}
+                                        : base::TrimSpace(piece.substr(blank));
       schemes.push_back({std::string(piece.substr(0, blank)), realmOf(rest)});
     }
   }
