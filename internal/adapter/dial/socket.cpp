@@ -73,7 +73,7 @@ class FdStream final : public Stream {
 
 }  // namespace
 
-base::Result<Endpoint> EndpointOf(std::string_view address) {
+base::Result<HostPort> SplitHostPort(std::string_view address) {
   std::string_view host;
   std::string_view port;
   if (address.starts_with('[')) {
@@ -94,6 +94,14 @@ base::Result<Endpoint> EndpointOf(std::string_view address) {
   if (port.empty() || ec != std::errc() || end != port.data() + port.size() || number > 65535) {
     return base::Fail(base::Errorf("address {}: invalid port", address));
   }
+  return HostPort{host, static_cast<std::uint16_t>(number)};
+}
+
+base::Result<Endpoint> EndpointOf(std::string_view address) {
+  auto split = SplitHostPort(address);
+  if (!split) return base::Fail(split.error());
+  const std::string_view host = split->host;
+  const std::uint16_t number = split->port;
   std::optional<base::IP> ip = base::ParseIP(host);
   if (!ip) {
     return base::Fail(base::Errorf(

@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,15 @@ struct Endpoint {
   sockaddr_storage storage{};
   socklen_t length = 0;
 };
+
+struct HostPort {
+  std::string_view host;  // without brackets; a view into the address
+  std::uint16_t port = 0;
+};
+
+// "host:port" or "[host]:port", the port a number up to 65535; the host is
+// not checked.
+base::Result<HostPort> SplitHostPort(std::string_view address);
 
 // `address` is "a.b.c.d:port" or "[v6]:port" (a zone after "%" allowed, by
 // interface name or number); a host name is refused, never looked up.

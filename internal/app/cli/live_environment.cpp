@@ -16,6 +16,7 @@
 #include "internal/adapter/handshake/handshake.hpp"
 #include "internal/adapter/output/write_file.hpp"
 #include "internal/adapter/privilege/level.hpp"
+#include "internal/adapter/proxyauth/proxyauth.hpp"
 #include "internal/adapter/tcp/tcp.hpp"
 #include "internal/app/cli/environment.hpp"
 #include "internal/app/cli/fault.hpp"
@@ -122,6 +123,9 @@ Environment LiveEnvironment() {
   env.system = [](std::shared_ptr<const core::allowed::Targets>) { return adapter::dns::System(); };
   env.connect = [](AllowedSet allowed) { return adapter::tcp::Connect(adapter::dial::Permission(allowed)); };
   env.shake = [](AllowedSet allowed) { return adapter::handshake::Shake(adapter::dial::Permission(allowed)); };
+  env.challengeProxy = [](AllowedSet allowed, base::Duration perProxy) {
+    return adapter::proxyauth::Ask(adapter::dial::Permission(allowed), perProxy);
+  };
   env.trustProbes = LiveTrustProbes;
   return env;
 }
