@@ -2,19 +2,11 @@
 # gui_probe from outside: the text tables, T, the too-long sentence, the
 # readers' refusals, and the example report that vantrel itself accepts.
 set -u
+. "${VANTREL_SOURCE:-$(dirname "$0")/../..}/tests/e2e/lib/netbench.sh"
+. "$BENCH_LIB/layers.sh"
 P="$VANTREL_BUILD/gui_probe"
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-failed=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
-
-check() {
-  [ "$2" = "$3" ] || fail "$1: got '$2', want '$3'"
-}
 
 "$P" words >"$T/words.json" || fail "words exited $?"
 check "table sizes" "$(jq -c '[.english, .catalogue, .toolkit, .tools, .kinds, .reasons, .categories] | map(length)' "$T/words.json")" \
@@ -55,4 +47,4 @@ check "the example's run" "$(jq -c '[.Verdict.Status, .Verdict.Layer, .Verdict.E
 check "the example's stores" "$(jq -c '.Layers[5].Stores | [(map(select(.Trust == 0)) | length), (map(select(.Trust == 1)) | length), map(select(.Trust == 2) | [.Runtime, .NeedsAdmin, (.Command != ""), (.Caveat != "")])]' "$T/model.json")" \
   '[4,12,[["python",false,true,true]]]'
 check "the example's fix commands" "$(jq '[.Layers[5].Stores[] | select(.Command != "")] | length' "$T/model.json")" 1
-exit $failed
+finish

@@ -60,28 +60,29 @@ struct wire {
   std::vector<wireLayer> layers;
 };
 
-// An object member that null clears and a later object merges into.
-template <class T>
-T& Merged(std::optional<T>& slot) {
+// A member that null clears and that a later object merges into.
+template <class T, class Read>
+base::Error Merging(const Value& v, std::optional<T>& slot, Read read) {
+  if (v.Kind == tool::jsontext::Kind::Null) {
+    slot.reset();
+    return {};
+  }
   if (!slot) slot.emplace();
-  return *slot;
+  return read(*slot);
 }
 
 base::Error ReadFix(const Value& v, const std::string& place, std::optional<wireFix>& out) {
   static constexpr std::array<std::string_view, 4> names{"command", "requires_elevation",
                                                          "elevation", "caveat"};
-  if (v.Kind == tool::jsontext::Kind::Null) {
-    out.reset();
-    return {};
-  }
-  wireFix& f = Merged(out);
-  return lenient::Members(v, place, names, [&](std::size_t n, const Value& m, const std::string& at) {
-    switch (n) {
-      case 0: return lenient::String(m, at, f.command, Null::Keeps);
-      case 1: return lenient::Boolean(m, at, f.requiresElevation);
-      case 2: return lenient::String(m, at, f.elevation, Null::Clears);
-      default: return lenient::String(m, at, f.caveat, Null::Clears);
-    }
+  return Merging(v, out, [&](wireFix& f) {
+    return lenient::Members(v, place, names, [&](std::size_t n, const Value& m, const std::string& at) {
+      switch (n) {
+        case 0: return lenient::String(m, at, f.command, Null::Keeps);
+        case 1: return lenient::Boolean(m, at, f.requiresElevation);
+        case 2: return lenient::String(m, at, f.elevation, Null::Clears);
+        default: return lenient::String(m, at, f.caveat, Null::Clears);
+      }
+    });
   });
 }
 
@@ -103,20 +104,17 @@ base::Error ReadWord(const Value& v, const std::string& place, std::string& out)
 base::Error ReadStore(const Value& v, const std::string& place, std::optional<wireStore>& out) {
   static constexpr std::array<std::string_view, 6> names{
       "runtime", "instance", "trust_anchor_count", "trusts_presented_chain", "selected_by", "fix"};
-  if (v.Kind == tool::jsontext::Kind::Null) {
-    out.reset();
-    return {};
-  }
-  wireStore& s = Merged(out);
-  return lenient::Members(v, place, names, [&](std::size_t n, const Value& m, const std::string& at) {
-    switch (n) {
-      case 0: return lenient::String(m, at, s.runtime, Null::Keeps);
-      case 1: return lenient::String(m, at, s.instance, Null::Keeps);
-      case 2: return lenient::Whole(m, at, s.anchors);
-      case 3: return lenient::Boolean(m, at, s.trusts);
-      case 4: return ReadList(m, at, s.selectedBy, ReadWord);
-      default: return ReadFix(m, at, s.fix);
-    }
+  return Merging(v, out, [&](wireStore& s) {
+    return lenient::Members(v, place, names, [&](std::size_t n, const Value& m, const std::string& at) {
+      switch (n) {
+        case 0: return lenient::String(m, at, s.runtime, Null::Keeps);
+        case 1: return lenient::String(m, at, s.instance, Null::Keeps);
+        case 2: return lenient::Whole(m, at, s.anchors);
+        case 3: return lenient::Boolean(m, at, s.trusts);
+        case 4: return ReadList(m, at, s.selectedBy, ReadWord);
+        default: return ReadFix(m, at, s.fix);
+      }
+    });
   });
 }
 
@@ -142,11 +140,9 @@ base::Error ReadLayer(const Value& v, const std::string& place, wireLayer& l) {
       case 3: return lenient::String(m, at, l.reason, Null::Clears);
       case 4: return lenient::String(m, at, l.detail, Null::Keeps);
       default:
-        if (m.Kind == tool::jsontext::Kind::Null) {
-          l.findings.reset();
-          return base::Error{};
-        }
-        return ReadList(m, at, Merged(l.findings), ReadFinding);
+        return Merging(m, l.findings, [&](std::vector<wireFinding>& list) {
+          return ReadList(m, at, list, ReadFinding);
+        });
     }
   });
 }
