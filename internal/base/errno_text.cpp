@@ -1,8 +1,7 @@
 #include "internal/base/errno_text.hpp"
 
-#include <string.h>
-
 #include <fmt/format.h>
+#include <string.h>
 
 namespace vantrel::base {
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -11,8 +12,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 namespace vantrel::base {
 namespace {
@@ -60,7 +59,8 @@ bool holdsPipe(pid_t pid, const std::vector<std::uint64_t>& pipes) {
     std::string_view link(target, static_cast<std::size_t>(n));
     if (!link.starts_with("pipe:[") || !link.ends_with("]")) continue;
     auto inode = number(link.substr(6, link.size() - 7));
-    for (std::uint64_t p : pipes) holds = holds || (inode && static_cast<std::uint64_t>(*inode) == p);
+    for (std::uint64_t p : pipes)
+      holds = holds || (inode && static_cast<std::uint64_t>(*inode) == p);
     if (holds) break;
   }
   ::closedir(dir);
@@ -70,8 +70,8 @@ bool holdsPipe(pid_t pid, const std::vector<std::uint64_t>& pipes) {
 // Adds to `known` every process of the snapshot that belongs to the root's
 // tree and answers those it added. A child counts only when it started at or
 // after its parent did: an older process naming a reused id is not ours.
-std::vector<ProcessStat> collect(const std::vector<ProcessStat>& procs, std::map<pid_t, std::uint64_t>& known,
-                                 const TreeRoot& root) {
+std::vector<ProcessStat> collect(const std::vector<ProcessStat>& procs,
+                                 std::map<pid_t, std::uint64_t>& known, const TreeRoot& root) {
   std::vector<ProcessStat> fresh;
   auto take = [&](const ProcessStat& p) {
     known.emplace(p.pid, p.born);
@@ -133,7 +133,8 @@ std::optional<ProcessStat> ReadProcessStat(pid_t pid) {
   auto group = number(fields[2]);
   auto born = number(fields[19]);
   if (!parent || !group || !born) return std::nullopt;
-  return ProcessStat{pid, static_cast<pid_t>(*parent), static_cast<pid_t>(*group), static_cast<std::uint64_t>(*born)};
+  return ProcessStat{pid, static_cast<pid_t>(*parent), static_cast<pid_t>(*group),
+                     static_cast<std::uint64_t>(*born)};
 }
 
 void EndProcessTree(const TreeRoot& root) {

@@ -79,7 +79,8 @@ Prepared prepare(const SpawnRequest& request) {
 
 // The child between fork and exec. On failure it writes errno to the
 // report pipe and leaves with 127.
-[[noreturn]] void becomeChild(const Prepared& p, pid_t parent, int in, int out, int err, int report) {
+[[noreturn]] void becomeChild(const Prepared& p, pid_t parent, int in, int out, int err,
+                              int report) {
   auto fail = [&](int e) { reportAndLeave(report, e); };
   // Dies with the thread that spawned it; a parent already gone is caught
   // by the getppid check, since the signal was armed too late for it.
@@ -165,7 +166,9 @@ int Child::Wait() {
 
 Result<Child> Spawn(const SpawnRequest& request) {
   const Prepared prepared = prepare(request);
-  auto failed = [&](int e) { return Fail(Errorf("could not start {}: {}", request.executable, ErrnoText(e))); };
+  auto failed = [&](int e) {
+    return Fail(Errorf("could not start {}: {}", request.executable, ErrnoText(e)));
+  };
 
   std::array<int, 2> in{-1, -1}, out{-1, -1}, err{-1, -1}, report{-1, -1};
   auto closeEnds = [&] {

@@ -70,7 +70,7 @@ class Child {
   int in_ = -1;
   int out_ = -1;
   int err_ = -1;
-  std::uint64_t born_ = 0;  // start time in clock ticks since boot
+  std::uint64_t born_ = 0;            // start time in clock ticks since boot
   std::vector<std::uint64_t> pipes_;  // inodes of the child's pipes
   std::optional<int> code_;
 };

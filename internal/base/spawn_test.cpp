@@ -67,7 +67,8 @@ TEST(Spawn, ExitCodesAndLargeOutput) {
 TEST(Spawn, ProgramThatCannotStart) {
   auto missing = Spawn({"/nonexistent/program", {}, std::nullopt, false});
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error().Message(), "could not start /nonexistent/program: no such file or directory");
+  EXPECT_EQ(missing.error().Message(),
+            "could not start /nonexistent/program: no such file or directory");
   auto folder = Spawn({"/tmp", {}, std::nullopt, false});
   ASSERT_FALSE(folder);
   EXPECT_EQ(folder.error().Message(), "could not start /tmp: permission denied");
@@ -107,7 +108,8 @@ TEST(Spawn, ChildStartsClean) {
   auto oldPipe = ::signal(SIGPIPE, SIG_IGN);
   const int stray = ::dup(1);
 
-  Child status = *Spawn({"/bin/grep", {"-E", "^Sig(Blk|Ign)", "/proc/self/status"}, std::nullopt, false});
+  Child status =
+      *Spawn({"/bin/grep", {"-E", "^Sig(Blk|Ign)", "/proc/self/status"}, std::nullopt, false});
   Child fds = *Spawn({"/bin/ls", {"/proc/self/fd"}, std::nullopt, false});
   auto stat = ReadProcessStat(status.Pid());
 

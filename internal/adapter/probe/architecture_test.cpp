@@ -8,7 +8,11 @@ namespace vantrel::adapter::probe {
 namespace {
 
 std::string elf(char order, std::uint16_t machine) {
-  std::string h = std::string("\x7F" "ELF\x02", 5) + order + std::string(12, '\0');
+  std::string h = std::string(
+                      "\x7F"
+                      "ELF\x02",
+                      5) +
+                  order + std::string(12, '\0');
   if (order == 2) {
     h += static_cast<char>(machine >> 8);
     h += static_cast<char>(machine & 0xFF);
@@ -53,8 +57,10 @@ TEST(Architecture, Headers) {
       {"pe header fits at 4090", pe(4090, 0x014C), "x86"},
       {"pe too short", pe(10, 0x8664, 63), ""},
       {"pe without signature", std::string("MZ") + std::string(62, '\0'), ""},
-      {"mach-o little-endian x64", machO("\xCF\xFA\xED\xFE", std::string("\x07\x00\x00\x01", 4)), "x64"},
-      {"mach-o big-endian arm64", machO("\xFE\xED\xFA\xCF", std::string("\x01\x00\x00\x0C", 4)), "arm64"},
+      {"mach-o little-endian x64", machO("\xCF\xFA\xED\xFE", std::string("\x07\x00\x00\x01", 4)),
+       "x64"},
+      {"mach-o big-endian arm64", machO("\xFE\xED\xFA\xCF", std::string("\x01\x00\x00\x0C", 4)),
+       "arm64"},
       {"mach-o universal", machO("\xCA\xFE\xBA\xBE", std::string("\x00\x00\x00\x02", 4)), ""},
       {"script", "#!/bin/sh\necho hi\n", ""},
       {"empty", "", ""},

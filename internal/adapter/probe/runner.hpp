@@ -24,12 +24,13 @@ constexpr base::Duration kWaitDelay = std::chrono::seconds(2);
 struct Output {
   std::string Stdout;
   std::string Stderr;
-  int ExitCode = 0;  // -1 when a signal ended it
+  int ExitCode = 0;        // -1 when a signal ended it
   bool Truncated = false;  // either stream wrote more than kOutputLimit
 };
 
-using Runner = std::function<base::Result<Output>(const base::Context& ctx, const std::string& executable,
-                                                  const std::vector<std::string>& arguments)>;
+using Runner =
+    std::function<base::Result<Output>(const base::Context& ctx, const std::string& executable,
+                                       const std::vector<std::string>& arguments)>;
 
 // "an executable has to be an absolute path, not a name for somebody else's
 // PATH to resolve"; tested by identity.
@@ -38,8 +39,10 @@ extern const base::Error ErrNotAbsolute;
 // Runs the program and waits for it. `environment` none: the child inherits
 // this process's environment; given: exactly that list of NAME=value. A
 // non-zero exit is no error: the caller reads ExitCode.
-base::Result<Output> Start(const base::Context& ctx, const std::optional<std::vector<std::string>>& environment,
-                           const std::string& executable, const std::vector<std::string>& arguments);
+base::Result<Output> Start(const base::Context& ctx,
+                           const std::optional<std::vector<std::string>>& environment,
+                           const std::string& executable,
+                           const std::vector<std::string>& arguments);
 
 // The runner whose child inherits this process's environment.
 base::Result<Output> Run(const base::Context& ctx, const std::string& executable,

@@ -56,8 +56,10 @@ TEST(ProbeStart, RelativePathStartsNothing) {
   ASSERT_FALSE(got);
   EXPECT_TRUE(base::Is(got.error(), ErrNotAbsolute));
   EXPECT_EQ(got.error().Message(),
-            "an executable has to be an absolute path, not a name for somebody else's PATH to resolve: \"curl\"");
-  auto dotted = probe::Run(base::Context::Background(), "./sh", {"-c", std::string("touch ") + marker});
+            "an executable has to be an absolute path, not a name for somebody else's PATH to "
+            "resolve: \"curl\"");
+  auto dotted =
+      probe::Run(base::Context::Background(), "./sh", {"-c", std::string("touch ") + marker});
   ASSERT_FALSE(dotted);
   EXPECT_TRUE(base::Is(dotted.error(), ErrNotAbsolute));
   EXPECT_FALSE(std::filesystem::exists(marker));
@@ -71,12 +73,13 @@ TEST(ProbeStart, DeadlineEndsTheWholeTree) {
   const std::string pids = std::string(dir) + "/pids";
   auto scope = base::WithTimeout(base::Context::Background(), std::chrono::seconds(1));
   const auto began = std::chrono::steady_clock::now();
-  auto got = sh(scope.ctx(), "sleep 100 & echo $! >" + pids +
-                                 "; setsid sh -c 'echo $$ >>" + pids + "; exec sleep 100' & echo partial; wait");
+  auto got = sh(scope.ctx(), "sleep 100 & echo $! >" + pids + "; setsid sh -c 'echo $$ >>" + pids +
+                                 "; exec sleep 100' & echo partial; wait");
   const auto took = std::chrono::steady_clock::now() - began;
   ASSERT_FALSE(got);
   EXPECT_TRUE(base::Is(got.error(), base::DeadlineExceeded));
-  EXPECT_EQ(got.error().Message(), "/bin/sh was stopped before it answered: context deadline exceeded");
+  EXPECT_EQ(got.error().Message(),
+            "/bin/sh was stopped before it answered: context deadline exceeded");
   EXPECT_LT(took, std::chrono::seconds(3));
 
   std::ifstream in(pids);
@@ -108,13 +111,15 @@ TEST(ProbeStart, OutputLeftOpenAfterExit) {
   auto got = sh(base::Context::Background(), "sleep 100 & echo $!");
   ASSERT_FALSE(got);
   EXPECT_EQ(got.error().Message(),
-            "/bin/sh left its output open after it was gone, and this program waited 2s for it: its output was "
+            "/bin/sh left its output open after it was gone, and this program waited 2s for it: "
+            "its output was "
             "still held open when the wait for it ended");
 }
 
 TEST(ProbeWithout, WithholdsNamesWhateverTheirCase) {
   const std::vector<std::string> env = {"PATH=/bin", "ssl_cert_file=/a", "SSL_CERT_FILE=/b",
-                                        "=C:=C:\\x", "=D:=D:\\y", "SSL_CERT_FILEX=/c", "odd"};
+                                        "=C:=C:\\x", "=D:=D:\\y",        "SSL_CERT_FILEX=/c",
+                                        "odd"};
   EXPECT_EQ(EnvironmentWithout(env, {"SSL_CERT_FILE", "=c:", "ODD"}),
             (std::vector<std::string>{"PATH=/bin", "=D:=D:\\y", "SSL_CERT_FILEX=/c"}));
 

@@ -14,13 +14,14 @@
 
 namespace vantrel::adapter::probe {
 
-const base::Error ErrNotAbsolute =
-    base::Error::New("an executable has to be an absolute path, not a name for somebody else's PATH to resolve");
+const base::Error ErrNotAbsolute = base::Error::New(
+    "an executable has to be an absolute path, not a name for somebody else's PATH to resolve");
 
 namespace {
 
 // What the grace ran out on: a descendant still held an output open.
-const base::Error errOutputHeld = base::Error::New("its output was still held open when the wait for it ended");
+const base::Error errOutputHeld =
+    base::Error::New("its output was still held open when the wait for it ended");
 
 // Keeps what fits below the limit and drops the rest; the child is never
 // refused a write, so it cannot block on a full pipe.
@@ -64,14 +65,15 @@ int pollTimeout(std::optional<base::Duration> left) {
 // stops the child and its tree; after the exit or the stop the streams get
 // kWaitDelay more, after which the tree is ended again.
 struct Watch {
-  Watch(base::Child& c, const base::Context& x) : child(c), ctx(x), streams{Stream(c.Stdout()), Stream(c.Stderr())} {}
+  Watch(base::Child& c, const base::Context& x)
+      : child(c), ctx(x), streams{Stream(c.Stdout()), Stream(c.Stderr())} {}
 
   base::Child& child;
   const base::Context& ctx;
   std::array<Stream, 2> streams;
   bool exited = false;
   bool stopped = false;  // the context ended before the child exited
-  bool held = false;  // a stream was still open when the grace ran out
+  bool held = false;     // a stream was still open when the grace ran out
   base::Error failure;
   std::optional<base::SteadyTime> graceEnds;
 
@@ -101,9 +103,9 @@ struct Watch {
         return;
       }
       std::array<pollfd, 4> fds{{{streams[0].open ? streams[0].fd : -1, POLLIN, 0},
-                                  {streams[1].open ? streams[1].fd : -1, POLLIN, 0},
-                                  {exited ? -1 : child.PidFd(), POLLIN, 0},
-                                  {exited || stopped ? -1 : ctx.WakeFd(), POLLIN, 0}}};
+                                 {streams[1].open ? streams[1].fd : -1, POLLIN, 0},
+                                 {exited ? -1 : child.PidFd(), POLLIN, 0},
+                                 {exited || stopped ? -1 : ctx.WakeFd(), POLLIN, 0}}};
       const int rc = ::poll(fds.data(), fds.size(), pollTimeout(timeLeft()));
       if (rc < 0 && errno != EINTR) {
         // Nothing can be watched any more: stop the child rather than wait blind.
@@ -124,10 +126,13 @@ struct Watch {
 
 }  // namespace
 
-base::Result<Output> Start(const base::Context& ctx, const std::optional<std::vector<std::string>>& environment,
-                           const std::string& executable, const std::vector<std::string>& arguments) {
+base::Result<Output> Start(const base::Context& ctx,
+                           const std::optional<std::vector<std::string>>& environment,
+                           const std::string& executable,
+                           const std::vector<std::string>& arguments) {
   if (executable.empty() || executable.front() != '/')
-    return base::Fail(base::Wrapf(ErrNotAbsolute, "{}: {}", ErrNotAbsolute.Message(), base::Quote(executable)));
+    return base::Fail(
+        base::Wrapf(ErrNotAbsolute, "{}: {}", ErrNotAbsolute.Message(), base::Quote(executable)));
   if (ctx.Done()) return base::Fail(ctx.Err());
   auto child = base::Spawn({executable, arguments, environment, false});
   if (!child) return base::Fail(child.error());
@@ -137,10 +142,14 @@ base::Result<Output> Start(const base::Context& ctx, const std::optional<std::ve
   const int code = child->Wait();
 
   if (watch.failure) return base::Fail(watch.failure);
-  if (watch.stopped) return base::Fail(base::Wrapf(ctx.Err(), "{} was stopped before it answered: {}", executable, ctx.Err()));
+  if (watch.stopped)
+    return base::Fail(
+        base::Wrapf(ctx.Err(), "{} was stopped before it answered: {}", executable, ctx.Err()));
   if (code == 0 && watch.held)
-    return base::Fail(base::Wrapf(errOutputHeld, "{} left its output open after it was gone, and this program waited {} for it: {}",
-                                  executable, base::DurationText(kWaitDelay), errOutputHeld));
+    return base::Fail(base::Wrapf(
+        errOutputHeld,
+        "{} left its output open after it was gone, and this program waited {} for it: {}",
+        executable, base::DurationText(kWaitDelay), errOutputHeld));
   Output out;
   out.Stdout = std::move(watch.streams[0].writer.kept);
   out.Stderr = std::move(watch.streams[1].writer.kept);

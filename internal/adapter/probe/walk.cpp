@@ -9,7 +9,8 @@ namespace vantrel::adapter::probe {
 namespace {
 
 std::vector<Hit> walk(const file::Source& open, const file::AppAlias* alias,
-                      const std::vector<std::string>& pathDirs, const std::vector<std::string>& names) {
+                      const std::vector<std::string>& pathDirs,
+                      const std::vector<std::string>& names) {
   std::vector<Hit> hits;
   for (const std::string& dir : pathDirs) {
     for (const std::string& name : names) {
@@ -34,12 +35,14 @@ std::vector<Hit> OnPath(const file::Source& open, const std::vector<std::string>
 }
 
 std::vector<Hit> OnPathOrAliases(const file::Source& open, const file::AppAlias& alias,
-                                 const std::vector<std::string>& pathDirs, const std::vector<std::string>& names) {
+                                 const std::vector<std::string>& pathDirs,
+                                 const std::vector<std::string>& names) {
   return walk(open, &alias, pathDirs, names);
 }
 
 std::vector<std::string> Binaries(const file::Source& open, const file::Resolve& resolve,
-                                  const std::vector<std::string>& pathDirs, const std::vector<std::string>& names) {
+                                  const std::vector<std::string>& pathDirs,
+                                  const std::vector<std::string>& names) {
   std::vector<std::string> paths;
   std::set<std::string> seen;
   for (const Hit& hit : OnPath(open, pathDirs, names)) {

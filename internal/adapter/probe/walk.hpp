@@ -21,12 +21,14 @@ std::vector<Hit> OnPath(const file::Source& open, const std::vector<std::string>
                         const std::vector<std::string>& names);
 // As OnPath, also taking an app execution alias that names a package.
 std::vector<Hit> OnPathOrAliases(const file::Source& open, const file::AppAlias& alias,
-                                 const std::vector<std::string>& pathDirs, const std::vector<std::string>& names);
+                                 const std::vector<std::string>& pathDirs,
+                                 const std::vector<std::string>& names);
 
 // The installs OnPath finds, one path per identity key, the first folder
 // along PATH winning.
 std::vector<std::string> Binaries(const file::Source& open, const file::Resolve& resolve,
-                                  const std::vector<std::string>& pathDirs, const std::vector<std::string>& names);
+                                  const std::vector<std::string>& pathDirs,
+                                  const std::vector<std::string>& names);
 
 // Opens and at least one byte can be read: an empty file is not readable.
 bool Readable(const file::Source& open, const std::string& path);

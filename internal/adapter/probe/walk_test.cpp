@@ -11,8 +11,12 @@ using testing::FakeFiles;
 
 // /usr/local/bin is a link to /opt/bin; /empty/curl has no bytes.
 struct Tree {
-  FakeFiles files{{{"/opt/bin/curl", "ELF"}, {"/usr/local/bin/curl", "ELF"}, {"/usr/bin/curl", "ELF"},
-                   {"/usr/bin/curl.exe", "ELF"}, {"/empty/curl", ""}}, {}};
+  FakeFiles files{{{"/opt/bin/curl", "ELF"},
+                   {"/usr/local/bin/curl", "ELF"},
+                   {"/usr/bin/curl", "ELF"},
+                   {"/usr/bin/curl.exe", "ELF"},
+                   {"/empty/curl", ""}},
+                  {}};
   file::Resolve resolve = [](const std::string& path) -> base::Result<std::string> {
     if (path.starts_with("/usr/local/bin/")) return "/opt/bin/" + path.substr(15);
     return path;
@@ -21,7 +25,8 @@ struct Tree {
 
 TEST(Walk, FolderFirstThenNameAndEmptyFilesAreNoHit) {
   Tree t;
-  const auto hits = OnPath(t.files.Source(), {"/empty", "/usr//bin/", "/missing", "/opt/bin"}, {"curl.exe", "curl"});
+  const auto hits = OnPath(t.files.Source(), {"/empty", "/usr//bin/", "/missing", "/opt/bin"},
+                           {"curl.exe", "curl"});
   ASSERT_EQ(hits.size(), 3u);
   EXPECT_EQ(hits[0].Path, "/usr/bin/curl.exe");
   EXPECT_EQ(hits[0].Name, "curl.exe");
@@ -44,7 +49,8 @@ TEST(Walk, AnAliasCountsOnlyWithAPackage) {
 
 TEST(Binaries, OnePathPerInstallTheFirstFolderWinning) {
   Tree t;
-  EXPECT_EQ(Binaries(t.files.Source(), t.resolve, {"/usr/local/bin", "/usr/bin", "/usr/bin/", "/opt/bin"}, {"curl"}),
+  EXPECT_EQ(Binaries(t.files.Source(), t.resolve,
+                     {"/usr/local/bin", "/usr/bin", "/usr/bin/", "/opt/bin"}, {"curl"}),
             (std::vector<std::string>{"/usr/local/bin/curl", "/usr/bin/curl"}));
   // Without a resolver only the spelling counts.
   EXPECT_EQ(Binaries(t.files.Source(), {}, {"/usr/local/bin", "/opt/bin"}, {"curl"}).size(), 2u);
@@ -52,8 +58,12 @@ TEST(Binaries, OnePathPerInstallTheFirstFolderWinning) {
 
 TEST(IdentityKey, ResolvedWhenTheResolverAnswers) {
   Tree t;
-  file::Resolve failing = [](const std::string&) -> base::Result<std::string> { return base::Fail(base::Error::New("x")); };
-  file::Resolve blank = [](const std::string&) -> base::Result<std::string> { return std::string(); };
+  file::Resolve failing = [](const std::string&) -> base::Result<std::string> {
+    return base::Fail(base::Error::New("x"));
+  };
+  file::Resolve blank = [](const std::string&) -> base::Result<std::string> {
+    return std::string();
+  };
   EXPECT_EQ(IdentityKey(t.resolve, "/usr/local/bin/../bin/curl"), "/opt/bin/curl");
   EXPECT_EQ(IdentityKey(failing, "/a//b/./c"), "/a/b/c");
   EXPECT_EQ(Resolved(blank, "/a/b"), "/a/b");

@@ -27,7 +27,8 @@ std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& envi
   std::vector<std::string> kept;
   for (const std::string& entry : environment) {
     const std::string_view name = nameOf(entry);
-    if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return sameName(name, n); }))
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return sameName(name, n); }))
       kept.push_back(entry);
   }
   return kept;
