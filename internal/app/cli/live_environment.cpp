@@ -126,7 +126,7 @@ Environment LiveEnvironment() {
   env.challengeProxy = [](AllowedSet allowed, base::Duration perProxy) {
     return adapter::proxyauth::Ask(adapter::dial::Permission(allowed), perProxy);
   };
-  env.trustProbes = LiveTrustProbes;
+  env.trustProbes = [](bool addressed) { return LiveTrustProbes(addressed, HomeDirectory()); };
   return env;
 }
 
