@@ -47,7 +47,7 @@ std::vector<ProcessStat> snapshot() {
 }
 
 bool holdsPipe(pid_t pid, const std::vector<std::uint64_t>& pipes) {
-  if (pipes.empty() || pid == ::getpid()) return false;
+  if (pipes.empty()) return false;
   const std::string path = fmt::format("/proc/{}/fd", pid);
   DIR* dir = ::opendir(path.c_str());
   if (dir == nullptr) return false;
@@ -77,9 +77,12 @@ std::vector<ProcessStat> collect(const std::vector<ProcessStat>& procs,
     known.emplace(p.pid, p.born);
     fresh.push_back(p);
   };
+  // A child of ours other than the root may hold the root's pipes for the
+  // moment between its fork and its exec; it is a sibling, not a descendant.
+  const pid_t self = ::getpid();
   for (const ProcessStat& p : procs) {
     if (known.contains(p.pid) || p.born < root.born) continue;
-    if (p.group == root.pid || holdsPipe(p.pid, root.pipes)) take(p);
+    if (p.group == root.pid || (p.parent != self && holdsPipe(p.pid, root.pipes))) take(p);
   }
   std::deque<pid_t> queue;
   for (const auto& [pid, born] : known) queue.push_back(pid);
