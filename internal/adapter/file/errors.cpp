@@ -1,11 +1,11 @@
 #include "internal/adapter/file/errors.hpp"
 
-#include "internal/base/errno_text.hpp"
-
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "internal/base/errno_text.hpp"
 
 namespace vantrel::adapter::file {
 
