@@ -68,19 +68,15 @@ std::optional<Extension> ReadExtension(const der::Element& element) {
   return out;
 }
 
-// The extensions of one extensionRequest value: a SEQUENCE OF Extension.
+// The extensions of one extensionRequest value.
 base::Error ReadExtensions(der::Bytes value, std::vector<Extension>& out) {
-  auto sequence = der::Read(value);
-  if (!sequence || sequence->tag != der::kSequence) return Refuse("its extension request cannot be read");
-  der::Reader elements(sequence->content);
-  while (!elements.Done()) {
-    auto element = elements.Next();
-    auto extension = element ? ReadExtension(*element) : std::nullopt;
-    if (!extension) return Refuse("its extension request cannot be read");
-    if (std::ranges::any_of(out, [&](const Extension& e) { return e.OID == extension->OID; })) {
-      return Refuse(fmt::format("it asks for the extension {} twice", extension->OID));
+  auto extensions = ExtensionsOf(value);
+  if (!extensions) return Refuse("its extension request cannot be read");
+  for (Extension& extension : *extensions) {
+    if (std::ranges::any_of(out, [&](const Extension& e) { return e.OID == extension.OID; })) {
+      return Refuse(fmt::format("it asks for the extension {} twice", extension.OID));
     }
-    out.push_back(std::move(*extension));
+    out.push_back(std::move(extension));
   }
   return {};
 }
@@ -105,6 +101,20 @@ base::Error ReadRequestedExtensions(der::Bytes attributes, std::vector<Extension
 }
 
 }  // namespace
+
+std::optional<std::vector<Extension>> ExtensionsOf(std::span<const std::uint8_t> value) {
+  auto sequence = der::Read(value);
+  if (!sequence || sequence->tag != der::kSequence) return std::nullopt;
+  std::vector<Extension> out;
+  der::Reader elements(sequence->content);
+  while (!elements.Done()) {
+    auto element = elements.Next();
+    auto extension = element ? ReadExtension(*element) : std::nullopt;
+    if (!extension) return std::nullopt;
+    out.push_back(std::move(*extension));
+  }
+  return out;
+}
 
 base::Result<Request> ParseRequest(std::span<const std::uint8_t> der) {
   auto layout = ReadLayout(der);

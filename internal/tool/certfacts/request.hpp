@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ struct Request {
   std::vector<std::string> DNSNames{}, EmailAddresses{}, URIs{};
   std::vector<base::IP> IPAddresses{};
 };
+
+// The SEQUENCE OF Extension at the start of `value` (what follows it is not
+// looked at); nothing when it or one of its extensions cannot be read.
+std::optional<std::vector<Extension>> ExtensionsOf(std::span<const std::uint8_t> value);
 
 // Reads one DER request. Refused, with a clause saying why: bytes that are
 // not one whole DER request (nothing may follow it), a subject that is not a
