@@ -11,6 +11,7 @@
 #include <openssl/objects.h>
 #include <openssl/x509v3.h>
 
+#include "internal/tool/certfacts/alt_names.hpp"
 #include "internal/tool/certfacts/der.hpp"
 #include "internal/tool/certfacts/name.hpp"
 #include "internal/tool/certfacts/openssl.hpp"
@@ -103,55 +104,21 @@ base::Result<Owned<T, Free>> Extension(X509* x509, int nid, std::string_view wha
   return value;
 }
 
-std::string Text(const ASN1_STRING* text) {
+[[maybe_unused]] std::string Text(const ASN1_STRING* text) {
   return {reinterpret_cast<const char*>(ASN1_STRING_get0_data(text)),
           static_cast<std::size_t>(ASN1_STRING_length(text))};
 }
 
-base::Result<base::IP> Address(const ASN1_OCTET_STRING* bytes) {
-  const auto length = static_cast<std::size_t>(ASN1_STRING_length(bytes));
-  const unsigned char* data = ASN1_STRING_get0_data(bytes);
-  base::IP ip;
-  if (length == 4) {
-    ip.bytes[10] = ip.bytes[11] = 0xFF;
-    std::copy_n(data, 4, ip.bytes.begin() + 12);
-    ip.is4 = true;
-  } else if (length == 16) {
-    std::copy_n(data, 16, ip.bytes.begin());
-    constexpr std::array<std::uint8_t, 12> kMapped{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
-    ip.is4 = std::equal(kMapped.begin(), kMapped.end(), ip.bytes.begin());
-  } else {
-    return base::Fail(Refuse(fmt::format("its subject alternative name holds an IP address of {} bytes", length)));
-  }
-  return ip;
-}
-
 base::Error ReadAltNames(X509* x509, Certificate& out) {
-  auto names = Extension<GENERAL_NAMES, GENERAL_NAMES_free>(x509, NID_subject_alt_name, "subject alternative name");
+  const int at = X509_get_ext_by_NID(x509, NID_subject_alt_name, -1);
+  if (at < 0) return {};
+  const ASN1_OCTET_STRING* value = X509_EXTENSION_get_data(X509_get_ext(x509, at));
+  auto names = AltNamesOf({ASN1_STRING_get0_data(value), static_cast<std::size_t>(ASN1_STRING_length(value))});
   if (!names) return names.error();
-  if (!*names) return {};
-  for (int i = 0; i < sk_GENERAL_NAME_num(names->get()); ++i) {
-    const GENERAL_NAME* name = sk_GENERAL_NAME_value(names->get(), i);
-    switch (name->type) {
-      case GEN_DNS:
-        out.DNSNames.push_back(Text(name->d.dNSName));
-        break;
-      case GEN_EMAIL:
-        out.EmailAddresses.push_back(Text(name->d.rfc822Name));
-        break;
-      case GEN_URI:
-        out.URIs.push_back(Text(name->d.uniformResourceIdentifier));
-        break;
-      case GEN_IPADD: {
-        auto ip = Address(name->d.iPAddress);
-        if (!ip) return ip.error();
-        out.IPAddresses.push_back(*ip);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  out.DNSNames = std::move(names->DNSNames);
+  out.EmailAddresses = std::move(names->EmailAddresses);
+  out.URIs = std::move(names->URIs);
+  out.IPAddresses = std::move(names->IPAddresses);
   return {};
 }
 
