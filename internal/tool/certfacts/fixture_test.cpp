@@ -20,10 +20,13 @@ namespace {
 
 // Every openssl call reads an empty configuration, so the machine's own
 // cannot change what is made.
-constexpr std::string_view kScript = R"SH(
+constexpr std::string_view kPreamble = R"SH(
 set -e
 : > empty.cnf
 export OPENSSL_CONF="$PWD/empty.cnf"
+)SH";
+
+constexpr std::string_view kScript = R"SH(
 pids=
 bg() { "$@" & pids="$pids $!"; }
 join() { for p in $pids; do wait $p; done; pids=; }
@@ -101,13 +104,15 @@ for pem in *.pem; do bg openssl x509 -in $pem -outform der -out ${pem%.pem}.der;
 join
 )SH";
 
+}  // namespace
+
 // ctest runs every test in a process of its own, so the certificates are
 // made once per parent process (one ctest run) under a lock, and the
 // folders of runs more than ten minutes old are removed.
-Made Make() {
+Made Made::Make(std::string_view name, std::string_view script) {
   namespace fs = std::filesystem;
   Made m;
-  const fs::path root = fs::path(VANTREL_BINARY_DIR) / "testdata" / "certfacts";
+  const fs::path root = fs::path(VANTREL_BINARY_DIR) / "testdata" / name;
   std::error_code ignored;
   fs::create_directories(root, ignored);
   const int lock = open((root / "lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
@@ -117,7 +122,9 @@ Made Make() {
   }
   // A death test's child process is told its parent's folder.
   const char* given = std::getenv("VANTREL_CERTFACTS_MADE");
-  const fs::path folder = given != nullptr ? fs::path(given) : root / fmt::format("run-{}", getppid());
+  const fs::path folder = given != nullptr && fs::path(given).parent_path() == root
+                              ? fs::path(given)
+                              : root / fmt::format("run-{}", getppid());
   for (const auto& entry : fs::directory_iterator(root, ignored)) {
     if (entry.path() != folder && entry.path().filename().string().starts_with("run-") &&
         entry.last_write_time(ignored) < fs::file_time_type::clock::now() - std::chrono::minutes(10)) {
@@ -128,7 +135,7 @@ Made Make() {
   if (!fs::exists(folder / "made")) {
     fs::remove_all(folder, ignored);
     fs::create_directories(folder, ignored);
-    std::ofstream(m.Path("make.sh")) << kScript;
+    std::ofstream(m.Path("make.sh")) << kPreamble << script;
     const std::string command = fmt::format("cd '{}' && sh make.sh > make.log 2>&1 && : > made", m.folder);
     if (std::system(command.c_str()) != 0) m.error = "making the certificates failed:\n" + m.Run("cat make.log");
   }
@@ -136,15 +143,13 @@ Made Make() {
   return m;
 }
 
-}  // namespace
-
 Bytes ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 const Made& Made::Get() {
-  static const Made made = Make();
+  static const Made made = Make("certfacts", kScript);
   return made;
 }
 

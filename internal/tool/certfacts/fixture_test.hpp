@@ -15,6 +15,10 @@ class Made {
  public:
   // Made on first use; `error` says what went wrong when making failed.
   static const Made& Get();
+  // The files a shell script makes (it starts in an empty folder of
+  // testdata/<name>, with OPENSSL_CONF naming an empty file), made once per
+  // ctest run.
+  static Made Make(std::string_view name, std::string_view script);
 
   std::string folder;
   std::string error;
