@@ -8,7 +8,7 @@ namespace {
 using testing::Chains;
 using testing::InputOf;
 
-TEST(Chain, WalksFromTheFirstCertificate) {
+TEST(CertChain, WalksFromTheFirstCertificate) {
   ASSERT_EQ(Chains().error, "");
   struct Case {
     std::vector<std::string> names;
@@ -50,7 +50,7 @@ TEST(Chain, WalksFromTheFirstCertificate) {
   }
 }
 
-TEST(Chain, RouteInWords) {
+TEST(CertChain, RouteInWords) {
   chained c;
   c.Path = {1};
   EXPECT_EQ(c.route(), "Certificate 1 stands alone");
@@ -62,7 +62,7 @@ TEST(Chain, RouteInWords) {
   EXPECT_EQ(c.route(), "Certificate 1 is issued by 2, 2 by 3 and 3 by 4");
 }
 
-TEST(Words, NumbersNamesAndLabels) {
+TEST(CertWords, NumbersNamesAndLabels) {
   EXPECT_EQ(numbers({}), "");
   EXPECT_EQ(numbers({4}), "4");
   EXPECT_EQ(numbers({1, 3}), "1 and 3");

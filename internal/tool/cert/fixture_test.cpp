@@ -52,6 +52,8 @@ authorityInfoAccess=OCSP;URI:http://ocsp.example/,caIssuers;URI:http://ca.exampl
 crlDistributionPoints=URI:http://crl.example/inter.crl
 [client]
 extendedKeyUsage=clientAuth
+subjectKeyIdentifier=none
+authorityKeyIdentifier=none
 [mail]
 extendedKeyUsage=serverAuth
 subjectAltName=email:someone@example.com
