@@ -1,6 +1,5 @@
-// Chains made once per test run with the openssl command line: a root, an
-// intermediate with a path length and leaves with chosen dates, signatures,
-// keys and names.
+// The chains of tests/e2e/lib/cert_chains.sh, made once per test run with the
+// openssl command line.
 #pragma once
 
 #include <string>
