@@ -20,13 +20,10 @@ namespace {
 
 // Every openssl call reads an empty configuration, so the machine's own
 // cannot change what is made.
-constexpr std::string_view kPreamble = R"SH(
+constexpr std::string_view kScript = R"SH(
 set -e
 : > empty.cnf
 export OPENSSL_CONF="$PWD/empty.cnf"
-)SH";
-
-constexpr std::string_view kScript = R"SH(
 pids=
 bg() { "$@" & pids="$pids $!"; }
 join() { for p in $pids; do wait $p; done; pids=; }
@@ -121,10 +118,8 @@ Made Made::Make(std::string_view name, std::string_view script) {
     return m;
   }
   // A death test's child process is told its parent's folder.
-  const char* given = std::getenv("VANTREL_CERTFACTS_MADE");
-  const fs::path folder = given != nullptr && fs::path(given).parent_path() == root
-                              ? fs::path(given)
-                              : root / fmt::format("run-{}", getppid());
+  const char* given = name == "certfacts" ? std::getenv("VANTREL_CERTFACTS_MADE") : nullptr;
+  const fs::path folder = given != nullptr ? fs::path(given) : root / fmt::format("run-{}", getppid());
   for (const auto& entry : fs::directory_iterator(root, ignored)) {
     if (entry.path() != folder && entry.path().filename().string().starts_with("run-") &&
         entry.last_write_time(ignored) < fs::file_time_type::clock::now() - std::chrono::minutes(10)) {
@@ -135,7 +130,7 @@ Made Made::Make(std::string_view name, std::string_view script) {
   if (!fs::exists(folder / "made")) {
     fs::remove_all(folder, ignored);
     fs::create_directories(folder, ignored);
-    std::ofstream(m.Path("make.sh")) << kPreamble << script;
+    std::ofstream(m.Path("make.sh")) << script;
     const std::string command = fmt::format("cd '{}' && sh make.sh > make.log 2>&1 && : > made", m.folder);
     if (std::system(command.c_str()) != 0) m.error = "making the certificates failed:\n" + m.Run("cat make.log");
   }

@@ -15,9 +15,8 @@ class Made {
  public:
   // Made on first use; `error` says what went wrong when making failed.
   static const Made& Get();
-  // The files a shell script makes (it starts in an empty folder of
-  // testdata/<name>, with OPENSSL_CONF naming an empty file), made once per
-  // ctest run.
+  // Made as Get makes its own, once per test run, in a folder of the build
+  // tree named `name`, by the shell `script`.
   static Made Make(std::string_view name, std::string_view script);
 
   std::string folder;
