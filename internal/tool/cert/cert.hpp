@@ -15,10 +15,10 @@ namespace vantrel::tool::cert {
 
 // The chain built from the first readable certificate, by entry numbers.
 struct Chain {
-  std::vector<int> Path{};  // the first certificate first, each followed by its issuer
-  bool InOrder = false;   // the path is the leading run of the input order
-  std::string End{};      // "self_signed" or "issuer_not_given"
-  std::vector<int> Outside{};                  // distinct, readable, not on the path
+  std::vector<int> Path{};     // the first certificate first, each followed by its issuer
+  bool InOrder = false;        // the path is the leading run of the input order
+  std::string End{};           // "self_signed" or "issuer_not_given"
+  std::vector<int> Outside{};  // distinct, readable, not on the path
   std::vector<std::vector<int>> Duplicates{};  // entries holding the same certificate
 };
 

@@ -1,7 +1,7 @@
+#include <fmt/format.h>
+
 #include <map>
 #include <set>
-
-#include <fmt/format.h>
 
 #include "internal/tool/cert/state.hpp"
 #include "internal/tool/certfacts/fingerprint.hpp"

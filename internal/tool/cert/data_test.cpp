@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
-
-#include <gtest/gtest.h>
 
 #include "internal/tool/cert/fixture_test.hpp"
 #include "internal/tool/jsontext/writer.hpp"
@@ -26,7 +26,8 @@ std::string Compact(const Value* v) { return v ? jsontext::Compact(*v).value_or(
 
 // What openssl prints after "=" for the certificate, lower case, without colons.
 std::string OpenSSLSays(const std::string& name, const std::string& options) {
-  std::string out = Chains().Run("openssl x509 -in " + name + ".pem -noout " + options + " | cut -d= -f2 | tr -d :");
+  std::string out = Chains().Run("openssl x509 -in " + name + ".pem -noout " + options +
+                                 " | cut -d= -f2 | tr -d :");
   std::ranges::transform(out, out.begin(), [](unsigned char c) { return std::tolower(c); });
   return out;
 }
@@ -58,7 +59,8 @@ TEST_F(CertData, RecordsWhatOpenSSLComputes) {
     EXPECT_EQ(Text(c.Get("serial_number")), serial);
     EXPECT_EQ(Text(c.Get("spki_sha256")),
               Chains().Run("openssl x509 -in " + names[i] +
-                           ".pem -pubkey -noout | openssl pkey -pubin -outform der | openssl dgst -sha256 -binary | base64"));
+                           ".pem -pubkey -noout | openssl pkey -pubin -outform der | openssl dgst "
+                           "-sha256 -binary | base64"));
   }
   const Value& leaf = certificates.Items[0];
   EXPECT_EQ(Text(leaf.Get("subject")), "CN=leaf.example");

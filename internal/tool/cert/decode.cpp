@@ -12,14 +12,20 @@ base::Error noneReadable(const input& in) {
   const std::string words = libraryWords(in.entries.front().err);
   std::string reason;
   if (in.entries.size() > 1) {
-    reason = fmt::format("The input holds {} certificates and this program's X.509 library can read none of them - the first: {}.",
-                         in.entries.size(), words);
+    reason = fmt::format(
+        "The input holds {} certificates and this program's X.509 library can read none of them - the first: {}.",
+        in.entries.size(), words);
   } else if (in.form == "base64") {
-    reason = fmt::format("The input decodes as base64, but not to a certificate this program's X.509 library can read: {}.", words);
+    reason = fmt::format(
+        "The input decodes as base64, but not to a certificate this program's X.509 library can read: {}.",
+        words);
   } else if (in.form == "der") {
-    reason = fmt::format("The input starts like DER, but is not a certificate this program's X.509 library can read: {}.", words);
+    reason = fmt::format(
+        "The input starts like DER, but is not a certificate this program's X.509 library can read: {}.",
+        words);
   } else {
-    reason = fmt::format("The input holds a certificate this program's X.509 library cannot read: {}.", words);
+    reason = fmt::format(
+        "The input holds a certificate this program's X.509 library cannot read: {}.", words);
   }
   return spec::Refusal{reason}.Err();
 }
@@ -51,7 +57,8 @@ base::Result<spec::Outcome> answer(const input& in, const base::Instant& now) {
   const judged j{in, read, now, chainOf(read)};
   std::vector<spec::Check> checks = j.checks();
   spec::SortChecks(checks, checkOrder);
-  return spec::Outcome{.Notes = in.notes, .Checks = std::move(checks), .Data = j.data(), .View = j.view()};
+  return spec::Outcome{
+      .Notes = in.notes, .Checks = std::move(checks), .Data = j.data(), .View = j.view()};
 }
 
 }  // namespace vantrel::tool::cert

@@ -1,8 +1,8 @@
 // The per-certificate rules: each judges one readable certificate, for a
 // folded check and for the status marks of its view block.
-#include <chrono>
-
 #include <fmt/format.h>
+
+#include <chrono>
 
 #include "internal/tool/cert/state.hpp"
 #include "internal/tool/certfacts/issuance.hpp"
@@ -44,13 +44,16 @@ verdict keyOf(const entry& e) {
 
 std::optional<verdict> judged::namesOf(const entry& e) const {
   const certfacts::Certificate& c = *e.cert;
-  if (&e != read.front() || c.IsCA || !certfacts::ServesTLS(c.ExtendedKeyUsage)) return std::nullopt;
+  if (&e != read.front() || c.IsCA || !certfacts::ServesTLS(c.ExtendedKeyUsage))
+    return std::nullopt;
   if (!certfacts::HasSubjectAltName(c)) {
     return verdict{Status::Warn, fmt::format("{} has no subject alternative name", label(e))};
   }
   if (!c.DNSNames.empty() || !c.IPAddresses.empty()) return verdict{};
-  return verdict{Status::Warn,
-                 fmt::format("{} has a subject alternative name with no host name and no address in it", label(e))};
+  return verdict{
+      Status::Warn,
+      fmt::format("{} has a subject alternative name with no host name and no address in it",
+                  label(e))};
 }
 
 }  // namespace vantrel::tool::cert

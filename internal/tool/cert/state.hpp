@@ -39,8 +39,8 @@ inline constexpr std::string_view kNotBase64 = "it is not base64";
 
 struct chained : Chain {
   std::vector<const entry*> certs{};  // every readable entry, copies included
-  bool bundle = false;              // the first distinct certificate is an authority
-  int leafLater = 0;                // with bundle: the first distinct non-authority
+  bool bundle = false;                // the first distinct certificate is an authority
+  int leafLater = 0;                  // with bundle: the first distinct non-authority
 
   const entry& numbered(int number) const;
   std::string route() const;

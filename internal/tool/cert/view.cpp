@@ -23,7 +23,8 @@ std::string formWords(const std::string& form) {
 std::string pathWords(const Chain& c) {
   std::string out = std::to_string(c.Path.front());
   for (std::size_t i = 1; i < c.Path.size(); ++i) out += fmt::format(", issued by {}", c.Path[i]);
-  return out + (c.End == "self_signed" ? ", which issued itself" : ", whose issuer is not in the input");
+  return out +
+         (c.End == "self_signed" ? ", which issued itself" : ", whose issuer is not in the input");
 }
 
 std::string duplicateWords(const std::vector<std::vector<int>>& groups) {
@@ -37,21 +38,27 @@ std::string authorityWords(const certfacts::Certificate& c) {
   if (!c.MaxPathLen) return "yes - may issue certificates, with no limit on authorities below it";
   if (*c.MaxPathLen == 0) return "yes - may issue certificates, but no authority below it";
   return fmt::format("yes - may issue certificates, with at most {} below it",
-                     *c.MaxPathLen == 1 ? std::string("1 authority") : fmt::format("{} authorities", *c.MaxPathLen));
+                     *c.MaxPathLen == 1 ? std::string("1 authority")
+                                        : fmt::format("{} authorities", *c.MaxPathLen));
 }
 
-std::string joined(const std::vector<std::string>& list) { return fmt::format("{}", fmt::join(list, ", ")); }
+std::string joined(const std::vector<std::string>& list) {
+  return fmt::format("{}", fmt::join(list, ", "));
+}
 
 // A status mark only where a rule found something.
 Status mark(const verdict& v) { return v.status == Status::Pass ? Status{} : v.status; }
 
-bool noEnd(const base::Instant& end) { return end.Equal(base::Instant::FromCivil(9999, 12, 31, 23, 59, 59)); }
+bool noEnd(const base::Instant& end) {
+  return end.Equal(base::Instant::FromCivil(9999, 12, 31, 23, 59, 59));
+}
 
 spec::Block inputBlock(const judged& j) {
   spec::Block b{.Kind = spec::BlockKind::Fields, .Title = "Input"};
   const std::size_t count = j.in.entries.size();
   b.Fields.push_back({"Read as", fmt::format("{} - {}", formWords(j.in.form),
-                                             count == 1 ? std::string("1 certificate") : fmt::format("{} certificates", count))});
+                                             count == 1 ? std::string("1 certificate")
+                                                        : fmt::format("{} certificates", count))});
   b.Fields.push_back({"Chain", pathWords(j.chain), "", j.chain.chainCheck().Status});
   if (!j.chain.Outside.empty()) {
     spec::Field outside{"Outside the chain", prose::Upper(certificates(j.chain.Outside))};
@@ -75,7 +82,8 @@ void addDates(const judged& j, const entry& e, std::vector<spec::Field>& fields)
   fields.push_back({"Valid from", prose::Clock(c.NotBefore), prose::Distance(j.now, c.NotBefore),
                     early ? mark(validity) : Status{}});
   fields.push_back({"Valid until", prose::Clock(c.NotAfter),
-                    noEnd(c.NotAfter) ? "no end date (RFC 5280 section 4.1.2.5)" : prose::Distance(j.now, c.NotAfter),
+                    noEnd(c.NotAfter) ? "no end date (RFC 5280 section 4.1.2.5)"
+                                      : prose::Distance(j.now, c.NotAfter),
                     early ? Status{} : mark(validity)});
 }
 
@@ -86,7 +94,8 @@ void addIdentity(const judged& j, const entry& e, std::vector<spec::Field>& fiel
   const auto names = j.namesOf(e);
   if (!c.DNSNames.empty() || names) {
     const std::string dns = joined(c.DNSNames);
-    fields.push_back({"Host names", dns.empty() ? "none" : dns, "", names ? mark(*names) : Status{}});
+    fields.push_back(
+        {"Host names", dns.empty() ? "none" : dns, "", names ? mark(*names) : Status{}});
   }
   std::vector<std::string> ips;
   for (const base::IP& ip : c.IPAddresses) ips.push_back(base::IPText(ip));
@@ -110,14 +119,17 @@ void addFingerprints(const entry& e, std::vector<spec::Field>& fields) {
   const certfacts::Certificate& c = *e.cert;
   fields.push_back({"SHA-256", certfacts::FingerprintSHA256(c.Raw)});
   fields.push_back({"SHA-1", certfacts::FingerprintSHA1(c.Raw), "the thumbprint Windows shows"});
-  fields.push_back({"SPKI pin", certfacts::SPKIPin(c.RawSubjectPublicKeyInfo), "SHA-256, for pinning"});
+  fields.push_back(
+      {"SPKI pin", certfacts::SPKIPin(c.RawSubjectPublicKeyInfo), "SHA-256, for pinning"});
 }
 
 void addPlaces(const entry& e, std::vector<spec::Field>& fields) {
   const certfacts::Certificate& c = *e.cert;
   if (c.SubjectKeyID) fields.push_back({"Subject key ID", certfacts::der::Hex(*c.SubjectKeyID)});
-  if (c.AuthorityKeyID) fields.push_back({"Authority key ID", certfacts::der::Hex(*c.AuthorityKeyID)});
-  if (!c.IssuingCertificateURLs.empty()) fields.push_back({"Issuer's certificate", joined(c.IssuingCertificateURLs)});
+  if (c.AuthorityKeyID)
+    fields.push_back({"Authority key ID", certfacts::der::Hex(*c.AuthorityKeyID)});
+  if (!c.IssuingCertificateURLs.empty())
+    fields.push_back({"Issuer's certificate", joined(c.IssuingCertificateURLs)});
   if (!c.OCSPServers.empty()) fields.push_back({"OCSP", joined(c.OCSPServers)});
   if (!c.CRLDistributionPoints.empty()) fields.push_back({"CRL", joined(c.CRLDistributionPoints)});
 }

@@ -1,6 +1,6 @@
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "internal/tool/cert/fixture_test.hpp"
 
@@ -45,18 +45,28 @@ TEST_F(CertView, InputBlock) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {{"leaf", "inter", "root"}, "pem",
-       {"Read as=PEM - 3 certificates", "Chain=1, issued by 2, issued by 3, which issued itself PASS"}},
-      {{"leaf"}, "der", {"Read as=DER, one certificate - 1 certificate", "Chain=1, whose issuer is not in the input WARN"}},
-      {{"root", "inter", "leaf"}, "base64",
+      {{"leaf", "inter", "root"},
+       "pem",
+       {"Read as=PEM - 3 certificates",
+        "Chain=1, issued by 2, issued by 3, which issued itself PASS"}},
+      {{"leaf"},
+       "der",
+       {"Read as=DER, one certificate - 1 certificate",
+        "Chain=1, whose issuer is not in the input WARN"}},
+      {{"root", "inter", "leaf"},
+       "base64",
        {"Read as=base64 of one certificate - 3 certificates", "Chain=1, which issued itself PASS",
         "Outside the chain=Certificates 2 and 3 [read as a set of authorities]"}},
-      {{"leaf", "inter", "other", "-"}, "x5c",
-       {"Read as=x5c, a JSON array of base64 - 4 certificates", "Chain=1, issued by 2, whose issuer is not in the input PASS",
+      {{"leaf", "inter", "other", "-"},
+       "x5c",
+       {"Read as=x5c, a JSON array of base64 - 4 certificates",
+        "Chain=1, issued by 2, whose issuer is not in the input PASS",
         "Outside the chain=Certificate 3 WARN"}},
-      {{"root", "inter", "root", "inter"}, "pem",
+      {{"root", "inter", "root", "inter"},
+       "pem",
        {"Read as=PEM - 4 certificates", "Chain=1, which issued itself PASS",
-        "Outside the chain=Certificate 2 [read as a set of authorities]", "Given twice=1 and 3; 2 and 4 WARN"}},
+        "Outside the chain=Certificate 2 [read as a set of authorities]",
+        "Given twice=1 and 3; 2 and 4 WARN"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.front());
@@ -88,12 +98,15 @@ TEST_F(CertView, CertificateBlocks) {
       "Extended key usage=serverAuth",
   };
   ASSERT_GE(leaf.size(), head.size());
-  EXPECT_EQ(std::vector<std::string>(leaf.begin(), leaf.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
+  EXPECT_EQ(std::vector<std::string>(leaf.begin(),
+                                     leaf.begin() + static_cast<std::ptrdiff_t>(head.size())),
+            head);
   std::vector<std::string> labels;
   for (const spec::Field& f : view[1].Fields) labels.push_back(f.Label);
-  EXPECT_EQ(std::vector<std::string>(labels.begin() + static_cast<std::ptrdiff_t>(head.size()), labels.end()),
-            (std::vector<std::string>{"SHA-256", "SHA-1", "SPKI pin", "Subject key ID", "Authority key ID",
-                                      "Issuer's certificate", "OCSP", "CRL"}));
+  EXPECT_EQ(std::vector<std::string>(labels.begin() + static_cast<std::ptrdiff_t>(head.size()),
+                                     labels.end()),
+            (std::vector<std::string>{"SHA-256", "SHA-1", "SPKI pin", "Subject key ID",
+                                      "Authority key ID", "Issuer's certificate", "OCSP", "CRL"}));
   EXPECT_EQ(view[1].Fields[13].Note, "the thumbprint Windows shows");
   EXPECT_EQ(view[1].Fields[14].Note, "SHA-256, for pinning");
   EXPECT_EQ(Lines(view[1]).back(), "CRL=http://crl.example/inter.crl");
@@ -102,7 +115,8 @@ TEST_F(CertView, CertificateBlocks) {
   EXPECT_EQ(inter[8 - 2], "Authority=yes - may issue certificates, but no authority below it");
   const auto root = Lines(view[3]);
   EXPECT_EQ(root[1], "Issuer=CN=Example Root,O=Example [itself - self-signed]");
-  EXPECT_EQ(root[6], "Authority=yes - may issue certificates, with no limit on authorities below it");
+  EXPECT_EQ(root[6],
+            "Authority=yes - may issue certificates, with no limit on authorities below it");
 
   EXPECT_EQ(view[4].Title, "Certificate 4");
   EXPECT_EQ(Lines(view[4]), std::vector<std::string>{"Read=no - it is not base64 UNKNOWN"});
