@@ -55,10 +55,9 @@ bool noEnd(const base::Instant& end) {
 
 spec::Block inputBlock(const judged& j) {
   spec::Block b{.Kind = spec::BlockKind::Fields, .Title = "Input"};
-  const std::size_t count = j.in.entries.size();
+  const auto count = j.in.entries.size();
   b.Fields.push_back({"Read as", fmt::format("{} - {}", formWords(j.in.form),
-                                             count == 1 ? std::string("1 certificate")
-                                                        : fmt::format("{} certificates", count))});
+                                             prose::Plural(static_cast<std::int64_t>(count), "certificate"))});
   b.Fields.push_back({"Chain", pathWords(j.chain), "", j.chain.chainCheck().Status});
   if (!j.chain.Outside.empty()) {
     spec::Field outside{"Outside the chain", prose::Upper(certificates(j.chain.Outside))};
