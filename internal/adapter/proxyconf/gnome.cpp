@@ -41,11 +41,11 @@ std::vector<asked> runAll(const base::Context& ctx, const Ports& ports, std::vec
   for (auto& args : argLists) {
     runs.push_back(asked{std::move(args), base::Fail(base::Error::New("it was not started"))});
   }
-  const base::Error failed = core::fanout::Over(static_cast<int>(runs.size()), [&](int i) {
+  // A run that throws keeps its "not started" answer.
+  (void)core::fanout::Over(static_cast<int>(runs.size()), [&](int i) {
     asked& run = runs[static_cast<std::size_t>(i)];
     run.out = ports.Run(ctx, std::string(gsettings), run.args);
   });
-  (void)failed;  // a run that threw keeps its "not started" answer
   return runs;
 }
 

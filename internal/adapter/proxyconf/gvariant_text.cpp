@@ -21,14 +21,6 @@ void skipSpaces(std::string_view text, std::size_t& at) {
   while (at < text.size() && spaces.find(text[at]) != std::string_view::npos) ++at;
 }
 
-std::optional<char32_t> hexRune(std::string_view text, std::size_t width) {
-  if (text.size() < width) return std::nullopt;
-  std::uint32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + width, value, 16);
-  if (ec != std::errc() || end != text.data() + width) return std::nullopt;
-  return static_cast<char32_t>(value);
-}
-
 // A quoted string starting at `at`; `at` ends past its closing quote.
 std::optional<std::string> quoted(std::string_view text, std::size_t& at) {
   if (at >= text.size() || (text[at] != '\'' && text[at] != '"')) return std::nullopt;
@@ -53,7 +45,7 @@ std::optional<std::string> quoted(std::string_view text, std::size_t& at) {
       case 'v': out += '\v'; break;
       case 'u': case 'U': {
         const std::size_t width = e == 'u' ? 4 : 8;
-        const std::optional<char32_t> r = hexRune(text.substr(at), width);
+        const std::optional<std::uint32_t> r = hexNumber(text.substr(at), width);
         if (!r) return std::nullopt;
         base::AppendRune(out, *r);
         at += width;
@@ -66,6 +58,14 @@ std::optional<std::string> quoted(std::string_view text, std::size_t& at) {
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> hexNumber(std::string_view text, std::size_t width) {
+  if (text.size() < width) return std::nullopt;
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + width, value, 16);
+  if (ec != std::errc() || end != text.data() + width) return std::nullopt;
+  return value;
+}
 
 std::optional<std::string> gvariantString(std::string_view text) {
   text = trim(text);

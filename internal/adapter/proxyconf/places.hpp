@@ -53,4 +53,7 @@ std::optional<std::vector<std::string>> gvariantStrings(std::string_view text);
 std::optional<std::int64_t> gvariantInt(std::string_view text);
 std::optional<bool> gvariantBool(std::string_view text);
 
+// Exactly `width` hexadecimal digits at the start of `text`.
+std::optional<std::uint32_t> hexNumber(std::string_view text, std::size_t width);
+
 }  // namespace vantrel::adapter::proxyconf

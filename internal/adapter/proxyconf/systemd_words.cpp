@@ -12,24 +12,6 @@ namespace {
 
 constexpr std::string_view separators = " \t\n\r";
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::uint32_t> hexRun(std::string_view text, std::size_t count) {
-  if (text.size() < count) return std::nullopt;
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int v = hexValue(text[i]);
-    if (v < 0) return std::nullopt;
-    value = value * 16 + static_cast<std::uint32_t>(v);
-  }
-  return value;
-}
-
 bool scalar(std::uint32_t r) { return r != 0 && r <= 0x10FFFF && (r < 0xD800 || r > 0xDFFF); }
 
 // One escape after its backslash: appends what it stands for and gives the
@@ -47,14 +29,14 @@ std::optional<std::size_t> unescapeOne(std::string_view rest, std::string& out) 
     case '\\': case '"': case '\'': out += rest[0]; return 1;
     case 's': out += ' '; return 1;
     case 'x': {
-      const std::optional<std::uint32_t> v = hexRun(rest.substr(1), 2);
+      const std::optional<std::uint32_t> v = hexNumber(rest.substr(1), 2);
       if (!v || *v == 0) return std::nullopt;
       out += static_cast<char>(*v);
       return 3;
     }
     case 'u': case 'U': {
       const std::size_t width = rest[0] == 'u' ? 4 : 8;
-      const std::optional<std::uint32_t> v = hexRun(rest.substr(1), width);
+      const std::optional<std::uint32_t> v = hexNumber(rest.substr(1), width);
       if (!v || !scalar(*v)) return std::nullopt;
       base::AppendRune(out, static_cast<char32_t>(*v));
       return width + 1;
