@@ -157,7 +157,9 @@ TEST(GnomeLens, NoneAndAuto) {
   none.desktop("none");
   EXPECT_TRUE(none.read().empty());  // settings nobody changed
   std::ranges::sort(none.asked);
-  EXPECT_EQ(none.asked, (std::vector<std::string>{"list-keys", "org.gnome.system.proxy mode"}));
+  EXPECT_EQ(none.asked, (std::vector<std::string>{"list-keys", "org.gnome.system.proxy autoconfig-url",
+                                                  "org.gnome.system.proxy ignore-hosts", "org.gnome.system.proxy mode",
+                                                  "org.gnome.system.proxy use-same-proxy"}));
 
   none.kinds["/home/u/.config/dconf/user"] = PathKind::File;
   std::vector<Lens> lenses = none.read();
