@@ -18,14 +18,6 @@ namespace {
 constexpr int kMostFiles = 256;  // configuration files tried for one installation
 constexpr int kDeepest = 10;     // git's own limit on nested includes
 
-base::Result<std::string> ReadAllOf(const file::Source& source, const std::string& path) {
-  auto opened = source(path);
-  if (!opened) return base::Fail(opened.error());
-  auto bytes = file::ReadAll(**opened);
-  (void)(*opened)->Close();
-  return bytes;
-}
-
 bool IsPermission(const base::Error& err) {
   const file::PathError* p = base::As<file::PathError>(err);
   return p != nullptr && (p->Errno == EACCES || p->Errno == EPERM);
@@ -152,7 +144,7 @@ class Reader {
                                     place, kMostFiles));
       return;
     }
-    const base::Result<std::string> data = ReadAllOf(source_, path);
+    const base::Result<std::string> data = ReadAll(source_, path);
     if (!data) {
       if (file::IsNotExist(data.error()) || (lenient && IsPermission(data.error()))) return;
       Refuse(condition, fmt::format("{} could not be read to the end: {}", place, data.error()));
@@ -289,6 +281,14 @@ class Reader {
 };
 
 }  // namespace
+
+base::Result<std::string> ReadAll(const file::Source& source, const std::string& path) {
+  auto opened = source(path);
+  if (!opened) return base::Fail(opened.error());
+  auto bytes = file::ReadAll(**opened);
+  (void)(*opened)->Close();
+  return bytes;
+}
 
 Settings ReadSettings(const file::Source& source, const std::string& systemConfig, const Environment& env) {
   return Reader(source, env).Read(systemConfig);
