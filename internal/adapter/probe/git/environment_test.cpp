@@ -4,19 +4,15 @@
 
 #include <map>
 
+#include "internal/adapter/probe/git/fixtures_test.hpp"
+
 namespace vantrel::adapter::probe::git {
 namespace {
 
-core::machine::Lookup From(std::map<std::string, std::string> vars) {
-  return [vars = std::move(vars)](std::string_view name) -> std::optional<std::string> {
-    auto it = vars.find(std::string(name));
-    if (it == vars.end()) return std::nullopt;
-    return it->second;
-  };
-}
+using testing::LookupOf;
 
 TEST(GitEnvironment, TellsUnsetFromEmpty) {
-  const Environment env = EnvironmentFrom(From({{"GIT_SSL_CAINFO", ""}, {"GIT_SSL_NO_VERIFY", ""}, {"HOME", "/h"}}), "linux");
+  const Environment env = EnvironmentFrom(LookupOf({{"GIT_SSL_CAINFO", ""}, {"GIT_SSL_NO_VERIFY", ""}, {"HOME", "/h"}}), "linux");
   EXPECT_EQ(env.Platform, "linux");
   EXPECT_TRUE(env.CAInfo.Set);
   EXPECT_EQ(env.CAInfo.Value, "");
@@ -56,21 +52,21 @@ TEST(GitEnvironment, CountPairsAsGitDoes) {
   for (const Case& c : cases) {
     auto vars = two;
     vars["GIT_CONFIG_COUNT"] = c.count;
-    const Environment env = EnvironmentFrom(From(vars), "linux");
+    const Environment env = EnvironmentFrom(LookupOf(vars), "linux");
     EXPECT_EQ(env.Commands.size(), c.pairs) << c.count;
     EXPECT_EQ(env.CommandsBroken, c.broken) << c.count;
   }
-  const Environment first = EnvironmentFrom(From(two), "linux");
+  const Environment first = EnvironmentFrom(LookupOf(two), "linux");
   EXPECT_TRUE(first.Commands.empty()) << "no count, no pairs";
   auto onlyKey = two;
   onlyKey.erase("GIT_CONFIG_VALUE_1");
   onlyKey["GIT_CONFIG_COUNT"] = "2";
-  const Environment half = EnvironmentFrom(From(onlyKey), "linux");
+  const Environment half = EnvironmentFrom(LookupOf(onlyKey), "linux");
   EXPECT_TRUE(half.Commands.empty());
   EXPECT_EQ(half.CommandsBroken, "GIT_CONFIG_COUNT is 2 and pair 1 of it is not set, and git stops there");
   auto counted = two;
   counted["GIT_CONFIG_COUNT"] = "2";
-  const Environment both = EnvironmentFrom(From(counted), "linux");
+  const Environment both = EnvironmentFrom(LookupOf(counted), "linux");
   ASSERT_EQ(both.Commands.size(), 2u);
   EXPECT_EQ(both.Commands[1].Key, "http.sslCAInfo");
   EXPECT_EQ(both.Commands[1].Value, "");

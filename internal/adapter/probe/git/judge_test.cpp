@@ -3,7 +3,7 @@
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/probe/chain_maker_test.hpp"
 #include "internal/adapter/probe/git/row.hpp"
-#include "internal/adapter/probe/git/row_test_support.hpp"
+#include "internal/adapter/probe/git/fixtures_test.hpp"
 
 namespace vantrel::adapter::probe::git {
 namespace {

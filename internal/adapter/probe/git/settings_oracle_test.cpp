@@ -16,6 +16,7 @@
 
 #include "internal/adapter/file/guard.hpp"
 #include "internal/adapter/file/live.hpp"
+#include "internal/adapter/probe/git/fixtures_test.hpp"
 #include "internal/adapter/probe/git/settings.hpp"
 
 namespace vantrel::adapter::probe::git {
@@ -87,13 +88,7 @@ class GitOracle : public ::testing::Test {
   }
 
   Settings Ours(const std::map<std::string, std::string>& vars) const {
-    const Environment env = EnvironmentFrom(
-        [&vars](std::string_view name) -> std::optional<std::string> {
-          auto it = vars.find(std::string(name));
-          if (it == vars.end()) return std::nullopt;
-          return it->second;
-        },
-        "linux");
+    const Environment env = testing::EnvOf(vars);
     const file::Source source = file::Guarded(file::LiveSource, file::LiveResolve, 8 << 20, {});
     return ReadSettings(source, "", env);
   }

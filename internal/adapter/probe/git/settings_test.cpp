@@ -9,22 +9,14 @@
 
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/probe/fake_files_test.hpp"
+#include "internal/adapter/probe/git/fixtures_test.hpp"
 
 namespace vantrel::adapter::probe::git {
 namespace {
 
-using testing::FakeFiles;
-using Vars = std::map<std::string, std::string>;
-
-Environment EnvOf(Vars vars, std::string platform = "linux") {
-  return EnvironmentFrom(
-      [vars = std::move(vars)](std::string_view name) -> std::optional<std::string> {
-        auto it = vars.find(std::string(name));
-        if (it == vars.end()) return std::nullopt;
-        return it->second;
-      },
-      std::move(platform));
-}
+using probe::testing::FakeFiles;
+using testing::EnvOf;
+using testing::Vars;
 
 // The kept settings as "field=value@level" words, for one-line comparisons.
 std::string Kept(const Settings& s) {

@@ -1,5 +1,5 @@
-// What the git probe's row tests share: settings written as files, and a
-// row's outcome in one line.
+// What the git package's tests share: variables given as a table, settings
+// read from a system file, and a row's outcome in one line.
 #pragma once
 
 #include <map>
@@ -15,14 +15,16 @@ namespace vantrel::adapter::probe::git::testing {
 
 using Vars = std::map<std::string, std::string>;
 
+inline core::machine::Lookup LookupOf(Vars vars) {
+  return [vars = std::move(vars)](std::string_view name) -> std::optional<std::string> {
+    auto it = vars.find(std::string(name));
+    if (it == vars.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
 inline Environment EnvOf(Vars vars, std::string platform = "linux") {
-  return EnvironmentFrom(
-      [vars = std::move(vars)](std::string_view name) -> std::optional<std::string> {
-        auto it = vars.find(std::string(name));
-        if (it == vars.end()) return std::nullopt;
-        return it->second;
-      },
-      std::move(platform));
+  return EnvironmentFrom(LookupOf(std::move(vars)), std::move(platform));
 }
 
 // The settings of a system file holding `config`, read as the probe reads
