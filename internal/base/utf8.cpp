@@ -136,6 +136,29 @@ char32_t ToUpper(char32_t r) {
   return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(r)));
 }
 
+char32_t SimpleFold(char32_t r) {
+  if (!ValidRune(r)) return r;
+  utf8proc_int32_t folded[4];
+  int boundclass = 0;
+  if (utf8proc_decompose_char(static_cast<utf8proc_int32_t>(r), folded, 4, UTF8PROC_CASEFOLD, &boundclass) == 1) {
+    return static_cast<char32_t>(folded[0]);
+  }
+  // utf8proc knows only the full folding; where that expands a rune, the
+  // simple one is its lower case, except for U+0130, which only Turkic folds.
+  return r == 0x130 ? r : ToLower(r);
+}
+
+bool EqualFold(std::string_view a, std::string_view b) {
+  while (!a.empty() && !b.empty()) {
+    const Decoded x = DecodeRune(a);
+    const Decoded y = DecodeRune(b);
+    if (SimpleFold(x.rune) != SimpleFold(y.rune)) return false;
+    a.remove_prefix(x.width);
+    b.remove_prefix(y.width);
+  }
+  return a.empty() && b.empty();
+}
+
 std::string ToLower(std::string_view s) { return MapRunes(s, [](char32_t r) { return ToLower(r); }); }
 std::string ToUpper(std::string_view s) { return MapRunes(s, [](char32_t r) { return ToUpper(r); }); }
 
@@ -159,6 +182,13 @@ std::string_view TrimSpace(std::string_view s) {
     i += d.width;
   }
   return begin < end ? s.substr(begin, end - begin) : std::string_view{};
+}
+
+std::string_view CutAt(std::string_view s, std::size_t limit) {
+  if (s.size() <= limit) return s;
+  std::size_t cut = limit;
+  while (cut > 0 && IsContinuation(static_cast<unsigned char>(s[cut]))) --cut;
+  return s.substr(0, cut);
 }
 
 }  // namespace vantrel::base

@@ -31,6 +31,11 @@ bool IsSpace(char32_t r);    // Go's unicode.IsSpace
 
 char32_t ToLower(char32_t r);
 char32_t ToUpper(char32_t r);
+// Unicode simple case folding: one rune to one ("K" and the Kelvin sign to
+// "k", "ẞ" to "ß", while "ß" stays itself).
+char32_t SimpleFold(char32_t r);
+// Equal under simple case folding, rune by rune.
+bool EqualFold(std::string_view a, std::string_view b);
 // Every rune mapped on its own; invalid bytes are kept as they are.
 std::string ToLower(std::string_view s);
 std::string ToUpper(std::string_view s);
@@ -38,5 +43,8 @@ std::string ToUpper(std::string_view s);
 std::string AsciiLower(std::string_view s);
 // Go's strings.TrimSpace: leading and trailing IsSpace runes removed.
 std::string_view TrimSpace(std::string_view s);
+// At most `limit` bytes of s, shortened further so that no character is
+// split (Go's habit of cutting back to a rune start).
+std::string_view CutAt(std::string_view s, std::size_t limit);
 
 }  // namespace vantrel::base

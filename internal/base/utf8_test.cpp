@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace vantrel::base {
 namespace {
 
@@ -77,6 +79,20 @@ TEST(UTF8, SimpleCaseMapping) {
   EXPECT_EQ(ToUpper("straße ς ǆ\xff"), "STRAßE Σ Ǆ\xff");
   EXPECT_EQ(AsciiLower("ÀBC-Ü"), "Àbc-Ü");
   EXPECT_EQ(ToLower(char32_t{0x110000}), char32_t{0x110000});
+}
+
+TEST(UTF8, EqualFoldIsSimpleCaseFolding) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"WWW.Example.COM", "www.example.com", true},
+      {"\u212A.example", "k.example", true},  // Kelvin sign
+      {"Σς", "σσ", true},                      // capital and final sigma
+      {"ẞ", "ß", true},                        // capital sharp s
+      {"straße", "strasse", false},            // no expansion
+      {"İ", "i", false},                       // dotted capital I folds only in Turkic
+      {"Ǆ", "ǆ", true},
+      {"a", "ab", false},
+  };
+  for (const auto& [a, b, equal] : cases) EXPECT_EQ(EqualFold(a, b), equal) << a << " " << b;
 }
 
 TEST(UTF8, TrimSpaceAsGo) {

@@ -1,5 +1,6 @@
 #include "internal/app/cli/tool_runs.hpp"
 
+#include "internal/tool/csr/csr.hpp"
 #include "internal/tool/jwt/jwt.hpp"
 #include "internal/tool/noproxy/noproxy.hpp"
 
@@ -17,7 +18,7 @@ base::Result<tool::spec::Outcome> notYet(const ToolInputs&, const base::Instant&
 const ToolRuns& Runs() {
   static const ToolRuns runs{
       {"cert", notYet},
-      {"csr", notYet},
+      {"csr", [](const ToolInputs& in, const base::Instant&) { return tool::csr::Decode(in.at("csr")); }},
       {"jwt", [](const ToolInputs& in,
                  const base::Instant& now) { return tool::jwt::Decode(in.at("token"), now); }},
       {"noproxy",

@@ -11,6 +11,7 @@
 #include <openssl/objects.h>
 #include <openssl/x509v3.h>
 
+#include "internal/tool/certfacts/alt_names.hpp"
 #include "internal/tool/certfacts/der.hpp"
 #include "internal/tool/certfacts/name.hpp"
 #include "internal/tool/certfacts/openssl.hpp"
@@ -33,7 +34,7 @@ std::vector<std::uint8_t> Copy(der::Bytes bytes) { return {bytes.begin(), bytes.
 
 // The parts of the DER this reader takes byte for byte.
 struct Layout {
-  der::Bytes issuer, subject, spki;
+  der::Bytes serial, issuer, subject, spki;
 };
 
 base::Result<Layout> ReadLayout(der::Bytes in) {
@@ -62,7 +63,7 @@ base::Result<Layout> ReadLayout(der::Bytes in) {
   if (!std::ranges::equal(algorithm->whole, outer_algorithm->whole)) {
     return base::Fail(Refuse("its signed and outer signature algorithms differ"));
   }
-  return Layout{issuer->whole, subject->whole, spki->whole};
+  return Layout{serial->content, issuer->whole, subject->whole, spki->whole};
 }
 
 base::Result<base::Instant> Time(const ASN1_TIME* time, std::string_view which) {
@@ -103,55 +104,21 @@ base::Result<Owned<T, Free>> Extension(X509* x509, int nid, std::string_view wha
   return value;
 }
 
-std::string Text(const ASN1_STRING* text) {
+[[maybe_unused]] std::string Text(const ASN1_STRING* text) {
   return {reinterpret_cast<const char*>(ASN1_STRING_get0_data(text)),
           static_cast<std::size_t>(ASN1_STRING_length(text))};
 }
 
-base::Result<base::IP> Address(const ASN1_OCTET_STRING* bytes) {
-  const auto length = static_cast<std::size_t>(ASN1_STRING_length(bytes));
-  const unsigned char* data = ASN1_STRING_get0_data(bytes);
-  base::IP ip;
-  if (length == 4) {
-    ip.bytes[10] = ip.bytes[11] = 0xFF;
-    std::copy_n(data, 4, ip.bytes.begin() + 12);
-    ip.is4 = true;
-  } else if (length == 16) {
-    std::copy_n(data, 16, ip.bytes.begin());
-    constexpr std::array<std::uint8_t, 12> kMapped{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
-    ip.is4 = std::equal(kMapped.begin(), kMapped.end(), ip.bytes.begin());
-  } else {
-    return base::Fail(Refuse(fmt::format("its subject alternative name holds an IP address of {} bytes", length)));
-  }
-  return ip;
-}
-
 base::Error ReadAltNames(X509* x509, Certificate& out) {
-  auto names = Extension<GENERAL_NAMES, GENERAL_NAMES_free>(x509, NID_subject_alt_name, "subject alternative name");
+  const int at = X509_get_ext_by_NID(x509, NID_subject_alt_name, -1);
+  if (at < 0) return {};
+  const ASN1_OCTET_STRING* value = X509_EXTENSION_get_data(X509_get_ext(x509, at));
+  auto names = AltNamesOf({ASN1_STRING_get0_data(value), static_cast<std::size_t>(ASN1_STRING_length(value))});
   if (!names) return names.error();
-  if (!*names) return {};
-  for (int i = 0; i < sk_GENERAL_NAME_num(names->get()); ++i) {
-    const GENERAL_NAME* name = sk_GENERAL_NAME_value(names->get(), i);
-    switch (name->type) {
-      case GEN_DNS:
-        out.DNSNames.push_back(Text(name->d.dNSName));
-        break;
-      case GEN_EMAIL:
-        out.EmailAddresses.push_back(Text(name->d.rfc822Name));
-        break;
-      case GEN_URI:
-        out.URIs.push_back(Text(name->d.uniformResourceIdentifier));
-        break;
-      case GEN_IPADD: {
-        auto ip = Address(name->d.iPAddress);
-        if (!ip) return ip.error();
-        out.IPAddresses.push_back(*ip);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  out.DNSNames = std::move(names->DNSNames);
+  out.EmailAddresses = std::move(names->EmailAddresses);
+  out.URIs = std::move(names->URIs);
+  out.IPAddresses = std::move(names->IPAddresses);
   return {};
 }
 
@@ -187,6 +154,62 @@ base::Error ReadConstraints(X509* x509, Certificate& out) {
   return {};
 }
 
+std::vector<std::uint8_t> Octets(const ASN1_OCTET_STRING* octets) {
+  const unsigned char* data = ASN1_STRING_get0_data(octets);
+  return {data, data + ASN1_STRING_length(octets)};
+}
+
+base::Error ReadKeyIDs(X509* x509, Certificate& out) {
+  auto subject = Extension<ASN1_OCTET_STRING, ASN1_OCTET_STRING_free>(x509, NID_subject_key_identifier, "subject key identifier");
+  if (!subject) return subject.error();
+  if (*subject) out.SubjectKeyID = Octets(subject->get());
+  auto authority = Extension<AUTHORITY_KEYID, AUTHORITY_KEYID_free>(x509, NID_authority_key_identifier, "authority key identifier");
+  if (!authority) return authority.error();
+  if (*authority && (*authority)->keyid != nullptr) out.AuthorityKeyID = Octets((*authority)->keyid);
+  return {};
+}
+
+// The URI of a general name; other kinds of name are not addresses here.
+std::optional<std::string> URI(const GENERAL_NAME* name) {
+  if (name->type != GEN_URI) return std::nullopt;
+  return Text(name->d.uniformResourceIdentifier);
+}
+
+base::Error ReadAccess(X509* x509, Certificate& out) {
+  auto access = Extension<AUTHORITY_INFO_ACCESS, AUTHORITY_INFO_ACCESS_free>(x509, NID_info_access, "authority information access");
+  if (!access) return access.error();
+  for (int i = 0; *access && i < sk_ACCESS_DESCRIPTION_num(access->get()); ++i) {
+    const ACCESS_DESCRIPTION* place = sk_ACCESS_DESCRIPTION_value(access->get(), i);
+    auto uri = URI(place->location);
+    if (!uri) continue;
+    switch (OBJ_obj2nid(place->method)) {
+      case NID_ad_OCSP:
+        out.OCSPServers.push_back(std::move(*uri));
+        break;
+      case NID_ad_ca_issuers:
+        out.IssuingCertificateURLs.push_back(std::move(*uri));
+        break;
+      default:
+        break;
+    }
+  }
+  return {};
+}
+
+base::Error ReadCRLs(X509* x509, Certificate& out) {
+  auto points = Extension<CRL_DIST_POINTS, CRL_DIST_POINTS_free>(x509, NID_crl_distribution_points, "CRL distribution points");
+  if (!points) return points.error();
+  for (int i = 0; *points && i < sk_DIST_POINT_num(points->get()); ++i) {
+    const DIST_POINT_NAME* name = sk_DIST_POINT_value(points->get(), i)->distpoint;
+    // A name relative to the issuer is no address.
+    if (name == nullptr || name->type != 0) continue;
+    for (int j = 0; j < sk_GENERAL_NAME_num(name->name.fullname); ++j) {
+      if (auto uri = URI(sk_GENERAL_NAME_value(name->name.fullname, j))) out.CRLDistributionPoints.push_back(std::move(*uri));
+    }
+  }
+  return {};
+}
+
 base::Result<X509Ptr> OpenSSLCertificate(der::Bytes in) {
   StartOpenSSL();
   const unsigned char* p = in.data();
@@ -209,6 +232,7 @@ base::Result<Certificate> ParseCertificate(std::span<const std::uint8_t> der) {
   out.RawIssuer = Copy(layout->issuer);
   out.RawSubject = Copy(layout->subject);
   out.RawSubjectPublicKeyInfo = Copy(layout->spki);
+  out.SerialNumber = der::Magnitude(layout->serial);
   auto issuer = Name(layout->issuer);
   auto subject = Name(layout->subject);
   if (!issuer || !subject) return base::Fail(Refuse(fmt::format("its {} name is not DER", issuer ? "subject" : "issuer")));
@@ -224,7 +248,7 @@ base::Result<Certificate> ParseCertificate(std::span<const std::uint8_t> der) {
   if (!key) return base::Fail(key.error());
   out.Key = *key;
   out.SignatureAlgorithm = SignatureAlgorithm(der);
-  for (auto read : {ListExtensions, ReadAltNames, ReadUsages, ReadConstraints}) {
+  for (auto read : {ListExtensions, ReadAltNames, ReadUsages, ReadConstraints, ReadKeyIDs, ReadAccess, ReadCRLs}) {
     if (base::Error refused = read(x509->get(), out)) return base::Fail(refused);
   }
   return out;

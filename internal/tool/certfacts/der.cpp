@@ -1,5 +1,7 @@
 #include "internal/tool/certfacts/der.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace vantrel::tool::certfacts::der {
@@ -59,6 +61,31 @@ std::optional<std::string> OIDText(Bytes content) {
   return text;
 }
 
+std::optional<bool> Boolean(Bytes content) {
+  if (content.size() != 1 || (content[0] != 0x00 && content[0] != 0xFF)) return std::nullopt;
+  return content[0] == 0xFF;
+}
+
+std::optional<BitString> ReadBitString(Bytes content) {
+  if (content.empty() || content[0] > 7) return std::nullopt;
+  const std::uint8_t unused = content[0];
+  const Bytes bits = content.subspan(1);
+  if (bits.empty() ? unused != 0 : (bits.back() & ((1u << unused) - 1)) != 0) return std::nullopt;
+  return BitString{bits, bits.size() * 8 - unused};
+}
+
+std::optional<std::int64_t> Integer(Bytes content) {
+  if (content.empty() || content.size() > 8) return std::nullopt;
+  // A leading byte that only repeats the sign of the next is not minimal.
+  if (content.size() > 1 && ((content[0] == 0x00 && !(content[1] & 0x80)) ||
+                             (content[0] == 0xFF && (content[1] & 0x80)))) {
+    return std::nullopt;
+  }
+  std::uint64_t value = (content[0] & 0x80) ? ~std::uint64_t{0} : 0;
+  for (std::uint8_t byte : content) value = (value << 8) | byte;
+  return static_cast<std::int64_t>(value);
+}
+
 std::string Hex(Bytes bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
@@ -75,6 +102,18 @@ std::optional<std::int64_t> SmallInteger(Bytes content) {
   std::int64_t value = 0;
   for (std::uint8_t byte : content) value = (value << 8) | byte;
   return value;
+}
+
+std::vector<std::uint8_t> Magnitude(Bytes content) {
+  std::vector<std::uint8_t> out(content.begin(), content.end());
+  if (!out.empty() && (out[0] & 0x80)) {
+    // Negative: the magnitude is the two's complement, inverted plus one.
+    for (std::uint8_t& byte : out) byte = static_cast<std::uint8_t>(~byte);
+    for (auto it = out.rbegin(); it != out.rend() && ++*it == 0; ++it) {
+    }
+  }
+  out.erase(out.begin(), std::ranges::find_if(out, [](std::uint8_t byte) { return byte != 0; }));
+  return out;
 }
 
 }  // namespace vantrel::tool::certfacts::der

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vantrel::tool::certfacts::der {
 
@@ -16,6 +17,7 @@ using Bytes = std::span<const std::uint8_t>;
 inline constexpr std::uint8_t kBoolean = 0x01;
 inline constexpr std::uint8_t kInteger = 0x02;
 inline constexpr std::uint8_t kBitString = 0x03;
+inline constexpr std::uint8_t kOctetString = 0x04;
 inline constexpr std::uint8_t kNull = 0x05;
 inline constexpr std::uint8_t kOID = 0x06;
 inline constexpr std::uint8_t kSequence = 0x30;
@@ -51,10 +53,31 @@ class Reader {
 // when it is empty, not minimally encoded or has an arc beyond 64 bits.
 std::optional<std::string> OIDText(Bytes content);
 
+// A BOOLEAN's content: 0x00 or 0xFF, nothing else.
+std::optional<bool> Boolean(Bytes content);
+
+// A BIT STRING's bits, most significant bit of the first byte first.
+struct BitString {
+  Bytes bytes;       // the bits, with the unused bits of the last byte zero
+  std::size_t bits;  // how many of them count
+  bool At(std::size_t i) const { return i < bits && (bytes[i / 8] >> (7 - i % 8)) & 1; }
+};
+
+// A BIT STRING's content read: the leading count of unused bits (at most 7,
+// and 0 when no byte follows) and those bits zero, as DER asks.
+std::optional<BitString> ReadBitString(Bytes content);
+
+// A minimally encoded INTEGER that fits 64 bits, negative ones included.
+std::optional<std::int64_t> Integer(Bytes content);
+
 // Bytes as lower-case hexadecimal digits, two per byte.
 std::string Hex(Bytes bytes);
 
 // A small non-negative INTEGER's value; nothing for other contents.
 std::optional<std::int64_t> SmallInteger(Bytes content);
+
+// The magnitude of an INTEGER's content (two's complement, big-endian),
+// without leading zero bytes: empty for zero.
+std::vector<std::uint8_t> Magnitude(Bytes content);
 
 }  // namespace vantrel::tool::certfacts::der

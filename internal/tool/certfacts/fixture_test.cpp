@@ -58,7 +58,7 @@ bg rsa ca 2048; bg rsa r1023 1023; bg rsa r1024 1024; bg rsa r2047 2047
 bg ec impostor P-256; bg ec leaf P-256; bg ec p384 P-384
 bg openssl genpkey -algorithm ED25519 -out ed.key; bg dsa; bg big; bg x25519
 join
-for name in pss pss20 fakeroot bigroot bigchild; do cp ca.key $name.key; done
+for name in pss pss20 fakeroot bigroot bigchild places; do cp ca.key $name.key; done
 
 bg selfsigned ca "/C=US/O=Example Trust/CN=Example Root" -sha256 \
   -addext "basicConstraints=critical,CA:TRUE,pathlen:1" \
@@ -81,24 +81,35 @@ extendedKeyUsage=serverAuth,1.2.3.4,clientAuth
 keyUsage=digitalSignature,keyAgreement
 EOT
 bg issue leaf ca "/CN=www.example.test" -sha256 -extfile leaf.ext
+cat > places.ext <<EOT
+subjectKeyIdentifier=none
+authorityKeyIdentifier=none
+authorityInfoAccess=OCSP;URI:http://ocsp.example.test/,caIssuers;URI:http://ca.example.test/root.crt,OCSP;email:ops@example.test
+crlDistributionPoints=URI:http://crl.example.test/a.crl,DNS:crl.example.test,URI:ldap://crl.example.test/b
+EOT
+bg issue places ca "/CN=Places" -extfile places.ext
 bg issue r2047 ca "/CN=Odd 2047" -md5
 bg issue bigroot fakeroot "/CN=Big Root" -force_pubkey big.pub
 bg issue bigchild fakeroot "/CN=Child of Big Root"
 join
 
+openssl req -x509 -new -key impostor.key -subj "/CN=Negative" -set_serial -300 -days 1 -out negative.pem
+openssl req -x509 -new -key impostor.key -subj "/CN=Zero" -set_serial 0 -days 1 -out zero.pem
 openssl req -in leaf.csr -outform der -out leaf-csr.der
 openssl req -in leaf.csr -pubkey -noout | openssl pkey -pubin -outform der -out leaf-csr-spki.der
 for pem in *.pem; do bg openssl x509 -in $pem -outform der -out ${pem%.pem}.der; done
 join
 )SH";
 
+}  // namespace
+
 // ctest runs every test in a process of its own, so the certificates are
 // made once per parent process (one ctest run) under a lock, and the
 // folders of runs more than ten minutes old are removed.
-Made Make() {
+Made Made::Make(std::string_view name, std::string_view script) {
   namespace fs = std::filesystem;
   Made m;
-  const fs::path root = fs::path(VANTREL_BINARY_DIR) / "testdata" / "certfacts";
+  const fs::path root = fs::path(VANTREL_BINARY_DIR) / "testdata" / name;
   std::error_code ignored;
   fs::create_directories(root, ignored);
   const int lock = open((root / "lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
@@ -107,7 +118,7 @@ Made Make() {
     return m;
   }
   // A death test's child process is told its parent's folder.
-  const char* given = std::getenv("VANTREL_CERTFACTS_MADE");
+  const char* given = name == "certfacts" ? std::getenv("VANTREL_CERTFACTS_MADE") : nullptr;
   const fs::path folder = given != nullptr ? fs::path(given) : root / fmt::format("run-{}", getppid());
   for (const auto& entry : fs::directory_iterator(root, ignored)) {
     if (entry.path() != folder && entry.path().filename().string().starts_with("run-") &&
@@ -119,7 +130,7 @@ Made Make() {
   if (!fs::exists(folder / "made")) {
     fs::remove_all(folder, ignored);
     fs::create_directories(folder, ignored);
-    std::ofstream(m.Path("make.sh")) << kScript;
+    std::ofstream(m.Path("make.sh")) << script;
     const std::string command = fmt::format("cd '{}' && sh make.sh > make.log 2>&1 && : > made", m.folder);
     if (std::system(command.c_str()) != 0) m.error = "making the certificates failed:\n" + m.Run("cat make.log");
   }
@@ -127,15 +138,13 @@ Made Make() {
   return m;
 }
 
-}  // namespace
-
 Bytes ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 const Made& Made::Get() {
-  static const Made made = Make();
+  static const Made made = Make("certfacts", kScript);
   return made;
 }
 

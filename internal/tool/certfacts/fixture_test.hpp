@@ -15,6 +15,9 @@ class Made {
  public:
   // Made on first use; `error` says what went wrong when making failed.
   static const Made& Get();
+  // Made as Get makes its own, once per test run, in a folder of the build
+  // tree named `name`, by the shell `script`.
+  static Made Make(std::string_view name, std::string_view script);
 
   std::string folder;
   std::string error;

@@ -163,10 +163,13 @@ base::Result<std::string> Name(std::span<const std::uint8_t> der) {
   return out;
 }
 
-std::string CommonName(std::span<const std::uint8_t> der) {
+namespace {
+
+// The value of every common name of a Name, in encoding order.
+std::vector<der::Element> CommonNameValues(std::span<const std::uint8_t> der) {
+  std::vector<der::Element> out;
   auto name = der::Read(der);
-  if (!name || name->tag != der::kSequence) return {};
-  std::string last;
+  if (!name || name->tag != der::kSequence) return out;
   der::Reader rdns(name->content);
   while (auto rdn = rdns.NextIf(der::kSet)) {
     der::Reader values(rdn->content);
@@ -174,11 +177,22 @@ std::string CommonName(std::span<const std::uint8_t> der) {
       der::Reader fields(atv->content);
       auto type = fields.NextIf(der::kOID);
       auto value = fields.Next();
-      if (!type || !value || der::OIDText(type->content) != "2.5.4.3") continue;
-      if (auto text = StringValue(*value)) last = *text;
+      if (type && value && der::OIDText(type->content) == "2.5.4.3") out.push_back(*value);
     }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string CommonName(std::span<const std::uint8_t> der) {
+  std::string last;
+  for (const der::Element& value : CommonNameValues(der)) {
+    if (auto text = StringValue(value)) last = *text;
   }
   return last;
 }
+
+std::size_t CommonNameCount(std::span<const std::uint8_t> der) { return CommonNameValues(der).size(); }
 
 }  // namespace vantrel::tool::certfacts

@@ -25,6 +25,9 @@ base::Result<std::string> Name(std::span<const std::uint8_t> der);
 // string.
 std::string CommonName(std::span<const std::uint8_t> der);
 
+// How many common names a Name holds, readable or not.
+std::size_t CommonNameCount(std::span<const std::uint8_t> der);
+
 // An attribute value of one of the directory string types as UTF-8 text
 // (T61String read as Latin-1); none for any other type or bad content.
 std::optional<std::string> StringValue(const der::Element& value);

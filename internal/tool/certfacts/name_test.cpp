@@ -75,6 +75,11 @@ TEST(CommonName, IsTheLastReadableCN) {
   EXPECT_EQ(CommonName(Bytes{0x04, 0x00}), "");
 }
 
+TEST(CommonName, CountsEveryCNReadableOrNot) {
+  EXPECT_EQ(CommonNameCount(DN({RDN({CN("a"), Attribute("2.5.4.3", 0x04, "raw")}), RDN({CN("b")})})), 3u);
+  EXPECT_EQ(CommonNameCount(DN({RDN({Attribute("2.5.4.10", 0x0C, "Org")})})), 0u);
+}
+
 TEST(Name, RefusesWhatIsNotADistinguishedName) {
   const Bytes good = DN({RDN({CN("x")})});
   Bytes trailing = good;

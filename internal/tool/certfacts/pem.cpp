@@ -1,5 +1,7 @@
 #include "internal/tool/certfacts/pem.hpp"
 
+#include <openssl/crypto.h>
+
 #include "internal/base/base64.hpp"
 
 namespace vantrel::tool::certfacts {
@@ -82,9 +84,13 @@ PEMNext DecodePEM(std::string_view text) {
       trailerAt = endAt + kEnd.size();
     }
     if (!EndLineCloses(rest.substr(trailerAt), type)) continue;
-    auto bytes = base::DecodeBase64(WithoutBlanks(rest.substr(0, endAt)), base::Base64Form{.strict = false});
+    std::string body = WithoutBlanks(rest.substr(0, endAt));
+    auto bytes = base::DecodeBase64(body, base::Base64Form{.strict = false});
+    // The block may be a private key: no copy of it outlives this call.
+    OPENSSL_cleanse(body.data(), body.size());
     if (!bytes) continue;
     PEMBlock block{std::string(type), std::vector<std::uint8_t>(bytes->begin(), bytes->end())};
+    OPENSSL_cleanse(bytes->data(), bytes->size());
     // An empty body has its END line right after BEGIN, with no line feed.
     return {std::move(block), GetLine(rest.substr(endAt + kEnd.size() - 1)).rest};
   }
