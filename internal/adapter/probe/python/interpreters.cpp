@@ -1,23 +1,17 @@
 #include "internal/adapter/probe/python/interpreters.hpp"
 
-#include <algorithm>
 #include <map>
 #include <set>
 
 #include "internal/adapter/file/path.hpp"
 #include "internal/adapter/probe/python/targets.hpp"
+#include "internal/base/utf8.hpp"
 
 namespace vantrel::adapter::probe::python {
 namespace {
 
 // The Windows alias that opens the Store page instead of running Python.
 constexpr std::string_view kStoreInstaller = "microsoft.desktopappinstaller_8wekyb3d8bbwe";
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::ranges::transform(out, out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return out;
-}
 
 std::vector<std::string> Names(std::string_view platform) {
   if (platform == "windows") return {"python.exe", "python3.exe", "pip.exe", "pip3.exe"};
@@ -43,14 +37,14 @@ struct Followed {
 // An alias is asked at once; the executable it reports, when absolute, is
 // the interpreter, and otherwise every alias of its package is one.
 Followed FromAlias(const base::Context& ctx, const Machine& m, const Hit& hit) {
-  if (Lower(hit.Package) == kStoreInstaller || !CommandOf(hit).starts_with("python")) return {};
+  if (base::AsciiLower(hit.Package) == kStoreInstaller || !CommandOf(hit).starts_with("python")) return {};
   Asked asked = Ask(ctx, m.run, hit.Path);
   Followed f{{hit.Path, {}, true, std::move(asked.reply), std::move(asked.why)}, ""};
   if (f.interpreter.reply && Absolute(f.interpreter.reply->Executable, m.platform)) {
     f.interpreter.path = f.interpreter.reply->Executable;
     f.identity = Identity(m, f.interpreter.path);
   } else {
-    f.identity = std::string(1, '\0') + Lower(hit.Package);
+    f.identity = std::string(1, '\0') + base::AsciiLower(hit.Package);
   }
   return f;
 }
@@ -76,7 +70,7 @@ std::vector<Interpreter> Interpreters(const base::Context& ctx, const Machine& m
   for (const Hit& hit : OnPathOrAliases(m.source, m.alias, pathDirs, Names(m.platform))) {
     const std::string command = CommandOf(hit);
     const bool shadowed = !met.insert(command).second;
-    const std::string package = Lower(hit.Package);
+    const std::string package = base::AsciiLower(hit.Package);
     if (!package.empty() && shadowed && askedPackages.contains(package)) continue;
     Followed f = Follow(ctx, m, pathDirs, hit);
     if (!package.empty() && f.interpreter.asked) askedPackages.insert(package);
