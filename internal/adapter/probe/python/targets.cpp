@@ -3,19 +3,13 @@
 #include <cctype>
 
 #include "internal/adapter/file/stream.hpp"
+#include "internal/base/utf8.hpp"
 
 namespace vantrel::adapter::probe::python {
 namespace {
 
 constexpr std::size_t kScriptHead = 4096;
 constexpr std::size_t kLauncherHead = 4 << 20;
-
-std::string_view Trimmed(std::string_view s) {
-  constexpr std::string_view kBlank = " \t\r\n\v\f";
-  const std::size_t from = s.find_first_not_of(kBlank);
-  if (from == std::string_view::npos) return {};
-  return s.substr(from, s.find_last_not_of(kBlank) - from + 1);
-}
 
 std::string_view BaseName(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -73,7 +67,7 @@ std::optional<std::string> Head(const file::Source& source, const std::string& p
 std::optional<std::string> AliasTarget(const file::Source& source, const std::string& path) {
   auto text = Head(source, path + ".__target__", kScriptHead);
   if (!text) return std::nullopt;
-  return std::string(Trimmed(*text));
+  return std::string(base::TrimSpace(*text));
 }
 
 std::optional<std::string> LauncherTarget(const file::Source& source, const std::string& path) {
@@ -86,14 +80,14 @@ std::optional<std::string> LauncherTarget(const file::Source& source, const std:
   const std::string_view before = std::string_view(*bytes).substr(0, static_cast<std::size_t>(archive));
   const std::size_t bang = before.rfind("#!");
   if (bang == std::string_view::npos) return std::nullopt;
-  return Found(FirstWord(Trimmed(Line(before.substr(bang + 2)))));
+  return Found(FirstWord(base::TrimSpace(Line(before.substr(bang + 2)))));
 }
 
 std::optional<std::string> ScriptTarget(const file::Source& source, const std::vector<std::string>& pathDirs,
                                         const std::string& path) {
   auto head = Head(source, path, kScriptHead);
   if (!head || !head->starts_with("#!")) return std::nullopt;
-  const std::string_view first = Trimmed(Line(std::string_view(*head).substr(2)));
+  const std::string_view first = base::TrimSpace(Line(std::string_view(*head).substr(2)));
   const std::string command = FirstWord(first);
   std::string target = command;
   if (command == "/bin/sh") {
@@ -101,9 +95,9 @@ std::optional<std::string> ScriptTarget(const file::Source& source, const std::v
     const std::string_view second = feed == std::string::npos ? std::string_view() : Line(std::string_view(*head).substr(feed + 1));
     constexpr std::string_view kExec = "'''exec' ";
     if (!second.starts_with(kExec)) return std::nullopt;
-    target = FirstWord(Trimmed(second.substr(kExec.size())));
+    target = FirstWord(base::TrimSpace(second.substr(kExec.size())));
   } else if (BaseName(command) == "env") {
-    const std::string name = FirstWord(Trimmed(first.substr(command.size() + (first.starts_with('"') ? 2 : 0))));
+    const std::string name = FirstWord(base::TrimSpace(first.substr(command.size() + (first.starts_with('"') ? 2 : 0))));
     const std::vector<Hit> hits = name.empty() ? std::vector<Hit>{} : OnPath(source, pathDirs, {name});
     if (hits.empty()) return std::nullopt;
     target = hits.front().Path;
