@@ -100,7 +100,9 @@ TEST(PythonProbe, RealInterpretersJudgedByTheirOwnFlags) {
   Folder f;
   const std::string bundle = f.Write("root.pem", root.pem());
   fs::create_directories(f.Path() + "/certs");
-  const std::vector<TrustStore> rows = Ask({pyenv, "/usr/bin"}, {"SSL_CERT_FILE=" + bundle, "SSL_CERT_DIR=" + f.Path() + "/certs"},
+  // Python 2.7 refuses the isolated mode the script runs in.
+  const std::string old = "/root/.pyenv/versions/2.7.18/bin";
+  const std::vector<TrustStore> rows = Ask({pyenv, "/usr/bin", old}, {"SSL_CERT_FILE=" + bundle, "SSL_CERT_DIR=" + f.Path() + "/certs"},
                                            {leaf.der(), inter.der()});
   ASSERT_GE(rows.size(), 2u);
   EXPECT_TRUE(rows[0].Instance.starts_with(pyenv)) << rows[0].Instance;
@@ -113,6 +115,11 @@ TEST(PythonProbe, RealInterpretersJudgedByTheirOwnFlags) {
   ASSERT_NE(debian, rows.end());
   EXPECT_EQ(debian->TrustsPresentedChain, true) << debian->NotAssessed;
   EXPECT_EQ(debian->TrustAnchorCount, 1);
+  const auto two = std::find_if(rows.begin(), rows.end(), [&](const TrustStore& r) { return r.Instance.starts_with(old); });
+  if (fs::exists(old + "/python")) {
+    ASSERT_NE(two, rows.end());
+    EXPECT_EQ(two->NotAssessed, "python exited with 2 when asked for its certificate list");
+  }
 }
 
 }  // namespace
