@@ -5,6 +5,7 @@
 // Run by hand: build/proxyconf_bench [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,14 @@ std::string scratch() {
 void write(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path) << text;
+}
+
+// Seconds of CPU the finished children used, user and system.
+double childrenCPU() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 std::optional<std::string> processEnv(std::string_view name) {
@@ -84,11 +93,16 @@ void BM_AllPlaces(benchmark::State& state) {
     }
   }
   const proxyconf::Ports ports = benchPorts(true);
+  const double before = childrenCPU();
   for (auto _ : state) {
     std::vector<vantrel::core::proxy::Lens> lenses = proxyconf::Read(base::Context::Background(), ports);
     if (lenses.size() != 3 || !lenses[0].Read) state.SkipWithError("the three places were not read");
     benchmark::DoNotOptimize(lenses);
   }
+  // On a loaded machine the wall time says more about the neighbours; the
+  // children's own CPU time says what the gsettings runs cost.
+  state.counters["gsettings_cpu_ms"] =
+      benchmark::Counter((childrenCPU() - before) * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AllPlaces)->Unit(benchmark::kMillisecond)->UseRealTime();
 
