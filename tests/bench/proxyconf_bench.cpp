@@ -1,7 +1,8 @@
 // Reading the machine's proxy places. FilePlaces reads /etc/environment and
 // systemd's manager file with a drop-in, laid out under a scratch folder,
 // through the live guarded opener; AllPlaces adds a GNOME desktop in manual
-// mode, asked of /usr/bin/gsettings (key-file backend in a scratch HOME).
+// mode, asked of /usr/bin/gsettings (key-file backend in a scratch HOME);
+// UntouchedDesktop a desktop whose settings nobody changed.
 // Run by hand: build/proxyconf_bench [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -105,6 +106,36 @@ void BM_AllPlaces(benchmark::State& state) {
       benchmark::Counter((childrenCPU() - before) * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AllPlaces)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What every diagnosis pays on a machine with the schema and nobody's
+// settings: the first step only, after which GNOME gives no lens.
+void BM_UntouchedDesktop(benchmark::State& state) {
+  const std::string home = scratch() + "/untouched";
+  std::filesystem::create_directories(home);
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("GSETTINGS_BACKEND", "keyfile", 1);
+  const proxyconf::Ports ports = benchPorts(true);
+  const double before = childrenCPU();
+  for (auto _ : state) {
+    std::vector<vantrel::core::proxy::Lens> lenses = proxyconf::Read(base::Context::Background(), ports);
+    if (lenses.size() != 2) state.SkipWithError("an untouched desktop gave a lens");
+    benchmark::DoNotOptimize(lenses);
+  }
+  state.counters["gsettings_cpu_ms"] =
+      benchmark::Counter((childrenCPU() - before) * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_UntouchedDesktop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick: one child that does nothing, through the same runner.
+void BM_BareChild(benchmark::State& state) {
+  const double before = childrenCPU();
+  for (auto _ : state) {
+    if (!adapter::probe::Run(base::Context::Background(), "/bin/true", {})) state.SkipWithError("/bin/true failed");
+  }
+  state.counters["child_cpu_ms"] =
+      benchmark::Counter((childrenCPU() - before) * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BareChild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
