@@ -1,6 +1,9 @@
 # Writes a C++ file that holds the licence and the third-party notices as
 # byte arrays, so the installed program prints them without the source tree.
 # Run as: cmake -DLICENSE=<file> -DNOTICES=<file> -DOUTPUT=<file> -P embed_texts.cmake
+# Or, for one file of data given back by a function of its own, as:
+# cmake -DINPUT=<file> -DHEADER=<include> -DNAMESPACE=<ns> -DFUNCTION=<name>
+#       -DOUTPUT=<file> -P embed_texts.cmake
 function(embed_bytes file var)
   file(READ ${file} hex HEX)
   string(LENGTH "${hex}" length)
@@ -12,6 +15,30 @@ function(embed_bytes file var)
          bytes "${bytes}")
   set(${var} "${bytes}" PARENT_SCOPE)
 endfunction()
+
+if(DEFINED FUNCTION)
+  embed_bytes(${INPUT} input_bytes)
+  get_filename_component(input_name ${INPUT} NAME)
+  file(WRITE ${OUTPUT}.tmp
+"// Generated from ${input_name} at build time.
+#include \"${HEADER}\"
+
+namespace ${NAMESPACE} {
+namespace {
+constexpr unsigned char kBytes[] = {
+${input_bytes}};
+}  // namespace
+
+std::string_view ${FUNCTION}() {
+  return {reinterpret_cast<const char*>(kBytes), sizeof kBytes};
+}
+
+}  // namespace ${NAMESPACE}
+")
+  file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+  file(REMOVE ${OUTPUT}.tmp)
+  return()
+endif()
 
 embed_bytes(${LICENSE} license_bytes)
 embed_bytes(${NOTICES} notices_bytes)

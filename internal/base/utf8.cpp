@@ -184,4 +184,11 @@ std::string_view TrimSpace(std::string_view s) {
   return begin < end ? s.substr(begin, end - begin) : std::string_view{};
 }
 
+std::string_view CutAt(std::string_view s, std::size_t limit) {
+  if (s.size() <= limit) return s;
+  std::size_t cut = limit;
+  while (cut > 0 && IsContinuation(static_cast<unsigned char>(s[cut]))) --cut;
+  return s.substr(0, cut);
+}
+
 }  // namespace vantrel::base

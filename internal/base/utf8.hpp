@@ -43,5 +43,8 @@ std::string ToUpper(std::string_view s);
 std::string AsciiLower(std::string_view s);
 // Go's strings.TrimSpace: leading and trailing IsSpace runes removed.
 std::string_view TrimSpace(std::string_view s);
+// At most `limit` bytes of s, shortened further so that no character is
+// split (Go's habit of cutting back to a rune start).
+std::string_view CutAt(std::string_view s, std::size_t limit);
 
 }  // namespace vantrel::base

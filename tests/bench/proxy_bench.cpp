@@ -64,7 +64,7 @@ void BM_Decide64KiB(benchmark::State& state) {
     benchmark::DoNotOptimize(d);
   }
 }
-BENCHMARK(BM_Decide64KiB)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decide64KiB)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

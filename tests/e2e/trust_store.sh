@@ -6,17 +6,18 @@
 . "$BENCH_LIB/trustbench.sh"
 bench_enter "$@"
 
-mkdir "$BENCH/home"
+mkdir "$BENCH/home" "$BENCH/nobin"
 T=$(tls_dir)
 BUNDLE=/etc/ssl/certs/ca-certificates.crt
 URL=https://127.0.0.1:8443/
 
 # diagnose NAME [VAR=value ...]: vantrel --json on URL into $BENCH/NAME.json,
-# its exit code into $BENCH/NAME.code.
+# its exit code into $BENCH/NAME.code. No runtime is on PATH: the platform's
+# store is the one row.
 diagnose() {
   name=$1
   shift
-  bench_vantrel HOME="$BENCH/home" "$@" -- "${URL}" --json >"$BENCH/$name.json"
+  bench_vantrel HOME="$BENCH/home" PATH="$BENCH/nobin" "$@" -- "${URL}" --json >"$BENCH/$name.json"
   echo $? >"$BENCH/$name.code"
 }
 # store NAME FILTER: the jq filter over the system-store row of NAME.

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "internal/base/errno_text.hpp"
+
 namespace vantrel::adapter::file {
 
 const base::Error ErrNotAnAppAlias =
@@ -81,15 +83,7 @@ base::Error TooLarge::AsError() const {
       *this);
 }
 
-std::string ErrnoText(int err) {
-  const char* desc = strerrordesc_np(err);
-  std::string text = desc != nullptr ? desc : fmt::format("errno {}", err);
-  // Keep acronyms ("RPC struct is bad") as they are; lower only a capital
-  // that starts an ordinary word.
-  if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'a' && text[1] <= 'z')
-    text[0] += 'a' - 'A';
-  return text;
-}
+std::string ErrnoText(int err) { return base::ErrnoText(err); }
 
 base::Error PathError::AsError() const {
   return base::Error::Typed(fmt::format("{} {}: {}", Op, Path, ErrnoText(Errno)), *this);

@@ -1,5 +1,6 @@
 #include "internal/adapter/file/stream.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,12 @@ class FdReader final : public Stream {
       if (n >= 0) return {static_cast<std::size_t>(n), {}};
       if (errno != EINTR) return {0, PathError{"read", path_, errno}.AsError()};
     }
+  }
+
+  std::optional<std::size_t> SizeHint() const override {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::size_t>(st.st_size);
   }
 
   base::Error Close() override {
@@ -55,6 +62,12 @@ class CappedReader final : public Stream {
     return {r.count > past ? r.count - past : 0, TooLarge{path_, limit_}.AsError()};
   }
 
+  std::optional<std::size_t> SizeHint() const override {
+    const auto inner = inner_->SizeHint();
+    if (!inner) return std::nullopt;
+    return std::min(*inner, static_cast<std::size_t>(limit_) + 1);
+  }
+
   base::Error Close() override { return inner_->Close(); }
 
  private:
@@ -70,12 +83,22 @@ base::Result<std::string> ReadAll(Stream& stream) {
   return ReadUpTo(stream, std::string::npos);
 }
 
+// Reads land in the string itself, sized once by the stream's hint and
+// otherwise asking for as much as is already held, so a large file costs a
+// few reads and no copying between buffers.
 base::Result<std::string> ReadUpTo(Stream& stream, std::size_t most) {
   std::string out;
-  char buf[64 * 1024];
+  if (const auto hint = stream.SizeHint(); hint && most > 0) out.reserve(std::min(*hint, most - 1) + 1);
   while (out.size() < most) {
-    ReadResult r = stream.Read(std::span<char>(buf, std::min(sizeof buf, most - out.size())));
-    out.append(buf, r.count);
+    const std::size_t had = out.size();
+    std::size_t want = out.capacity() - had;
+    if (want == 0) want = std::max<std::size_t>(64 * 1024, had);
+    want = std::min(want, most - had);
+    ReadResult r;
+    out.resize_and_overwrite(had + want, [&](char* p, std::size_t) {
+      r = stream.Read(std::span<char>(p + had, want));
+      return had + r.count;
+    });
     if (r.err) return base::Fail(r.err);
     if (r.count == 0) break;
   }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -22,6 +23,9 @@ class Stream {
   virtual ~Stream() = default;
   // Up to buf.size() bytes. A count of 0 without an error is the end.
   virtual ReadResult Read(std::span<char> buf) = 0;
+  // How many bytes the stream expects to deliver, when it can tell (a
+  // regular file's size): a reader sizes its buffer once by it. Only a hint.
+  virtual std::optional<std::size_t> SizeHint() const { return std::nullopt; }
   // Releases the stream; later reads fail. Destruction closes too.
   virtual base::Error Close() = 0;
 };

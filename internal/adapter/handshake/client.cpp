@@ -10,6 +10,7 @@
 
 #include "internal/adapter/dial/wait.hpp"
 #include "internal/base/ip.hpp"
+#include "internal/base/utf8.hpp"
 #include "internal/tool/certfacts/openssl.hpp"
 
 namespace vantrel::adapter::handshake {
@@ -176,9 +177,7 @@ base::Result<Negotiated> Negotiate(const base::Context& ctx, SSL_CTX* tls, int f
 std::string Bounded(std::string text) {
   constexpr std::size_t kMost = 240;
   if (text.size() <= kMost) return text;
-  std::size_t cut = kMost;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  text.resize(cut);
+  text.resize(base::CutAt(text, kMost).size());
   return text + "...";
 }
 

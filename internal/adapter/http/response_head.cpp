@@ -87,6 +87,12 @@ base::Result<ResponseHead> ParseResponseHead(std::string_view head) {
 
 base::Result<ResponseHead> ReadResponseHead(const base::Context& ctx, dial::Stream& stream,
                                             std::size_t limit) {
+  std::string dropped;
+  return ReadResponseHead(ctx, stream, limit, dropped);
+}
+
+base::Result<ResponseHead> ReadResponseHead(const base::Context& ctx, dial::Stream& stream,
+                                            std::size_t limit, std::string& rest) {
   std::string bytes;
   std::array<char, kReadBuffer> buffer{};
   while (bytes.size() < limit) {
@@ -100,6 +106,7 @@ base::Result<ResponseHead> ReadResponseHead(const base::Context& ctx, dial::Stre
     bytes.append(buffer.data(), *n);
     if (const std::size_t end = headEnd(std::string_view(bytes).substr(from));
         end != std::string_view::npos) {
+      rest = bytes.substr(from + end);
       return ParseResponseHead(std::string_view(bytes).substr(0, from + end));
     }
   }

@@ -38,5 +38,9 @@ base::Result<ResponseHead> ParseResponseHead(std::string_view head);
 // past the head are dropped.
 base::Result<ResponseHead> ReadResponseHead(const base::Context& ctx, dial::Stream& stream,
                                             std::size_t limit = kMaxHead);
+// As above, keeping in `rest` the bytes that arrived after the head: the
+// start of the body.
+base::Result<ResponseHead> ReadResponseHead(const base::Context& ctx, dial::Stream& stream,
+                                            std::size_t limit, std::string& rest);
 
 }  // namespace vantrel::adapter::http

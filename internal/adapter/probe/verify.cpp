@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <optional>
 
 #include <fmt/format.h>
-#include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
 
+#include "internal/adapter/probe/chains.hpp"
 #include "internal/adapter/probe/names.hpp"
+#include "internal/adapter/probe/verifier.hpp"
 #include "internal/base/error.hpp"
 #include "internal/tool/certfacts/fingerprint.hpp"
 #include "internal/tool/certfacts/openssl.hpp"
@@ -23,36 +23,8 @@ using core::report::TrustFailure;
 using core::report::TrustStore;
 using core::trust::kCertificateLibrary;
 
-struct Free {
-  void operator()(X509_STORE* p) const { X509_STORE_free(p); }
-  void operator()(X509_STORE_CTX* p) const { X509_STORE_CTX_free(p); }
-  void operator()(STACK_OF(X509) * p) const { sk_X509_pop_free(p, X509_free); }
-};
-using StorePtr = std::unique_ptr<X509_STORE, Free>;
-using StoreContextPtr = std::unique_ptr<X509_STORE_CTX, Free>;
-using StackPtr = std::unique_ptr<STACK_OF(X509), Free>;
-
-// One whole DER certificate as OpenSSL reads it; nothing may follow it.
-base::Result<certfacts::X509Ptr> Parse(const Der& der) {
-  certfacts::StartOpenSSL();
-  const unsigned char* p = der.data();
-  certfacts::X509Ptr cert(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
-  if (!cert) return base::Fail(base::Error::New(certfacts::TakeOpenSSLError()));
-  if (p != der.data() + der.size()) {
-    return base::Fail(base::Errorf("{} bytes follow the certificate", der.data() + der.size() - p));
-  }
-  return cert;
-}
-
-// A store certificate OpenSSL could not parse, and whose it is.
-struct UnreadSubject {
-  std::string name;
-  bool known = false;
-  std::string why;
-};
-
 struct Pools {
-  std::vector<certfacts::X509Ptr> roots, intermediates;
+  std::vector<X509Ptr> roots, intermediates;
   std::vector<Der> stored;  // every store certificate that parsed
   std::vector<UnreadSubject> unread;
 };
@@ -90,41 +62,6 @@ TrustFailure Classify(int error) {
     default:
       return TrustFailure::Other;
   }
-}
-
-StackPtr StackOf(const std::vector<certfacts::X509Ptr>& certs) {
-  StackPtr stack(sk_X509_new_null());
-  for (const auto& c : certs) {
-    X509_up_ref(c.get());
-    sk_X509_push(stack.get(), c.get());
-  }
-  return stack;
-}
-
-// A fresh store holding only the given roots (never the default paths), so
-// nothing of this machine's configuration enters the judgement; anchors
-// need not be self-signed; server purpose, no host name, and the
-// authentication level Debian's OpenSSL programs run at.
-std::optional<int> Judge(const std::vector<certfacts::X509Ptr>& roots, X509* leaf,
-                         STACK_OF(X509) * intermediates, base::Instant now) {
-  StorePtr store(X509_STORE_new());
-  StoreContextPtr ctx(X509_STORE_CTX_new());
-  if (!store || !ctx) return X509_V_ERR_OUT_OF_MEM;
-  for (const auto& root : roots) X509_STORE_add_cert(store.get(), root.get());
-  if (X509_STORE_CTX_init(ctx.get(), store.get(), leaf, intermediates) != 1) {
-    certfacts::TakeOpenSSLError();
-    return X509_V_ERR_UNSPECIFIED;
-  }
-  X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx.get());
-  X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN);
-  X509_VERIFY_PARAM_set_time(param, static_cast<time_t>(now.Unix()));
-  X509_VERIFY_PARAM_set_auth_level(param, 2);
-  X509_STORE_CTX_set_purpose(ctx.get(), X509_PURPOSE_SSL_SERVER);
-  const int verdict = X509_verify_cert(ctx.get());
-  certfacts::TakeOpenSSLError();
-  if (verdict == 1) return std::nullopt;
-  const int error = X509_STORE_CTX_get_error(ctx.get());
-  return error != X509_V_OK ? error : X509_V_ERR_UNSPECIFIED;
 }
 
 bool CarriesRefusedKey(const Der& der, const RefusedKeys& refused) {
@@ -178,14 +115,13 @@ std::optional<std::set<std::string>> IssuerNames(const core::trust::Chain& chain
   return reached;
 }
 
-// A store certificate OpenSSL cannot parse may still be read by the judged
-// runtime and end the chain: a refusal is not final while one could stand
-// on the path.
-void WeighUnread(TrustStore& row, const Pools& pools, const core::trust::Chain& chain) {
-  const auto reached = IssuerNames(chain, pools.stored);
+}  // namespace
+
+void WeighUnread(TrustStore& row, const Judged& judged, const core::trust::Chain& chain) {
+  const auto reached = IssuerNames(chain, judged.stored);
   int count = 0;
   std::string first;
-  for (const UnreadSubject& u : pools.unread) {
+  for (const UnreadSubject& u : judged.unread) {
     if (reached && u.known && !reached->contains(u.name)) continue;
     if (count++ == 0) first = u.why;
   }
@@ -197,8 +133,6 @@ void WeighUnread(TrustStore& row, const Pools& pools, const core::trust::Chain& 
       "this store holds {} certificate(s) the {} could not read (the first: {}), which the program judged here may read and end the chain at, so whether it accepts this chain cannot be told",
       count, kCertificateLibrary, first));
 }
-
-}  // namespace
 
 const RefusedKeys& VerifierRefuses() {
   static const RefusedKeys none;
@@ -230,44 +164,62 @@ bool SelfSigned(const Der& certificate) {
   return verified;
 }
 
-void VerifyWith(TrustStore& row, const std::vector<Der>& blocks, const core::trust::Chain& chain,
-                base::Instant now, bool selfSignedOnly, const RefusedKeys& refused) {
+namespace {
+
+// Judging proper; the chains are looked for only when asked and the row
+// ends trusted.
+Judged JudgeRow(TrustStore& row, const std::vector<Der>& blocks, const core::trust::Chain& chain,
+                base::Instant now, bool selfSignedOnly, const RefusedKeys& refused, bool buildChains) {
   Pools pools = AnchorsIn(blocks, selfSignedOnly);
+  Judged judged{{}, pools.stored, pools.unread};
   row.TrustAnchorCount = static_cast<std::int64_t>(pools.roots.size());
   if (pools.roots.empty()) {
     row.NotAssessed = selfSignedOnly
                           ? "the store holds no self-signed certificate this program could read, and only one of those ends a chain for this runtime"
                           : "the store holds no certificate this program could read";
-    return;
+    return judged;
   }
   if (chain.empty()) {
     row.NotAssessed = "no chain was presented, so this store had nothing to judge";
     row.TrustAnchorCount = 0;
-    return;
+    return judged;
   }
   auto leaf = Parse(chain.front());
   if (!leaf) {
     row.NotAssessed = fmt::format("the presented leaf could not be parsed: {}", leaf.error());
     row.TrustAnchorCount = 0;
-    return;
+    return judged;
   }
   // A presented certificate that does not parse is simply not offered.
-  StackPtr intermediates = StackOf(pools.intermediates);
   for (std::size_t i = 1; i < chain.size(); ++i) {
-    if (auto cert = Parse(chain[i])) sk_X509_push(intermediates.get(), cert->release());
+    if (auto cert = Parse(chain[i])) pools.intermediates.push_back(std::move(*cert));
   }
-  const std::optional<int> refusal = Judge(pools.roots, leaf->get(), intermediates.get(), now);
+  const std::optional<int> refusal = Judge(pools.roots, leaf->get(), StackOf(pools.intermediates).get(), now);
   const TrustFailure failure = refusal ? Classify(*refusal) : TrustFailure{};
   if (failure == TrustFailure::Other && AnyRefusedKey(pools, chain, refused)) {
     Undetermined(row, fmt::format(
         "the chain or this store holds a certificate whose key the {} refuses in every chain {}, which the program judged here may not, so whether it accepts this chain cannot be told",
         kCertificateLibrary, refused.since));
-    return;
+    return judged;
   }
   row.TrustsPresentedChain = !refusal.has_value();
   row.TrustFailure = failure;
   row.UnreadableCount = static_cast<std::int64_t>(pools.unread.size());
-  if (refusal && !pools.unread.empty()) WeighUnread(row, pools, chain);
+  if (refusal && !pools.unread.empty()) WeighUnread(row, judged, chain);
+  if (!refusal && buildChains) judged.built = EveryChain(leaf->get(), pools.roots, pools.intermediates, now);
+  return judged;
+}
+
+}  // namespace
+
+void VerifyWith(TrustStore& row, const std::vector<Der>& blocks, const core::trust::Chain& chain,
+                base::Instant now, bool selfSignedOnly, const RefusedKeys& refused) {
+  JudgeRow(row, blocks, chain, now, selfSignedOnly, refused, false);
+}
+
+Judged VerifyKeeping(TrustStore& row, std::string_view anchorsPEM, const core::trust::Chain& chain,
+                     base::Instant now, bool selfSignedOnly) {
+  return JudgeRow(row, certfacts::CertificateBlocks(anchorsPEM), chain, now, selfSignedOnly, VerifierRefuses(), true);
 }
 
 void VerifyBlocks(TrustStore& row, const std::vector<Der>& anchors, const core::trust::Chain& chain,

@@ -46,6 +46,31 @@ void VerifyWith(core::report::TrustStore& row, const std::vector<Der>& anchors,
                 const core::trust::Chain& chain, base::Instant now, bool selfSignedOnly,
                 const RefusedKeys& refused);
 
+// A store certificate OpenSSL could not parse, and whose it is: its folded
+// subject read by hand, when that could be read.
+struct UnreadSubject {
+  std::string name;
+  bool known = false;
+  std::string why;
+};
+
+// What judging found beside the verdict, for a caller that looks further.
+struct Judged {
+  std::vector<std::vector<Der>> built;  // every chain, leaf to anchor; only when trusted
+  std::vector<Der> stored;              // the store certificates that parsed
+  std::vector<UnreadSubject> unread;
+};
+
+// Verify, or VerifySelfSignedAnchors when selfSignedOnly, keeping what was
+// found.
+Judged VerifyKeeping(core::report::TrustStore& row, std::string_view anchorsPEM,
+                     const core::trust::Chain& chain, base::Instant now, bool selfSignedOnly);
+
+// A refusal beside store certificates OpenSSL could not read stays only
+// when none of them could stand on the path; otherwise the row is left
+// undetermined.
+void WeighUnread(core::report::TrustStore& row, const Judged& judged, const core::trust::Chain& chain);
+
 // No verdict, and the sentence why: every verdict field cleared.
 void Undetermined(core::report::TrustStore& row, std::string sentence);
 

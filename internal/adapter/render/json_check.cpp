@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <set>
+#include <iterator>
 
 #include "internal/adapter/render/json_schema.hpp"
 #include "internal/base/quote.hpp"
@@ -12,11 +12,36 @@ namespace {
 using tool::jsontext::Value;
 namespace jsontext = tool::jsontext;
 
-std::string PlaceOf(const std::string& path) { return path.empty() ? "the document" : path; }
+// The way from the document to a value, made into words only for a problem:
+// a valid document, the common case, never spells one out.
+class Path {
+ public:
+  void Member(std::string_view name) { steps_.push_back({name, 0}); }
+  void Index(std::size_t i) { steps_.push_back({{}, i}); }
+  void Up() { steps_.pop_back(); }
 
-std::string MemberPath(const std::string& path, std::string_view name) {
-  return path.empty() ? std::string(name) : path + "." + std::string(name);
-}
+  // "tool.name", "layers[2].findings[0]"; "the document" for the top.
+  std::string Place() const {
+    if (steps_.empty()) return "the document";
+    std::string text;
+    for (const Step& s : steps_) {
+      if (s.name.data() == nullptr) {
+        fmt::format_to(std::back_inserter(text), "[{}]", s.index);
+        continue;
+      }
+      if (!text.empty()) text += '.';
+      text += s.name;
+    }
+    return text;
+  }
+
+ private:
+  struct Step {
+    std::string_view name;  // null for an element of an array
+    std::size_t index;
+  };
+  std::vector<Step> steps_;
+};
 
 bool Matches(jsontext::Kind found, Kind declared) {
   switch (declared) {
@@ -37,21 +62,23 @@ bool Matches(jsontext::Kind found, Kind declared) {
 // of the wrong kind is not looked into.
 class Checker {
  public:
-  void Check(const Value& v, const Node& node, const std::string& path) {
+  void Check(const Value& v, const Node& node) {
     if (v.Kind == jsontext::Kind::Null) {
       if (!node.Nullable)
-        Add(fmt::format("{} is null and the schema does not allow that", PlaceOf(path)));
+        Add(fmt::format("{} is null and the schema does not allow that", path_.Place()));
       return;
     }
     if (!Matches(v.Kind, node.Kind)) {
-      Add(fmt::format("{} is {}, the schema declares {}", PlaceOf(path),
+      Add(fmt::format("{} is {}, the schema declares {}", path_.Place(),
                       jsontext::Described(v.Kind), String(node.Kind)));
       return;
     }
-    if (node.Kind == Kind::Object) CheckObject(v, node, path);
+    if (node.Kind == Kind::Object) CheckObject(v, node);
     if (node.Kind == Kind::Array && !node.Item.empty()) {
       for (std::size_t i = 0; i < v.Items.size(); ++i) {
-        Check(v.Items[i], node.Item.front(), fmt::format("{}[{}]", path, i));
+        path_.Index(i);
+        Check(v.Items[i], node.Item.front());
+        path_.Up();
       }
     }
   }
@@ -59,27 +86,38 @@ class Checker {
   std::vector<std::string> Problems() && { return std::move(problems_); }
 
  private:
-  void CheckObject(const Value& v, const Node& node, const std::string& path) {
+  void CheckObject(const Value& v, const Node& node) {
     for (const auto& [name, field] : node.Fields) {
       if (const Value* member = v.Get(name)) {
-        Check(*member, field, MemberPath(path, name));
+        path_.Member(name);
+        Check(*member, field);
+        path_.Up();
       } else {
-        Add(fmt::format("{} has no {}, which the schema declares", PlaceOf(path),
+        Add(fmt::format("{} has no {}, which the schema declares", path_.Place(),
                         base::Quote(name)));
       }
     }
-    std::set<std::string_view> seen;  // a repeated name is one member
-    for (const auto& member : v.Members) {
-      if (node.Field(member.Name) || !seen.insert(member.Name).second) continue;
+    for (std::size_t i = 0; i < v.Members.size(); ++i) {
+      const std::string& name = v.Members[i].Name;
+      if (node.Field(name) || GivenBefore(v, i)) continue;  // a repeated name is one member
       Add(fmt::format(
           "{} carries {}, which the schema does not declare - a field nobody declared is a field "
           "nobody versioned",
-          PlaceOf(path), base::Quote(member.Name)));
+          path_.Place(), base::Quote(name)));
     }
+  }
+
+  // Asked only of undeclared names, which a valid document has none of.
+  static bool GivenBefore(const Value& object, std::size_t i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (object.Members[j].Name == object.Members[i].Name) return true;
+    }
+    return false;
   }
 
   void Add(std::string problem) { problems_.push_back(std::move(problem)); }
 
+  Path path_;
   std::vector<std::string> problems_;
 };
 
@@ -101,7 +139,7 @@ base::Error ValidateDocument(std::string_view document) {
 
 base::Error ValidateValue(const Value& document, std::span<const jsontext::Duplicate> repeated) {
   Checker checker;
-  checker.Check(document, Schema(), "");
+  checker.Check(document, Schema());
   std::vector<std::string> problems = std::move(checker).Problems();
   // vantrel writes every name once, so a document that repeats one was
   // written by something else, and only its last member would be read.

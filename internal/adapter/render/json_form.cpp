@@ -91,14 +91,20 @@ void DecodeSafely(Value& v) {
 
 }  // namespace
 
-base::Result<std::string> Encode(const report::Report& report) {
+Value Document(const report::Report& report) {
   Value document = DocumentFor(report);
   DecodeSafely(document);
+  return document;
+}
+
+base::Result<std::string> Write(const Value& document) {
   auto text =
       jsontext::Encode(document, {.escaping = jsontext::Escaping::HTMLSafe, .indent = true});
   if (!text) return text;
   *text += '\n';
   return text;
 }
+
+base::Result<std::string> Encode(const report::Report& report) { return Write(Document(report)); }
 
 }  // namespace vantrel::adapter::render

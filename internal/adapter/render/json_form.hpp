@@ -7,12 +7,21 @@
 
 #include "internal/base/error.hpp"
 #include "internal/core/report/report.hpp"
+#include "internal/tool/jsontext/value.hpp"
 
 namespace vantrel::adapter::render {
 
-// The document: two-space indentation, HTML-safe escapes, one final line
-// feed. Texts that are not valid UTF-8 are repaired (\xNN per broken byte);
-// nothing else is changed. Only the serialiser can fail.
+// The document as a value, before it is written: what a check compares
+// or shape-checks, so that nothing written has to be read back. Texts that
+// are not valid UTF-8 are repaired (\xNN per broken byte); nothing else is
+// changed.
+tool::jsontext::Value Document(const core::report::Report& report);
+
+// A document made by Document, written: two-space indentation, HTML-safe
+// escapes, one final line feed. Only the serialiser can fail.
+base::Result<std::string> Write(const tool::jsontext::Value& document);
+
+// Write(Document(report)).
 base::Result<std::string> Encode(const core::report::Report& report);
 
 }  // namespace vantrel::adapter::render

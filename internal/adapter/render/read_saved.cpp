@@ -114,14 +114,11 @@ std::string FirstDifference(const std::string& path, const Value& saved, const V
   return saved.Kind == written.Kind && saved.Text == written.Text ? std::string() : place;
 }
 
-base::Error WritesBackTheSame(const Value& saved, const report::Report& r) {
-  auto written = Encode(r);
-  if (!written)
-    return base::Wrapf(written.error(), "it could not be written again: {}", written.error());
-  auto again = jsontext::Parse(*written);
-  if (!again)
-    return base::Wrapf(again.error(), "it could not be read again once written: {}", again.error());
-  const std::string place = FirstDifference("", saved, again->Value);
+// The document this program would write, compared as values with the saved
+// one: nothing is written and read back to find out.
+base::Error WritesBackTheSame(const Value& saved, const Value& written) {
+  if (saved == written) return {};
+  const std::string place = FirstDifference("", saved, written);
   if (place.empty()) return {};
   return base::Errorf(
       "{} holds a value vantrel would write differently, so it is not a document vantrel wrote",
@@ -146,6 +143,12 @@ base::Error FewOf(const base::Error& err) {
 }
 
 base::Result<report::Report> Decode(std::string_view document) {
+  auto reread = ReadBack(document);
+  if (!reread) return base::Fail(reread.error());
+  return std::move(reread->Report);
+}
+
+base::Result<Reread> ReadBack(std::string_view document) {
   auto text = AsText(document);
   if (!text) return base::Fail(text.error());
   auto parsed = SameSchema(*text);
@@ -167,8 +170,9 @@ base::Result<report::Report> Decode(std::string_view document) {
   if (base::Error broken = report::Validate(c.Report)) {
     return base::Fail(Listing("it breaks the rules every report keeps", broken));
   }
-  if (base::Error differs = WritesBackTheSame(saved, c.Report)) return base::Fail(differs);
-  return std::move(c.Report);
+  Value written = Document(c.Report);
+  if (base::Error differs = WritesBackTheSame(saved, written)) return base::Fail(differs);
+  return {{std::move(c.Report), std::move(written)}};
 }
 
 }  // namespace vantrel::adapter::render

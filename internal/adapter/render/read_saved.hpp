@@ -7,6 +7,7 @@
 
 #include "internal/base/error.hpp"
 #include "internal/core/report/report.hpp"
+#include "internal/tool/jsontext/value.hpp"
 
 namespace vantrel::adapter::render {
 
@@ -14,6 +15,14 @@ namespace vantrel::adapter::render {
 // "it" (the caller puts the file's name before it); fragments that list
 // problems show at most five, then "and N more".
 base::Result<core::report::Report> Decode(std::string_view document);
+
+// As Decode, with the document this program writes for the report, which
+// the check found equal to the saved one: the JSON form writes it as it is.
+struct Reread {
+  core::report::Report Report;
+  tool::jsontext::Value Document;
+};
+base::Result<Reread> ReadBack(std::string_view document);
 
 // An error joining six or more problems becomes the first five and a line
 // counting the rest; any other error is returned as it is.

@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -19,12 +20,29 @@ using jsontext::Value;
 
 const Value kNull{};
 
+// Converts to what `make` returns, so emplace_back builds the element in
+// place: a finding is large, and moving each one into its list costs as
+// much as reading it.
+template <class F>
+struct InPlace {
+  F make;
+  operator std::invoke_result_t<F>() const { return make(); }  // NOLINT: implicit on purpose
+};
+template <class F>
+InPlace(F) -> InPlace<F>;
+
 // One object of the document at its path; every member read through it
 // converts as the document's table says, and a member the object lacks
-// reads as null.
+// reads as null. The path is spelled out only for a problem, from the
+// fields of the objects around this one, which outlive it.
 class Fields {
  public:
-  Fields(const Value& v, std::string path, Conversion& c) : v_(v), path_(std::move(path)), c_(c) {}
+  // The document's top level.
+  Fields(const Value& v, Conversion& c) : v_(v), c_(c) {}
+  // Member `name` of `outer`, or element `index` of that member.
+  Fields(const Value& v, const Fields& outer, std::string_view name,
+         std::optional<std::size_t> index = std::nullopt)
+      : v_(v), outer_(&outer), name_(name), index_(index), c_(outer.c_) {}
 
   const Value& Raw(std::string_view name) const {
     const Value* m = v_.Get(name);
@@ -33,9 +51,12 @@ class Fields {
   bool IsNull(std::string_view name) const { return Raw(name).Kind == jsontext::Kind::Null; }
   // The top level's members are named without a leading full stop.
   std::string Path(std::string_view name) const {
-    return path_.empty() ? std::string(name) : path_ + "." + std::string(name);
+    std::string path = Place();
+    if (!path.empty()) path += '.';
+    path += name;
+    return path;
   }
-  Fields Object(std::string_view name) const { return Fields(Raw(name), Path(name), c_); }
+  Fields Object(std::string_view name) const { return Fields(Raw(name), *this, name); }
 
   // A text; null reads as the empty text.
   std::string Text(std::string_view name) const {
@@ -64,10 +85,10 @@ class Fields {
 
   // A list of texts; null reads as no list.
   report::OptionalList<std::string> Texts(std::string_view name) const {
-    return List<std::string>(name, [](const Value& item, const std::string&) { return item.Text; });
+    return List<std::string>(name, [](const Fields& item) { return item.v_.Text; });
   }
 
-  // Each element converted; null reads as no list.
+  // Each element converted from its own fields; null reads as no list.
   template <class T, class F>
   report::OptionalList<T> List(std::string_view name, F of) const {
     const Value& m = Raw(name);
@@ -75,7 +96,7 @@ class Fields {
     std::vector<T> out;
     out.reserve(m.Items.size());
     for (std::size_t i = 0; i < m.Items.size(); ++i) {
-      out.push_back(of(m.Items[i], fmt::format("{}[{}]", Path(name), i)));
+      out.emplace_back(InPlace{[&] { return of(Fields(m.Items[i], *this, name, i)); }});
     }
     return out;
   }
@@ -85,7 +106,7 @@ class Fields {
   auto Record(std::string_view name, F of) const
       -> std::optional<decltype(of(std::declval<Fields>()))> {
     if (IsNull(name)) return std::nullopt;
-    return of(Fields(Raw(name), Path(name), c_));
+    return of(Fields(Raw(name), *this, name));
   }
 
   // A time; a text that is not one is a problem.
@@ -98,7 +119,6 @@ class Fields {
   }
 
   void Problem(base::Error e) const { c_.Problems.push_back(std::move(e)); }
-  Conversion& conversion() const { return c_; }
 
  private:
   template <class T>
@@ -120,15 +140,20 @@ class Fields {
     return 0;
   }
 
+  // This object's own path: "" for the top level.
+  std::string Place() const {
+    if (!outer_) return {};
+    std::string path = outer_->Path(name_);
+    if (index_) fmt::format_to(std::back_inserter(path), "[{}]", *index_);
+    return path;
+  }
+
   const Value& v_;
-  std::string path_;
+  const Fields* outer_ = nullptr;
+  std::string_view name_;
+  std::optional<std::size_t> index_;
   Conversion& c_;
 };
-
-// Fields of an element of a list.
-Fields At(const Value& v, const std::string& path, const Fields& parent) {
-  return Fields(v, path, parent.conversion());
-}
 
 report::EnvironmentVariable EnvironmentVariableFrom(const Fields& f) {
   return {.Name = f.Text("name"),
@@ -171,8 +196,7 @@ report::TLSHandshake TLSHandshakeFrom(const Fields& f) {
                          .ChainComplete = f.Bool("chain_complete"),
                          .MatchesFirstAddress = f.Answer("matches_first_address"),
                          .NameCovered = f.Answer("name_covered")};
-  b.Chain = f.List<report::Certificate>("chain", [&](const Value& v, const std::string& path) {
-    const Fields c = At(v, path, f);
+  b.Chain = f.List<report::Certificate>("chain", [](const Fields& c) {
     report::Certificate cert{
         .Subject = c.Text("subject"), .Issuer = c.Text("issuer"), .DNSNames = c.Texts("dns_names")};
     cert.NotBefore = c.Time("not_before");
@@ -239,8 +263,7 @@ report::PACDirective DirectiveFrom(const Fields& d) {
 // A list of records, each converted by `of` from its own fields.
 template <class T>
 report::OptionalList<T> Records(const Fields& f, std::string_view name, T (*of)(const Fields&)) {
-  return f.List<T>(name,
-                   [&](const Value& v, const std::string& path) { return of(At(v, path, f)); });
+  return f.List<T>(name, of);
 }
 
 report::ProxyStack ProxyStackFrom(const Fields& f) {
@@ -360,7 +383,7 @@ report::Run RunFrom(const Fields& f) {
 
 Conversion ReportFrom(const Value& document) {
   Conversion c;
-  const Fields top(document, "", c);
+  const Fields top(document, c);
   const Fields tool = top.Object("tool");
   const Fields verdict = top.Object("verdict");
   report::Report& r = c.Report;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "internal/adapter/pac/fetch.hpp"
 #include "internal/app/cli/options.hpp"
 #include "internal/base/parse_float.hpp"
 #include "internal/base/quote.hpp"
@@ -136,6 +137,11 @@ std::optional<Fault> Options::CheckPACScript() const {
   if (pacURLSet && pacURL.empty()) {
     return ConfigFault(
         "--pac-url was given no address. Leave it out to read only what this machine names");
+  }
+  if (pacURL.empty()) return std::nullopt;
+  if (auto place = adapter::pac::Target(pacURL); !place) {
+    return ConfigFault("--pac-url was given an address vantrel cannot fetch a script from: {}",
+                       place.error());
   }
   return std::nullopt;
 }

@@ -18,18 +18,16 @@ Fault RuntimeFault(std::string message) {
   return Fault{core::exitcode::Code::Runtime, std::move(message)};
 }
 
+// The shape check runs on the value about to be written, so the bytes are
+// made once and never read back.
 std::expected<std::string, Fault> EncodeJSON(const core::report::Report& report) {
-  auto bytes = adapter::render::Encode(report);
-  if (!bytes) {
-    return std::unexpected(
-        RuntimeFault(fmt::format("the report could not be encoded: {}", bytes.error().Message())));
-  }
-  if (base::Error problems = adapter::render::ValidateDocument(*bytes)) {
+  const tool::jsontext::Value document = adapter::render::Document(report);
+  if (base::Error problems = adapter::render::ValidateValue(document)) {
     return std::unexpected(RuntimeFault(fmt::format(
         "the encoded report does not match its declared schema and was not printed:\n{}",
         problems.Message())));
   }
-  return *bytes;
+  return WriteDocument(document);
 }
 
 std::unique_ptr<adapter::render::Renderer> FormFor(const Options& options, const Environment& env) {
@@ -41,6 +39,15 @@ std::unique_ptr<adapter::render::Renderer> FormFor(const Options& options, const
 }
 
 }  // namespace
+
+std::expected<std::string, Fault> WriteDocument(const tool::jsontext::Value& document) {
+  auto bytes = adapter::render::Write(document);
+  if (!bytes) {
+    return std::unexpected(
+        RuntimeFault(fmt::format("the report could not be encoded: {}", bytes.error().Message())));
+  }
+  return std::move(*bytes);
+}
 
 std::expected<std::string, Fault> RenderReport(const Options& options, const Environment& env,
                                                const core::report::Report& report) {

@@ -9,12 +9,16 @@
 #include "internal/app/cli/fault.hpp"
 #include "internal/app/cli/options.hpp"
 #include "internal/core/report/report.hpp"
+#include "internal/tool/jsontext/value.hpp"
 
 namespace vantrel::app::cli {
 
 // The whole document; a JSON document is checked against its schema first.
 std::expected<std::string, Fault> RenderReport(const Options& options, const Environment& env,
                                                const core::report::Report& report);
+
+// A JSON document already checked, written.
+std::expected<std::string, Fault> WriteDocument(const tool::jsontext::Value& document);
 
 // To standard output, or atomically to the --out file with a line on
 // standard error saying so.

@@ -57,7 +57,7 @@ core::exitcode::Code Diagnose(const base::Context& ctx, const Options& options,
   core::redact::Redaction redaction =
       RedactionFor(options.redact, wire, target->typed, listing.nameservers);
   auto shown = redaction.Target(target->typed.String());
-  AllowedSet allowed = AllowedTargets(wire, listing.nameservers);
+  AllowedSet allowed = AllowedTargets(wire, options.pacURL, listing.nameservers);
 
   run::Wiring wiring{
       .Environment = env.lookupEnv,
@@ -67,6 +67,7 @@ core::exitcode::Code Diagnose(const base::Context& ctx, const Options& options,
       .Handshake = HandshakeInput(options, wire, allowed, env),
       .Trust = TrustInput(options, wire, env),
       .Authorise = AddressAuthoriser(wire, allowed),
+      .AuthoriseScripts = ScriptAuthoriser(allowed),
       .AuthoriseProxies = ProxyAuthoriser(allowed),
   };
   auto report =

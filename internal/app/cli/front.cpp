@@ -4,6 +4,7 @@
 
 #include "internal/adapter/dns/target.hpp"
 #include "internal/adapter/file/errors.hpp"
+#include "internal/adapter/pac/fetch.hpp"
 #include "internal/adapter/tcp/tcp.hpp"
 #include "internal/base/ip.hpp"
 #include "internal/core/redact/sensitive.hpp"
@@ -45,7 +46,8 @@ core::redact::Redaction RedactionFor(bool redactNames, const base::URL& wire,
       std::move(names));
 }
 
-AllowedSet AllowedTargets(const base::URL& wire, const adapter::dns::Nameservers& listing) {
+AllowedSet AllowedTargets(const base::URL& wire, std::string_view pacURL,
+                          const adapter::dns::Nameservers& listing) {
   auto allowed = std::make_shared<core::allowed::Targets>(core::allowed::New());
   // A colon with no port after it writes no port.
   std::string_view place = wire.host;
@@ -59,6 +61,7 @@ AllowedSet AllowedTargets(const base::URL& wire, const adapter::dns::Nameservers
     (void)allowed->Allow(*target, core::allowed::Reason::Resolver);
     (void)allowed->Allow(adapter::dns::RawTarget(resolver), core::allowed::Reason::Resolver);
   }
+  if (!pacURL.empty()) ScriptAuthoriser(allowed)({std::string(pacURL)});
   if (listing.Known.empty()) {
     for (const std::string& fallback : adapter::dns::PlatformFallbackResolvers()) {
       (void)allowed->Allow(fallback, core::allowed::Reason::Resolver);
@@ -75,6 +78,16 @@ run::Authoriser AddressAuthoriser(const base::URL& wire, AllowedSet allowed) {
       auto place = adapter::tcp::Target(address, port);
       if (!place) continue;
       (void)allowed->Allow(*place, core::allowed::Reason::ResolvedAddress);
+    }
+  };
+}
+
+run::Authoriser ScriptAuthoriser(AllowedSet allowed) {
+  return [allowed](const std::vector<std::string>& urls) {
+    for (const std::string& url : urls) {
+      auto place = adapter::pac::Target(url);
+      if (!place) continue;
+      (void)allowed->Allow(*place, core::allowed::Reason::PACFile);
     }
   };
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "internal/adapter/dns/nameservers.hpp"
@@ -31,13 +32,15 @@ core::redact::Redaction RedactionFor(bool redactNames, const base::URL& wire,
                                      const adapter::dns::Nameservers& listing);
 
 // The places the run may reach before any layer has discovered more: the
-// target and the machine's resolvers (the loopback fallbacks when it knows
-// none).
-AllowedSet AllowedTargets(const base::URL& wire, const adapter::dns::Nameservers& listing);
+// target, the machine's resolvers (the loopback fallbacks when it knows
+// none) and the place of the --pac-url script when one was given.
+AllowedSet AllowedTargets(const base::URL& wire, std::string_view pacURL,
+                          const adapter::dns::Nameservers& listing);
 
 // Each adds what a layer discovered, as the guard spells it; a place the
 // set refuses is simply not allowed.
 run::Authoriser AddressAuthoriser(const base::URL& wire, AllowedSet allowed);
+run::Authoriser ScriptAuthoriser(AllowedSet allowed);
 run::Authoriser ProxyAuthoriser(AllowedSet allowed);
 
 // The written port, else 80 for http and 443 for any other scheme.

@@ -38,7 +38,7 @@ TEST(RedactionFor, WithoutRedactOnlyCredentialsAreMasked) {
 
 TEST(AllowedTargets, HoldsTheTargetAsWrittenAndGrowsThroughTheAuthorisers) {
   auto urls = ReadTarget("https://Example.com:8443/x");
-  AllowedSet allowed = AllowedTargets(urls->wire, kOneResolver);
+  AllowedSet allowed = AllowedTargets(urls->wire, "", kOneResolver);
   EXPECT_EQ(allowed->Permits("example.com:8443").reason, Reason::Target);
   EXPECT_EQ(allowed->Len(), 2u);
 
@@ -51,11 +51,22 @@ TEST(AllowedTargets, HoldsTheTargetAsWrittenAndGrowsThroughTheAuthorisers) {
   EXPECT_EQ(allowed->Permits("proxy.example:3128").reason, Reason::Proxy);
 }
 
+TEST(AllowedTargets, HoldsTheScriptsPlaceAndGrowsByTheScriptsTheProxyLayerNames) {
+  auto urls = ReadTarget("https://example.com/");
+  AllowedSet allowed = AllowedTargets(urls->wire, "http://u:p@WPAD.example/proxy.pac", kOneResolver);
+  EXPECT_EQ(allowed->Permits("wpad.example:80").reason, Reason::PACFile);
+  EXPECT_EQ(allowed->Len(), 3u);
+
+  ScriptAuthoriser(allowed)({"https://[2001:db8::5]/p.pac", "ftp://files.example/p.pac", "http://h:0/"});
+  EXPECT_EQ(allowed->Permits("[2001:db8::5]:443").reason, Reason::PACFile);
+  EXPECT_EQ(allowed->Len(), 4u);
+}
+
 TEST(AllowedTargets, HoldsEveryKnownResolverInBothSpellings) {
   auto urls = ReadTarget("https://example.com/");
   adapter::dns::Nameservers listing{
       .ToAsk = {"10.0.0.1"}, .Known = {"10.0.0.1", "2001:DB8:0::53", "fe80::1%eth0", "192.0.2.1"}};
-  AllowedSet allowed = AllowedTargets(urls->wire, listing);
+  AllowedSet allowed = AllowedTargets(urls->wire, "", listing);
   for (const char* place : {"10.0.0.1:53", "[2001:db8::53]:53", "[2001:DB8:0::53]:53",
                             "[fe80::1%eth0]:53", "192.0.2.1:53"}) {
     EXPECT_EQ(allowed->Permits(place).reason, Reason::Resolver) << place;
@@ -66,7 +77,7 @@ TEST(AllowedTargets, HoldsEveryKnownResolverInBothSpellings) {
 
 TEST(AllowedTargets, WithNoKnownResolverTheLoopbackFallbacksAreAllowed) {
   auto urls = ReadTarget("https://example.com/");
-  AllowedSet allowed = AllowedTargets(urls->wire, {});
+  AllowedSet allowed = AllowedTargets(urls->wire, "", {});
   EXPECT_EQ(allowed->Permits("127.0.0.1:53").reason, Reason::Resolver);
   EXPECT_EQ(allowed->Permits("[::1]:53").reason, Reason::Resolver);
   EXPECT_EQ(allowed->Len(), 3u);
@@ -74,7 +85,7 @@ TEST(AllowedTargets, WithNoKnownResolverTheLoopbackFallbacksAreAllowed) {
 
 TEST(AllowedTargets, AnAddressAuthorisedWithoutAWrittenPortTakesTheDefault) {
   auto urls = ReadTarget("http://example.com/");
-  AllowedSet allowed = AllowedTargets(urls->wire, kOneResolver);
+  AllowedSet allowed = AllowedTargets(urls->wire, "", kOneResolver);
   EXPECT_TRUE(allowed->Permits("example.com").permitted);
   AddressAuthoriser(urls->wire, allowed)({"192.0.2.7"});
   EXPECT_TRUE(allowed->Permits("192.0.2.7:80").permitted);
@@ -84,7 +95,7 @@ TEST(AllowedTargets, AnEmptyPortIsNoWrittenPort) {
   for (const char* url : {"http://example.com:/", "http://[2001:db8::1]:/"}) {
     auto urls = ReadTarget(url);
     ASSERT_TRUE(urls.has_value()) << url;
-    AllowedSet allowed = AllowedTargets(urls->wire, kOneResolver);
+    AllowedSet allowed = AllowedTargets(urls->wire, "", kOneResolver);
     std::string host = urls->wire.Hostname();
     std::string place = host.find(':') == std::string::npos ? host : "[" + host + "]";
     EXPECT_TRUE(allowed->Permits(place).permitted) << url;

@@ -20,6 +20,7 @@
 #include "internal/adapter/tcp/tcp.hpp"
 #include "internal/app/cli/environment.hpp"
 #include "internal/app/cli/fault.hpp"
+#include "internal/app/cli/pac_evaluation.hpp"
 #include "internal/app/cli/trust_probes.hpp"
 #include "internal/app/cli/version.hpp"
 
@@ -123,10 +124,11 @@ Environment LiveEnvironment() {
   env.system = [](std::shared_ptr<const core::allowed::Targets>) { return adapter::dns::System(); };
   env.connect = [](AllowedSet allowed) { return adapter::tcp::Connect(adapter::dial::Permission(allowed)); };
   env.shake = [](AllowedSet allowed) { return adapter::handshake::Shake(adapter::dial::Permission(allowed)); };
+  env.evaluateScript = EvaluateScript;
   env.challengeProxy = [](AllowedSet allowed, base::Duration perProxy) {
     return adapter::proxyauth::Ask(adapter::dial::Permission(allowed), perProxy);
   };
-  env.trustProbes = LiveTrustProbes;
+  env.trustProbes = [](bool addressed) { return LiveTrustProbes(addressed, HomeDirectory()); };
   return env;
 }
 

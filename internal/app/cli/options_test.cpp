@@ -107,6 +107,12 @@ TEST(Parse, Refusals) {
        "--out was given no path. Use a file name, or a single dash for standard output"},
       {{"u", "--pac-url="}, 3,
        "--pac-url was given no address. Leave it out to read only what this machine names"},
+      {{"u", "--pac-url", "ftp://h/p.pac"}, 3,
+       "--pac-url was given an address vantrel cannot fetch a script from: vantrel fetches an "
+       "automatic configuration script over http or https and over nothing else"},
+      {{"u", "--pac-url", "http://h:0/p.pac"}, 3,
+       "--pac-url was given an address vantrel cannot fetch a script from: \"http://h:0/p.pac\" "
+       "asks for port \"0\", which is not a port"},
       // Checks of --from.
       {{"--from=", "--format", "pdf", "u"}, 3,
        "--from was given no file. Name a report saved with --json, or give a single dash to read "

@@ -73,13 +73,20 @@ std::expected<std::string, Fault> ReadSaved(const Options& options, const Enviro
 core::exitcode::Code Rewrite(const Options& options, const Environment& env) {
   auto saved = ReadSaved(options, env);
   if (!saved) return Complain(saved.error(), env);
-  auto report = adapter::render::Decode(*saved);
-  if (!report) {
+  auto reread = adapter::render::ReadBack(*saved);
+  if (!reread) {
     return Complain(ConfigFault("{} is not a report {} can write again: {}", savedName(options),
-                                kProgram, report.error()),
+                                kProgram, reread.error()),
                     env);
   }
-  auto document = RenderReport(options, env, *report);
+  // What is no longer needed goes before the page is made.
+  saved->clear();
+  saved->shrink_to_fit();
+  if (options.format != "json") reread->Document = {};
+  // The saved document passed every check, and the one written for it is
+  // equal to it, so the JSON form is that document written.
+  auto document = options.format == "json" ? WriteDocument(reread->Document)
+                                           : RenderReport(options, env, reread->Report);
   if (!document) return Complain(document.error(), env);
   if (auto fault = Deliver(options, *document, env)) return Complain(*fault, env);
   return core::exitcode::Code::OK;

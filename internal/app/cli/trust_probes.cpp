@@ -1,9 +1,12 @@
 #include "internal/app/cli/trust_probes.hpp"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "internal/adapter/file/guard.hpp"
 #include "internal/adapter/file/live.hpp"
+#include "internal/adapter/probe/curl/curl.hpp"
+#include "internal/adapter/probe/runner.hpp"
 #include "internal/adapter/probe/systemstore/systemstore.hpp"
 #include "internal/base/instant.hpp"
 
@@ -35,6 +38,12 @@ ProbePorts LivePorts() {
   };
 }
 
+// An unset variable reads as the empty text.
+std::string ProcessVariable(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  return value != nullptr ? value : "";
+}
+
 }  // namespace
 
 std::vector<std::string> PathDirectories(const std::optional<std::string>& path) {
@@ -50,9 +59,14 @@ std::vector<std::string> PathDirectories(const std::optional<std::string>& path)
   }
 }
 
-std::map<std::string, core::trust::Probe> LiveTrustProbes(bool) {
+std::map<std::string, core::trust::Probe> LiveTrustProbes(bool, const std::string& home) {
   const ProbePorts ports = LivePorts();
   return {
+      {"curl",
+       adapter::probe::curl::Probe(
+           ports.source, ports.resolve, ports.files, adapter::probe::Without, ports.pathDirs,
+           adapter::probe::curl::EnvironmentFrom(ProcessVariable, ports.platform, home),
+           ports.now)},
       {"system-store", adapter::probe::systemstore::Probe(ports.source, ports.files, ports.now)},
   };
 }

@@ -14,7 +14,8 @@ namespace vantrel::app::cli {
 std::vector<std::string> PathDirectories(const std::optional<std::string>& path);
 
 // The probe map, keyed by family ID. `addressed`: the target is an IP
-// address rather than a name.
-std::map<std::string, core::trust::Probe> LiveTrustProbes(bool addressed);
+// address rather than a name; `home`: the account's home folder, empty when
+// unknown.
+std::map<std::string, core::trust::Probe> LiveTrustProbes(bool addressed, const std::string& home);
 
 }  // namespace vantrel::app::cli

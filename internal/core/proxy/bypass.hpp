@@ -79,6 +79,7 @@ Decision bypassWinINET(std::string_view list, const Target& t);
 Decision bypassWinHTTP(std::string_view list, const Target& t);
 Decision bypassNonProxyHosts(std::string_view list, const Target& t);
 Decision bypassExceptionsList(std::string_view list, const Target& t);
+Decision bypassGnomeIgnoreHosts(std::string_view list, const Target& t);
 
 // The target's port text, else 80 or 443 by its scheme, else empty.
 std::string portOf(const Target& t);

@@ -74,6 +74,7 @@ const std::map<std::string, reading, std::less<>>& readings() {
       {Rule::WinHTTP.String(), {normalised(bypassWinHTTP), false}},
       {Rule::NonProxyHosts.String(), {normalised(bypassNonProxyHosts), false}},
       {Rule::ExceptionsList.String(), {normalised(bypassExceptionsList), false}},
+      {Rule::GnomeIgnoreHosts.String(), {caseFolded(bypassGnomeIgnoreHosts), false}},
   };
   return table;
 }

@@ -335,5 +335,42 @@ TEST(Decide, SystemStacks) {
   });
 }
 
+// GLib keeps names and addresses apart, and a port only limits an entry
+// when the target writes one.
+TEST(Decide, GnomeIgnoreHosts) {
+  const Rule g = Rule::GnomeIgnoreHosts;
+  check({
+      {g, "corp.test", http("corp.test"), hit("corp.test")},
+      {g, "corp.test", http("intranet.CORP.test"), hit("corp.test")},
+      {g, ".corp.test", http("corp.test"), hit(".corp.test")},
+      {g, "localhost, *.corp.test", http("intranet.corp.test"), hit("*.corp.test")},
+      {g, "*.corp.test", http("corp.test"), hit("*.corp.test")},
+      {g, "corp.test", http("badcorp.test"), miss()},
+      {g, "*corp.test", http("badcorp.test"), miss()},
+      {g, "CORP.test", http("corp.test"), hit("CORP.test")},
+      {g, "corp.test:8080", http("corp.test", "8080"), hit("corp.test:8080")},
+      {g, "corp.test:8080", http("corp.test"), miss()},
+      {g, "corp.test:80", http("corp.test"), miss()},  // the default port is not written
+      {g, "corp.test:8080", http("corp.test", "8081"), miss()},
+      {g, "10.1.2.3", http("10.1.2.3"), hit("10.1.2.3")},
+      {g, "10.1.2.3", http("10.1.2.3", "8080"), hit("10.1.2.3")},
+      {g, "10.1.2.3", http("10.1.2.30"), miss()},
+      {g, "10.0.0.0/8", http("10.200.0.1"), hit("10.0.0.0/8")},
+      {g, "10.0.0.0/8", http("11.0.0.1"), miss()},
+      {g, "10.0.0.0/8", http("ten.corp.test"), miss()},   // a name is not its address
+      {g, "10.0.0.1/8", http("10.0.0.1"), miss()},        // bits past the prefix: no network
+      {g, "10.0.0.0/8", http("::ffff:10.0.0.1"), miss()},  // another family
+      {g, "fe80::/10", http("[FE80::1]"), hit("fe80::/10")},
+      {g, "::1", http("0:0::1"), hit("::1")},
+      {g, "[::1]:8443", https("::1", "8443"), hit("[::1]:8443")},
+      {g, "[::1]:8443", https("::1"), miss()},
+      {g, "[::1]", http("::1"), miss()},  // brackets need a port
+      {g, "10.1.2.3:8080", http("10.1.2.3", "8080"), hit("10.1.2.3:8080")},
+      {g, "10.1.2.3:8080", http("10.1.2.3"), miss()},
+      {g, "corp.test:x, , corp.test", http("corp.test"), hit("corp.test")},
+      {g, "", http("corp.test"), miss()},
+  });
+}
+
 }  // namespace
 }  // namespace vantrel::core::proxy

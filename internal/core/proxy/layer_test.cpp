@@ -76,6 +76,25 @@ TEST(ProxyLayer, EnvironmentReadingsDisagree) {
   EXPECT_TRUE(all.Endpoints.empty());
 }
 
+// The files that hold proxy variables are read as the environment is; the
+// GNOME list under GLib's reading alone.
+TEST(ProxyLayer, LinuxPlacesReadTheirOwnWay) {
+  const Lens etc = withBypass(readLens(Stack::EtcEnvironment, "https=p:3128"), ".corp.test");
+  const Lens gnome = withBypass(readLens(Stack::Gnome, "p:3128", Rule::GnomeIgnoreHosts), "*.corp.test");
+  const Result r = askAll(inputOf({readLens(Stack::Environment, ""), etc, gnome},
+                                  Target{"https", "intranet.corp.test", ""}));
+  expectSound(r);
+  const auto rulesOf = [&](std::size_t i) {
+    std::vector<std::pair<std::string, bool>> rows;
+    for (const auto& row : *(*r.Findings)[i].ProxyStack->BypassRules) rows.emplace_back(row.Rule, row.Bypasses);
+    return rows;
+  };
+  EXPECT_EQ(rulesOf(1), (std::vector<std::pair<std::string, bool>>{
+                            {"no_proxy_curl", true}, {"no_proxy_dotnet", true}, {"no_proxy_dotnet_11", true}}));
+  EXPECT_EQ(rulesOf(2), (std::vector<std::pair<std::string, bool>>{{"gnome_ignore_hosts", true}}));
+  EXPECT_TRUE(r.Endpoints.empty());
+}
+
 TEST(ProxyLayer, UnreadPlaces) {
   const Result r = askAll(inputOf({unreadLens(Stack::Environment), unreadLens(Stack::WinINET),
                                    unreadLens(Stack::WinHTTP)},

@@ -20,7 +20,7 @@ constexpr std::string_view nodeCondition = "NODE_USE_ENV_PROXY=1";
 // The first 14 rows are the NO_PROXY readings.
 constexpr std::size_t noProxyCount = 14;
 
-constexpr std::array<ruleText, 18> ruleTexts{{
+constexpr std::array<ruleText, 19> ruleTexts{{
     {"no_proxy_curl", "the NO_PROXY environment variable, as curl reads it", "curl and git", "curl",
      "8.23.0", ""},
     {"no_proxy_dotnet", "the NO_PROXY environment variable, as .NET reads it", ".NET", "dotnet",
@@ -61,6 +61,8 @@ constexpr std::array<ruleText, 18> ruleTexts{{
     {"non_proxy_hosts", "the JVM's http.nonProxyHosts property", "", "", "", ""},
     {"exceptions_list", "the macOS ExceptionsList, as the system configuration holds it", "", "",
      "", ""},
+    {"gnome_ignore_hosts", "the ignore-hosts list of the GNOME proxy settings, as GLib reads it",
+     "GNOME programs", "glib", "2.74", ""},
 }};
 
 const ruleText* lookup(const Rule& r) {

@@ -11,7 +11,7 @@
 namespace vantrel::core::proxy {
 
 // One program's reading of an exception list. Every lookup answers empty for
-// a word outside the 18.
+// a word outside the 19.
 class Rule : public base::Word<Rule> {
  public:
   using Word::Word;
@@ -26,7 +26,7 @@ class Rule : public base::Word<Rule> {
   static const Rule NoProxyCurl, NoProxyDotnet, NoProxyDotnet11, NoProxyGo, NoProxyPython,
       NoProxyRequests, NoProxyRequests2_34, NoProxyNodeHTTP, NoProxyNodeHTTP24_16, NoProxyNodeFetch,
       NoProxyNodeFetch24_14_1, NoProxyNodeFetch26_8, NoProxyNodeFetch26_8_2, NoProxyNodeFetch26_11,
-      WinINET, WinHTTP, NonProxyHosts, ExceptionsList;
+      WinINET, WinHTTP, NonProxyHosts, ExceptionsList, GnomeIgnoreHosts;
 };
 inline const Rule Rule::NoProxyCurl{"no_proxy_curl"};
 inline const Rule Rule::NoProxyDotnet{"no_proxy_dotnet"};
@@ -46,11 +46,12 @@ inline const Rule Rule::WinINET{"wininet"};
 inline const Rule Rule::WinHTTP{"winhttp"};
 inline const Rule Rule::NonProxyHosts{"non_proxy_hosts"};
 inline const Rule Rule::ExceptionsList{"exceptions_list"};
+inline const Rule Rule::GnomeIgnoreHosts{"gnome_ignore_hosts"};
 
 // The 14 NO_PROXY readings, in table order.
 const std::vector<Rule>& NoProxyRules();
-// The 14 NO_PROXY readings, then wininet, winhttp, non_proxy_hosts and
-// exceptions_list.
+// The 14 NO_PROXY readings, then wininet, winhttp, non_proxy_hosts,
+// exceptions_list and gnome_ignore_hosts.
 const std::vector<Rule>& AllRules();
 // The readings the proxy layer applies to the environment's NO_PROXY.
 const std::vector<Rule>& EnvironmentRules();

@@ -5,11 +5,15 @@
 namespace vantrel::core::proxy {
 namespace {
 
-constexpr std::array<base::WordEntry, 4> stackMeanings{{
+constexpr std::array<base::WordEntry, 7> stackMeanings{{
     {"environment", "the proxy environment variables this process was started with"},
     {"wininet", "the current user's Internet Settings, which Edge, Chrome and .NET follow"},
     {"winhttp", "this machine's default WinHTTP configuration, which services follow"},
     {"macos_system", "the macOS system configuration, as scutil reports it"},
+    {"gnome",
+     "the GNOME desktop's proxy settings, which GNOME programs, and Chrome and Firefox on a GNOME desktop, follow"},
+    {"etc_environment", "the variables /etc/environment gives every login session on this machine"},
+    {"systemd", "the default environment systemd gives every service it starts"},
 }};
 
 constexpr std::array<base::WordEntry, 5> divergenceMeanings{{

@@ -15,12 +15,15 @@ class Stack : public base::Vocabulary<Stack> {
   using Vocabulary::Vocabulary;
   static std::span<const base::WordEntry> Registry();
 
-  static const Stack Environment, WinINET, WinHTTP, MacOSSystem;
+  static const Stack Environment, WinINET, WinHTTP, MacOSSystem, Gnome, EtcEnvironment, Systemd;
 };
 inline const Stack Stack::Environment{"environment"};
 inline const Stack Stack::WinINET{"wininet"};
 inline const Stack Stack::WinHTTP{"winhttp"};
 inline const Stack Stack::MacOSSystem{"macos_system"};
+inline const Stack Stack::Gnome{"gnome"};
+inline const Stack Stack::EtcEnvironment{"etc_environment"};
+inline const Stack Stack::Systemd{"systemd"};
 
 // How the proxy places compare (not the name-resolution Divergence of the
 // report model).

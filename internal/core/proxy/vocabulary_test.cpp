@@ -21,7 +21,7 @@ TEST(ProxyVocabulary, RuleLists) {
   EXPECT_EQ(noProxy.front(), "no_proxy_curl");
   EXPECT_EQ(noProxy.back(), "no_proxy_node_fetch_26_11");
   std::vector<std::string> all = noProxy;
-  for (const char* w : {"wininet", "winhttp", "non_proxy_hosts", "exceptions_list"}) {
+  for (const char* w : {"wininet", "winhttp", "non_proxy_hosts", "exceptions_list", "gnome_ignore_hosts"}) {
     all.push_back(w);
   }
   EXPECT_EQ(words(AllRules()), all);
@@ -40,6 +40,9 @@ TEST(ProxyVocabulary, RuleTexts) {
   EXPECT_EQ(node.Versions(), "24.14.1 and later 24, 26.0 to 26.7");
   EXPECT_EQ(node.Condition(), "NODE_USE_ENV_PROXY=1");
   EXPECT_EQ(Rule::WinHTTP.Program(), "");
+  EXPECT_EQ(Rule::GnomeIgnoreHosts.Program(), "GNOME programs");
+  EXPECT_EQ(Rule::GnomeIgnoreHosts.ProgramKey(), "glib");
+  EXPECT_EQ(Rule::GnomeIgnoreHosts.Versions(), "2.74");
   for (const char* w : {"no_proxy", "WININET", ""}) {
     Rule r(w);
     EXPECT_FALSE(r.Valid()) << w;
@@ -50,6 +53,7 @@ TEST(ProxyVocabulary, RuleTexts) {
 
 TEST(ProxyVocabulary, WordsCompareExactly) {
   EXPECT_TRUE(Stack::MacOSSystem.Valid());
+  for (const Stack& s : {Stack::Gnome, Stack::EtcEnvironment, Stack::Systemd}) EXPECT_TRUE(s.Valid()) << s.String();
   EXPECT_FALSE(Stack("Environment").Valid());
   EXPECT_EQ(Divergence::OneSided.Meaning(),
             "one stack names a proxy and another names none, so two programs on this machine "

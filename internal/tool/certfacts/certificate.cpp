@@ -34,7 +34,7 @@ std::vector<std::uint8_t> Copy(der::Bytes bytes) { return {bytes.begin(), bytes.
 
 // The parts of the DER this reader takes byte for byte.
 struct Layout {
-  der::Bytes issuer, subject, spki;
+  der::Bytes serial, issuer, subject, spki;
 };
 
 base::Result<Layout> ReadLayout(der::Bytes in) {
@@ -63,7 +63,7 @@ base::Result<Layout> ReadLayout(der::Bytes in) {
   if (!std::ranges::equal(algorithm->whole, outer_algorithm->whole)) {
     return base::Fail(Refuse("its signed and outer signature algorithms differ"));
   }
-  return Layout{issuer->whole, subject->whole, spki->whole};
+  return Layout{serial->content, issuer->whole, subject->whole, spki->whole};
 }
 
 base::Result<base::Instant> Time(const ASN1_TIME* time, std::string_view which) {
@@ -154,6 +154,62 @@ base::Error ReadConstraints(X509* x509, Certificate& out) {
   return {};
 }
 
+std::vector<std::uint8_t> Octets(const ASN1_OCTET_STRING* octets) {
+  const unsigned char* data = ASN1_STRING_get0_data(octets);
+  return {data, data + ASN1_STRING_length(octets)};
+}
+
+base::Error ReadKeyIDs(X509* x509, Certificate& out) {
+  auto subject = Extension<ASN1_OCTET_STRING, ASN1_OCTET_STRING_free>(x509, NID_subject_key_identifier, "subject key identifier");
+  if (!subject) return subject.error();
+  if (*subject) out.SubjectKeyID = Octets(subject->get());
+  auto authority = Extension<AUTHORITY_KEYID, AUTHORITY_KEYID_free>(x509, NID_authority_key_identifier, "authority key identifier");
+  if (!authority) return authority.error();
+  if (*authority && (*authority)->keyid != nullptr) out.AuthorityKeyID = Octets((*authority)->keyid);
+  return {};
+}
+
+// The URI of a general name; other kinds of name are not addresses here.
+std::optional<std::string> URI(const GENERAL_NAME* name) {
+  if (name->type != GEN_URI) return std::nullopt;
+  return Text(name->d.uniformResourceIdentifier);
+}
+
+base::Error ReadAccess(X509* x509, Certificate& out) {
+  auto access = Extension<AUTHORITY_INFO_ACCESS, AUTHORITY_INFO_ACCESS_free>(x509, NID_info_access, "authority information access");
+  if (!access) return access.error();
+  for (int i = 0; *access && i < sk_ACCESS_DESCRIPTION_num(access->get()); ++i) {
+    const ACCESS_DESCRIPTION* place = sk_ACCESS_DESCRIPTION_value(access->get(), i);
+    auto uri = URI(place->location);
+    if (!uri) continue;
+    switch (OBJ_obj2nid(place->method)) {
+      case NID_ad_OCSP:
+        out.OCSPServers.push_back(std::move(*uri));
+        break;
+      case NID_ad_ca_issuers:
+        out.IssuingCertificateURLs.push_back(std::move(*uri));
+        break;
+      default:
+        break;
+    }
+  }
+  return {};
+}
+
+base::Error ReadCRLs(X509* x509, Certificate& out) {
+  auto points = Extension<CRL_DIST_POINTS, CRL_DIST_POINTS_free>(x509, NID_crl_distribution_points, "CRL distribution points");
+  if (!points) return points.error();
+  for (int i = 0; *points && i < sk_DIST_POINT_num(points->get()); ++i) {
+    const DIST_POINT_NAME* name = sk_DIST_POINT_value(points->get(), i)->distpoint;
+    // A name relative to the issuer is no address.
+    if (name == nullptr || name->type != 0) continue;
+    for (int j = 0; j < sk_GENERAL_NAME_num(name->name.fullname); ++j) {
+      if (auto uri = URI(sk_GENERAL_NAME_value(name->name.fullname, j))) out.CRLDistributionPoints.push_back(std::move(*uri));
+    }
+  }
+  return {};
+}
+
 base::Result<X509Ptr> OpenSSLCertificate(der::Bytes in) {
   StartOpenSSL();
   const unsigned char* p = in.data();
@@ -176,6 +232,7 @@ base::Result<Certificate> ParseCertificate(std::span<const std::uint8_t> der) {
   out.RawIssuer = Copy(layout->issuer);
   out.RawSubject = Copy(layout->subject);
   out.RawSubjectPublicKeyInfo = Copy(layout->spki);
+  out.SerialNumber = der::Magnitude(layout->serial);
   auto issuer = Name(layout->issuer);
   auto subject = Name(layout->subject);
   if (!issuer || !subject) return base::Fail(Refuse(fmt::format("its {} name is not DER", issuer ? "subject" : "issuer")));
@@ -191,7 +248,7 @@ base::Result<Certificate> ParseCertificate(std::span<const std::uint8_t> der) {
   if (!key) return base::Fail(key.error());
   out.Key = *key;
   out.SignatureAlgorithm = SignatureAlgorithm(der);
-  for (auto read : {ListExtensions, ReadAltNames, ReadUsages, ReadConstraints}) {
+  for (auto read : {ListExtensions, ReadAltNames, ReadUsages, ReadConstraints, ReadKeyIDs, ReadAccess, ReadCRLs}) {
     if (base::Error refused = read(x509->get(), out)) return base::Fail(refused);
   }
   return out;

@@ -1,10 +1,12 @@
 #include "internal/tool/certfacts/certificate.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include <gtest/gtest.h>
 
+#include "internal/tool/certfacts/der.hpp"
 #include "internal/tool/certfacts/der_build_test.hpp"
 #include "internal/tool/certfacts/fixture_test.hpp"
 #include "internal/tool/certfacts/name.hpp"
@@ -104,6 +106,47 @@ TEST_F(Parsed, ValidityDatesAsOpenSSLReadsThem) {
   EXPECT_EQ(leaf.NotAfter.Sub(leaf.NotBefore), std::chrono::hours(24 * 90));
 }
 
+TEST_F(Parsed, KeyIdentifiersAsOpenSSLPrintsThem) {
+  const Certificate leaf = Read("leaf");
+  // "X509v3 Subject Key Identifier: \n    AB:CD:..." as this program writes it.
+  auto printed = [&](const std::string& extension) {
+    std::string text = made.Run("openssl x509 -in leaf.pem -noout -ext " + extension + " | tail -1 | tr -d ' :'");
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  ASSERT_TRUE(leaf.SubjectKeyID && leaf.AuthorityKeyID);
+  EXPECT_EQ(der::Hex(*leaf.SubjectKeyID), printed("subjectKeyIdentifier"));
+  EXPECT_EQ(der::Hex(*leaf.AuthorityKeyID), printed("authorityKeyIdentifier"));
+  EXPECT_EQ(leaf.AuthorityKeyID, Read("ca").SubjectKeyID);
+  const Certificate places = Read("places");
+  EXPECT_EQ(places.SubjectKeyID, std::nullopt);
+  EXPECT_EQ(places.AuthorityKeyID, std::nullopt);
+}
+
+TEST_F(Parsed, AddressesAreURIsOnly) {
+  const Certificate places = Read("places");
+  EXPECT_EQ(places.OCSPServers, std::vector<std::string>{"http://ocsp.example.test/"});
+  EXPECT_EQ(places.IssuingCertificateURLs, std::vector<std::string>{"http://ca.example.test/root.crt"});
+  EXPECT_EQ(places.CRLDistributionPoints,
+            (std::vector<std::string>{"http://crl.example.test/a.crl", "ldap://crl.example.test/b"}));
+  const Certificate leaf = Read("leaf");
+  EXPECT_TRUE(leaf.OCSPServers.empty() && leaf.IssuingCertificateURLs.empty() && leaf.CRLDistributionPoints.empty());
+}
+
+TEST_F(Parsed, SerialNumberMagnitude) {
+  struct Case {
+    const char* name;
+    Bytes serial;
+  };
+  const Case cases[] = {{"leaf", {0x07}}, {"zero", {}}, {"negative", {0x01, 0x2C}}};
+  for (const Case& c : cases) EXPECT_EQ(Read(c.name).SerialNumber, c.serial) << c.name;
+  // A random serial, as openssl prints it.
+  std::string printed = made.Run("openssl x509 -in ca.pem -noout -serial | cut -d= -f2");
+  std::ranges::transform(printed, printed.begin(), [](unsigned char c) { return std::tolower(c); });
+  while (printed.starts_with("00")) printed.erase(0, 2);
+  EXPECT_EQ(der::Hex(Read("ca").SerialNumber), printed);
+}
+
 TEST_F(Parsed, RefusesWhatIsNotOneWholeCertificate) {
   const Bytes leaf = made.Der("leaf");
   Bytes one_more = leaf;
@@ -130,6 +173,9 @@ TEST_F(Parsed, RefusesWhatIsNotOneWholeCertificate) {
        "it carries the extension 2.5.29.15 twice"},
       {"a broken key", Replaced(leaf, {0x03, 0x42, 0x00, 0x04}, {0x03, 0x42, 0x00, 0x09}),
        "the ECDSA public key cannot be read"},
+      {"a key identifier that is no OCTET STRING",
+       Replaced(leaf, {0x55, 0x1D, 0x0E, 0x04, 0x16, 0x04, 0x14}, {0x55, 0x1D, 0x0E, 0x04, 0x16, 0x02, 0x14}),
+       "its subject key identifier extension cannot be read"},
   };
   for (const Case& c : cases) {
     auto certificate = ParseCertificate(c.der);

@@ -1,5 +1,7 @@
 #include "internal/tool/certfacts/der.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace vantrel::tool::certfacts::der {
@@ -100,6 +102,18 @@ std::optional<std::int64_t> SmallInteger(Bytes content) {
   std::int64_t value = 0;
   for (std::uint8_t byte : content) value = (value << 8) | byte;
   return value;
+}
+
+std::vector<std::uint8_t> Magnitude(Bytes content) {
+  std::vector<std::uint8_t> out(content.begin(), content.end());
+  if (!out.empty() && (out[0] & 0x80)) {
+    // Negative: the magnitude is the two's complement, inverted plus one.
+    for (std::uint8_t& byte : out) byte = static_cast<std::uint8_t>(~byte);
+    for (auto it = out.rbegin(); it != out.rend() && ++*it == 0; ++it) {
+    }
+  }
+  out.erase(out.begin(), std::ranges::find_if(out, [](std::uint8_t byte) { return byte != 0; }));
+  return out;
 }
 
 }  // namespace vantrel::tool::certfacts::der

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vantrel::tool::certfacts::der {
 
@@ -74,5 +75,9 @@ std::string Hex(Bytes bytes);
 
 // A small non-negative INTEGER's value; nothing for other contents.
 std::optional<std::int64_t> SmallInteger(Bytes content);
+
+// The magnitude of an INTEGER's content (two's complement, big-endian),
+// without leading zero bytes: empty for zero.
+std::vector<std::uint8_t> Magnitude(Bytes content);
 
 }  // namespace vantrel::tool::certfacts::der

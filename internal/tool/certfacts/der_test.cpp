@@ -116,5 +116,22 @@ TEST(DER, SmallInteger) {
   EXPECT_FALSE(SmallInteger(Bytes{}));
 }
 
+TEST(DER, MagnitudeOfAnInteger) {
+  struct Case {
+    Bytes content, magnitude;
+  };
+  const Case cases[] = {
+      {{0x00}, {}},
+      {{0x0A}, {0x0A}},
+      {{0x00, 0x80}, {0x80}},  // the sign byte is not part of it
+      {{0xFF}, {0x01}},        // -1
+      {{0x80}, {0x80}},        // -128
+      {{0xFF, 0x00}, {0x01, 0x00}},
+      {{0x01, 0x02, 0x03}, {0x01, 0x02, 0x03}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Magnitude(c.content), c.magnitude) << ::testing::PrintToString(c.content);
+}
+
 }  // namespace
 }  // namespace vantrel::tool::certfacts::der

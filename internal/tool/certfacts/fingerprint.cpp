@@ -25,6 +25,13 @@ std::string FingerprintSHA256(std::span<const std::uint8_t> der) {
   return der::Hex(SHA256Of(der));
 }
 
+std::string FingerprintSHA1(std::span<const std::uint8_t> der) {
+  StartOpenSSL();
+  std::array<unsigned char, SHA_DIGEST_LENGTH> digest{};
+  EVP_Digest(der.data(), der.size(), digest.data(), nullptr, EVP_sha1(), nullptr);
+  return der::Hex(digest);
+}
+
 std::string SPKIPin(std::span<const std::uint8_t> spki) {
   const auto digest = SHA256Of(spki);
   // EVP_EncodeBlock writes a terminating NUL after the 44 characters.

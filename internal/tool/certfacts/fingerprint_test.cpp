@@ -15,8 +15,8 @@ using testing::Made;
 
 // What openssl prints as "sha256 Fingerprint=AB:CD:...", as this program
 // writes it.
-std::string OpenSSLFingerprint(const Made& made, const std::string& pem) {
-  std::string out = made.Run("openssl x509 -in " + pem + " -noout -fingerprint -sha256");
+std::string OpenSSLFingerprint(const Made& made, const std::string& pem, const std::string& digest = "sha256") {
+  std::string out = made.Run("openssl x509 -in " + pem + " -noout -fingerprint -" + digest);
   out = out.substr(out.find('=') + 1);
   std::erase(out, ':');
   std::ranges::transform(out, out.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -38,6 +38,7 @@ TEST(Fingerprint, EqualsWhatOpenSSLPrintsForTheSameFile) {
     const std::string fingerprint = FingerprintSHA256(certificate->Raw);
     EXPECT_EQ(fingerprint, OpenSSLFingerprint(made, name + ".pem"));
     EXPECT_EQ(fingerprint.size(), 64u);
+    EXPECT_EQ(FingerprintSHA1(certificate->Raw), OpenSSLFingerprint(made, name + ".pem", "sha1"));
     const std::string pin = SPKIPin(certificate->RawSubjectPublicKeyInfo);
     EXPECT_EQ(pin, OpenSSLPin(made, name + ".pem"));
     EXPECT_EQ(pin.size(), 44u);
@@ -49,6 +50,7 @@ TEST(Fingerprint, KnownDigests) {
   const std::uint8_t abc[] = {'a', 'b', 'c'};
   EXPECT_EQ(FingerprintSHA256(abc), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(SPKIPin(abc), "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
+  EXPECT_EQ(FingerprintSHA1(abc), "a9993e364706816aba3e25717850c26c9cd0d89d");
 }
 
 }  // namespace

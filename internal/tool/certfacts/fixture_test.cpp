@@ -58,7 +58,7 @@ bg rsa ca 2048; bg rsa r1023 1023; bg rsa r1024 1024; bg rsa r2047 2047
 bg ec impostor P-256; bg ec leaf P-256; bg ec p384 P-384
 bg openssl genpkey -algorithm ED25519 -out ed.key; bg dsa; bg big; bg x25519
 join
-for name in pss pss20 fakeroot bigroot bigchild; do cp ca.key $name.key; done
+for name in pss pss20 fakeroot bigroot bigchild places; do cp ca.key $name.key; done
 
 bg selfsigned ca "/C=US/O=Example Trust/CN=Example Root" -sha256 \
   -addext "basicConstraints=critical,CA:TRUE,pathlen:1" \
@@ -81,11 +81,20 @@ extendedKeyUsage=serverAuth,1.2.3.4,clientAuth
 keyUsage=digitalSignature,keyAgreement
 EOT
 bg issue leaf ca "/CN=www.example.test" -sha256 -extfile leaf.ext
+cat > places.ext <<EOT
+subjectKeyIdentifier=none
+authorityKeyIdentifier=none
+authorityInfoAccess=OCSP;URI:http://ocsp.example.test/,caIssuers;URI:http://ca.example.test/root.crt,OCSP;email:ops@example.test
+crlDistributionPoints=URI:http://crl.example.test/a.crl,DNS:crl.example.test,URI:ldap://crl.example.test/b
+EOT
+bg issue places ca "/CN=Places" -extfile places.ext
 bg issue r2047 ca "/CN=Odd 2047" -md5
 bg issue bigroot fakeroot "/CN=Big Root" -force_pubkey big.pub
 bg issue bigchild fakeroot "/CN=Child of Big Root"
 join
 
+openssl req -x509 -new -key impostor.key -subj "/CN=Negative" -set_serial -300 -days 1 -out negative.pem
+openssl req -x509 -new -key impostor.key -subj "/CN=Zero" -set_serial 0 -days 1 -out zero.pem
 openssl req -in leaf.csr -outform der -out leaf-csr.der
 openssl req -in leaf.csr -pubkey -noout | openssl pkey -pubin -outform der -out leaf-csr-spki.der
 for pem in *.pem; do bg openssl x509 -in $pem -outform der -out ${pem%.pem}.der; done

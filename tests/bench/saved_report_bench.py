@@ -1,0 +1,90 @@
+"""Speed and peak memory of reading a saved report back, run by hand
+(never by ctest):
+    python3 tests/bench/saved_report_bench.py build/vantrel [build/saved_report_bench]
+Enlarges the golden report to about 10 MB (8,636 findings, 3,044
+certificates), has vantrel write it once in its own form, then times
+`vantrel --from big.json` in each form against `jq . big.json`, run by run
+in pairs, and prints the ratios of the medians and the peak memory of each.
+With the second program, also the in-process reader's throughput."""
+
+import copy
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+FINDINGS = 8636
+CERTIFICATES = 3044
+RUNS = 7
+GOLDEN = os.path.join(os.path.dirname(__file__), "..", "golden", "json", "report.json")
+
+
+def enlarged():
+    doc = json.load(open(GOLDEN))
+    every = [(layer, f) for layer in doc["layers"] for f in (layer["findings"] or [])]
+    chained = next(f for _, f in every if (f.get("tls_handshake") or {}).get("chain"))
+    chain = chained["tls_handshake"]["chain"]
+    for layer in doc["layers"]:
+        layer["findings"] = list(layer["findings"] or [])
+    i = 0
+    while sum(len(layer["findings"]) for layer in doc["layers"]) < FINDINGS:
+        layer, f = every[i % len(every)]
+        grown = copy.deepcopy(f)
+        grown["summary"] = "%s (%d)" % (f["summary"], i)
+        layer["findings"].append(grown)
+        i += 1
+    # The certificates go to the first chain, so the rest of the document
+    # keeps the golden's shape.
+    chained["tls_handshake"]["chain"] = [
+        dict(chain[n % len(chain)], subject="CN=c%d.example" % n) for n in range(CERTIFICATES)
+    ]
+    return doc
+
+
+def run(argv, out=subprocess.DEVNULL):
+    start = time.perf_counter()
+    child = subprocess.Popen(argv, stdout=out, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(child.pid, 0)
+    elapsed = time.perf_counter() - start
+    err = child.stderr.read().decode(errors="replace")
+    child.stderr.close()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("%s failed: %s" % (" ".join(argv), err))
+    return elapsed, usage.ru_maxrss * 1024
+
+
+def main():
+    vantrel = os.path.abspath(sys.argv[1])
+    reader = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+    work = tempfile.mkdtemp(prefix="saved-bench-")
+    raw = os.path.join(work, "raw.json")
+    big = os.path.join(work, "big.json")
+    json.dump(enlarged(), open(raw, "w"), indent=2)
+    run([vantrel, "--from", raw, "--json", "--out", big])
+    size = os.path.getsize(big)
+    again = os.path.join(work, "again.json")
+    run([vantrel, "--from", big, "--json", "--out", again])
+    if open(big, "rb").read() != open(again, "rb").read():
+        sys.exit("--from does not write the enlarged report back byte for byte")
+    print("input: %d bytes, load %s" % (size, " ".join("%.2f" % x for x in os.getloadavg())))
+    for form in ["json", "terminal", "md", "html"]:
+        ours, theirs, peak, jq_peak = [], [], 0, 0
+        for _ in range(RUNS):
+            t, m = run(["jq", ".", big])
+            theirs.append(t)
+            jq_peak = max(jq_peak, m)
+            t, m = run([vantrel, "--from", big, "--format", form])
+            ours.append(t)
+            peak = max(peak, m)
+        a, b = statistics.median(ours), statistics.median(theirs)
+        print("%-8s vantrel %6.1f ms  jq %6.1f ms  ratio %.2f  peak %5.1f MiB (%.2f x input; jq %.1f MiB)"
+              % (form, a * 1e3, b * 1e3, a / b, peak / 2**20, peak / size, jq_peak / 2**20))
+    if reader:
+        print(subprocess.run([reader, big], check=True, capture_output=True, text=True).stdout, end="")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,231 @@
+// Shows the window's code from outside, for the end-to-end tests:
+//   gui_probe words                     every text table, as one JSON object
+//   gui_probe t KEY...                  T of each key, one a line
+//   gui_probe toolong W L TOOL SWITCH   InputTooLong
+//   gui_probe head|model FILE           ReadHead or Decode as JSON (- reads standard input)
+//   gui_probe example                   the example report
+// A failure is "gui_probe: " and the reason on standard error, with exit 1.
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "internal/gui/model/model.hpp"
+#include "internal/gui/words/words.hpp"
+#include "internal/tool/jsontext/writer.hpp"
+
+namespace {
+
+namespace jsontext = vantrel::tool::jsontext;
+namespace model = vantrel::gui::model;
+namespace words = vantrel::gui::words;
+
+int Refuse(std::string_view why) {
+  std::cerr << "gui_probe: " << why << "\n";
+  return 1;
+}
+
+int Print(jsontext::Writer& w) {
+  auto text = w.Finish();
+  if (!text) return Refuse(text.error().Message());
+  std::cout << *text << "\n";
+  return 0;
+}
+
+void Table(jsontext::Writer& w, std::string_view name, std::span<const words::Entry> table) {
+  w.Key(name);
+  w.BeginObject();
+  for (const words::Entry& e : table) {
+    w.Key(e.Key);
+    w.String(e.Text);
+  }
+  w.EndObject();
+}
+
+int Words() {
+  jsontext::Writer w({.indent = true});
+  w.BeginObject();
+  Table(w, "english", words::English());
+  Table(w, "catalogue", words::Catalogue());
+  Table(w, "toolkit", words::ToolkitTable());
+  w.Key("tools");
+  w.BeginObject();
+  for (const words::ToolWords& t : words::Tools()) {
+    w.Key(t.ID);
+    w.BeginObject();
+    for (auto [k, v] : {std::pair{"Title", t.Title}, {"Summary", t.Summary}, {"Action", t.Action},
+                        {"Ready", t.Ready}}) {
+      w.Key(k);
+      w.String(v);
+    }
+    w.Key("Inputs");
+    w.BeginObject();
+    for (const words::InputWords& in : t.Inputs) {
+      w.Key(in.Name);
+      w.BeginObject();
+      for (auto [k, v] :
+           {std::pair{"Label", in.Label}, {"Hint", in.Hint}, {"Example", in.Example}}) {
+        w.Key(k);
+        w.String(v);
+      }
+      w.EndObject();
+    }
+    w.EndObject();
+    w.EndObject();
+  }
+  w.EndObject();
+  Table(w, "kinds", words::Kinds());
+  Table(w, "reasons", words::Reasons());
+  Table(w, "categories", words::Categories());
+  w.EndObject();
+  return Print(w);
+}
+
+bool Number(std::string_view text, std::int64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+int TooLong(std::span<char*> args) {
+  std::int64_t window = 0;
+  std::int64_t line = 0;
+  if (args.size() != 4 || !Number(args[0], window) || !Number(args[1], line)) {
+    return Refuse("toolong takes two whole numbers of bytes, a tool and a switch name");
+  }
+  std::cout << words::InputTooLong(window, line, args[2], args[3]) << "\n";
+  return 0;
+}
+
+bool ReadAll(std::string_view path, std::string& out) {
+  if (path == "-") {
+    out.assign(std::istreambuf_iterator<char>(std::cin), {});
+    return !std::cin.bad();
+  }
+  std::ifstream in{std::string(path), std::ios::binary};
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), {});
+  return !in.bad();
+}
+
+void Field(jsontext::Writer& w, std::string_view name, std::string_view text) {
+  w.Key(name);
+  w.String(text);
+}
+
+void Field(jsontext::Writer& w, std::string_view name, std::int64_t n) {
+  w.Key(name);
+  w.Int(n);
+}
+
+void Store(jsontext::Writer& w, const model::Store& s) {
+  w.BeginObject();
+  Field(w, "Runtime", s.Runtime);
+  Field(w, "Instance", s.Instance);
+  Field(w, "Anchors", s.Anchors);
+  Field(w, "Trust", s.Trust);
+  w.Key("ChosenBy");
+  w.BeginArray();
+  for (const std::string& by : s.ChosenBy) w.String(by);
+  w.EndArray();
+  Field(w, "Command", s.Command);
+  w.Key("NeedsAdmin");
+  w.Bool(s.NeedsAdmin);
+  Field(w, "Elevation", s.Elevation);
+  Field(w, "Caveat", s.Caveat);
+  w.EndObject();
+}
+
+void Layer(jsontext::Writer& w, const model::Layer& l) {
+  w.BeginObject();
+  Field(w, "ID", l.ID);
+  Field(w, "Name", l.Name);
+  Field(w, "Status", l.Status);
+  Field(w, "Reason", l.Reason);
+  Field(w, "Detail", l.Detail);
+  w.Key("Findings");
+  w.BeginArray();
+  for (const model::Finding& f : l.Findings) {
+    w.BeginObject();
+    Field(w, "Kind", f.Kind);
+    Field(w, "Summary", f.Summary);
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Key("Stores");
+  w.BeginArray();
+  for (const model::Store& s : l.Stores) Store(w, s);
+  w.EndArray();
+  w.EndObject();
+}
+
+int Head(std::string_view text) {
+  auto head = model::ReadHead(text);
+  if (!head) return Refuse(head.error().Message());
+  jsontext::Writer w({.indent = true});
+  w.BeginObject();
+  Field(w, "Schema", head->Schema);
+  Field(w, "Version", head->Version);
+  w.EndObject();
+  return Print(w);
+}
+
+int Model(std::string_view text) {
+  auto r = model::Decode(text);
+  if (!r) return Refuse(r.error().Message());
+  jsontext::Writer w({.indent = true});
+  w.BeginObject();
+  Field(w, "Schema", r->Schema);
+  Field(w, "Target", r->Target);
+  Field(w, "DurationMS", r->DurationMS);
+  Field(w, "Privilege", r->Privilege);
+  Field(w, "OS", r->OS);
+  Field(w, "Arch", r->Arch);
+  Field(w, "Version", r->Version);
+  w.Key("Verdict");
+  w.BeginObject();
+  Field(w, "Status", r->Verdict.Status);
+  Field(w, "Sentence", r->Verdict.Sentence);
+  Field(w, "ExitCode", r->Verdict.ExitCode);
+  Field(w, "Layer", r->Verdict.Layer);
+  w.EndObject();
+  w.Key("Layers");
+  w.BeginArray();
+  for (const model::Layer& l : r->Layers) Layer(w, l);
+  w.EndArray();
+  w.EndObject();
+  return Print(w);
+}
+
+int Run(std::span<char*> args) {
+  if (args.empty()) return Refuse("name a subcommand: words, t, toolong, head, model or example");
+  const std::string_view command = args[0];
+  const auto rest = args.subspan(1);
+  if (command == "words" && rest.empty()) return Words();
+  if (command == "t") {
+    for (const char* key : rest) std::cout << words::T(words::Key(std::string_view(key))) << "\n";
+    return 0;
+  }
+  if (command == "toolong") return TooLong(rest);
+  if ((command == "head" || command == "model") && rest.size() == 1) {
+    std::string text;
+    if (!ReadAll(rest[0], text)) return Refuse(fmt::format("{} could not be read", rest[0]));
+    return command == "head" ? Head(text) : Model(text);
+  }
+  if (command == "example" && rest.empty()) {
+    std::cout << model::Example();
+    return std::cout.flush() ? 0 : 1;
+  }
+  return Refuse(fmt::format("{} is not a subcommand with these arguments", command));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return Run(std::span<char*>(argv + 1, argc - 1)); }
