@@ -20,12 +20,6 @@ const Bytes kSAN = TLV(0x30, TLV(0x82, Text("a.example")));
 const Bytes kChallenge = Attribute("1.2.840.113549.1.9.7", {TLV(0x0C, Text("Sesame-Open-4711"))});
 const Bytes kMicrosoftNames = Attribute("1.3.6.1.4.1.311.2.1.14", {TLV(0x30, Ext("2.5.29.17", kSAN))});
 
-spec::Outcome Decoded(const Bytes& der) {
-  auto out = Decode(AsText(der));
-  EXPECT_TRUE(out) << out.error().Message();
-  return out ? *out : spec::Outcome{};
-}
-
 TEST(CSRAttributes, ReadsEachAttributeOnItsOwn) {
   struct Case {
     std::string name;

@@ -15,12 +15,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using Map = std::map<std::string, std::string>;
 
-spec::Outcome Decoded(std::string_view raw) {
-  auto out = Decode(raw);
-  EXPECT_TRUE(out) << out.error().Message();
-  return out ? *out : spec::Outcome{};
-}
-
 spec::Outcome Made(std::string_view name) {
   EXPECT_EQ(Requests().error, "");
   return Decoded(AsText(Requests().Der(name)));

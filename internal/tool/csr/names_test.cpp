@@ -29,12 +29,6 @@ Bytes SAN(const Names& n) {
   return Ext("2.5.29.17", TLV(0x30, Cat(names)));
 }
 
-spec::Outcome Decoded(const Bytes& der) {
-  auto out = Decode(AsText(der));
-  EXPECT_TRUE(out) << out.error().Message();
-  return out ? *out : spec::Outcome{};
-}
-
 spec::Outcome Asking(const Names& n, const std::vector<std::string_view>& common_names = {"x.example"}) {
   return Decoded(SignedRequest({ExtensionRequest({SAN(n)})}, Subject(common_names)));
 }

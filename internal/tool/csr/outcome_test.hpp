@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "internal/base/base64.hpp"
 #include "internal/base/error.hpp"
 #include "internal/tool/certfacts/request_fixture_test.hpp"
+#include "internal/tool/csr/csr.hpp"
 #include "internal/tool/jsontext/writer.hpp"
 #include "internal/tool/spec/outcome.hpp"
 
@@ -67,6 +70,14 @@ inline std::string Everything(const spec::Outcome& out) {
   }
   return all;
 }
+
+// The outcome of input the tool must read; an empty one after a failure.
+inline spec::Outcome Decoded(std::string_view raw) {
+  auto out = Decode(raw);
+  EXPECT_TRUE(out) << out.error().Message();
+  return out ? *out : spec::Outcome{};
+}
+inline spec::Outcome Decoded(const Bytes& der) { return Decoded(AsText(der)); }
 
 inline std::string ReasonOf(const base::Result<spec::Outcome>& r) {
   if (r) return "(an outcome)";
