@@ -43,6 +43,7 @@ TEST(CSRNames, ProblemsOfNamesAndLabels) {
       {"a-b.c", ""},
       {"10.0.0.1", "an address written as a host name - a client matches an address only against an address entry"},
       {"2001:db8::1", "an address written as a host name - a client matches an address only against an address entry"},
+      {"fe80::1%eth0", "a single label, a name inside a network that a public authority cannot check"},
       {"example.com.", "a dot at the end"},
       {std::string(300, 'a') + ".", "a dot at the end"},
       {"*", "a wildcard that is not the whole first label"},
