@@ -181,16 +181,16 @@ TEST(CSRDecode, RefusesWhatIsNotARequest) {
        "The input is not a certificate request: it has no PEM block (-----BEGIN CERTIFICATE REQUEST-----), it is not "
        "base64 and it is not DER."},
       {"hello", "The input has no PEM block (-----BEGIN CERTIFICATE REQUEST-----) and does not decode as base64."},
-      {PEM("CERTIFICATE", cert),
+      {certfacts::EncodePEM("CERTIFICATE", cert),
        "The input holds no certificate request - its PEM block is a certificate. vantrel tool cert reads a "
        "certificate."},
       {AsText(cert), cert_sentence},
       {base::EncodeBase64(AsText(cert)), cert_sentence},
-      {PEM("CERTIFICATE REQUEST", cert),
+      {certfacts::EncodePEM("CERTIFICATE REQUEST", cert),
        "The input holds a certificate request this program's X.509 library cannot read: it is not DER."},
       {AsText(cms), cms_sentence},
       {base::EncodeBase64(AsText(cms)), cms_sentence},
-      {PEM("NEW CERTIFICATE REQUEST", cms), cms_sentence},
+      {certfacts::EncodePEM("NEW CERTIFICATE REQUEST", cms), cms_sentence},
       {AsText(garbage),
        "The input starts like DER, but is not a certificate request this program's X.509 library can read: it is "
        "not DER."},

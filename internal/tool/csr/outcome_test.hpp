@@ -10,6 +10,7 @@
 
 #include "internal/base/base64.hpp"
 #include "internal/base/error.hpp"
+#include "internal/tool/certfacts/pem.hpp"
 #include "internal/tool/certfacts/request_fixture_test.hpp"
 #include "internal/tool/csr/csr.hpp"
 #include "internal/tool/jsontext/writer.hpp"
@@ -21,9 +22,6 @@ using Bytes = certfacts::testing::build::Bytes;
 
 inline std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
-inline std::string PEM(std::string_view type, const Bytes& der) {
-  return fmt::format("-----BEGIN {0}-----\n{1}\n-----END {0}-----\n", type, base::EncodeBase64(AsText(der)));
-}
 
 // Check id to status word.
 inline std::map<std::string, std::string> Statuses(const spec::Outcome& out) {
