@@ -52,17 +52,15 @@ TEST(LiveEnvironment, FillsEveryFieldThisBuildHas) {
   EXPECT_TRUE(env.stdout && env.stderr && env.capability && env.now && env.lookupEnv &&
               env.writeFile && env.openFile && env.stdin && env.sources && env.queryID && env.system &&
               env.connect && env.shake && env.trustProbes && env.nameservers && env.exchange && env.challengeProxy &&
-              env.evaluateScript);
+              env.evaluateScript && env.systemProxy);
   EXPECT_EQ(env.platform.OS, "linux");
   EXPECT_TRUE(env.privilege.Valid());
-  // The operations of layers L1 to L5 come with those layers.
-  EXPECT_FALSE(env.systemProxy);
 }
 
 TEST(LiveEnvironment, RegistersTheProbesThisBuildHas) {
   std::vector<std::string> keys;
   for (const auto& [key, probe] : LiveEnvironment().trustProbes(false)) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"curl", "system-store"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"curl", "python", "system-store"}));
 }
 
 TEST(PathDirectories, SplitsAtColonsAndDropsEmptyEntries) {
