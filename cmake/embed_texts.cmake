@@ -4,6 +4,9 @@
 # Or, for one file of data given back by a function of its own, as:
 # cmake -DINPUT=<file> -DHEADER=<include> -DNAMESPACE=<ns> -DFUNCTION=<name>
 #       -DOUTPUT=<file> -P embed_texts.cmake
+# Or, for named files given back as one table by a function of its own, as:
+# cmake -DRESOURCES=<name>=<file>|<name>=<file>... -DHEADER=<include> -DNAMESPACE=<ns>
+#       -DFUNCTION=<name> -DOUTPUT=<file> -P embed_texts.cmake
 function(embed_bytes file var)
   file(READ ${file} hex HEX)
   string(LENGTH "${hex}" length)
@@ -15,6 +18,39 @@ function(embed_bytes file var)
          bytes "${bytes}")
   set(${var} "${bytes}" PARENT_SCOPE)
 endfunction()
+
+if(DEFINED RESOURCES)
+  string(REPLACE "|" ";" resources "${RESOURCES}")
+  set(arrays "")
+  set(rows "")
+  set(index 0)
+  foreach(resource ${resources})
+    string(REGEX MATCH "^([^=]+)=(.+)$" matched "${resource}")
+    embed_bytes(${CMAKE_MATCH_2} resource_bytes)
+    string(APPEND arrays "constexpr unsigned char k${index}[] = {\n${resource_bytes}};\n")
+    string(APPEND rows "      {\"${CMAKE_MATCH_1}\", {reinterpret_cast<const char*>(k${index}), sizeof k${index}}},\n")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  file(WRITE ${OUTPUT}.tmp
+"// Generated at build time from the files it names.
+#include \"${HEADER}\"
+
+namespace ${NAMESPACE} {
+namespace {
+${arrays}}  // namespace
+
+std::span<const Resource> ${FUNCTION}() {
+  static const Resource kAll[] = {
+${rows}  };
+  return kAll;
+}
+
+}  // namespace ${NAMESPACE}
+")
+  file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+  file(REMOVE ${OUTPUT}.tmp)
+  return()
+endif()
 
 if(DEFINED FUNCTION)
   embed_bytes(${INPUT} input_bytes)

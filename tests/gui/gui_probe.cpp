@@ -4,6 +4,14 @@
 //   gui_probe toolong W L TOOL SWITCH   InputTooLong
 //   gui_probe head|model FILE           ReadHead or Decode as JSON (- reads standard input)
 //   gui_probe example                   the example report
+//   gui_probe look tint TONE ROLE       face and edge of the tint, #rrggbb
+//   gui_probe look contrast ROLE ROLE   the contrast ratio, two decimals
+//   gui_probe look role NAME            the palette colour, #rrggbb
+//   gui_probe look colour NAME [light|dark]  the theme's colour lookup, #rrggbbaa
+//   gui_probe look size NAME            the theme's size lookup
+//   gui_probe look font [WORD...]       family and weight for bold, italic, monospace, symbol
+//   gui_probe shot NAME FILE [--width W]  sample NAME drawn on the page, saved as
+//                                       FILE (PNG) and FILE.txt (the facts, "name: value")
 // A failure is "gui_probe: " and the reason on standard error, with exit 1.
 #include <fmt/format.h>
 
@@ -17,13 +25,27 @@
 #include <string>
 #include <string_view>
 
+#include <QApplication>
+#include <QImage>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "internal/gui/look/apply.hpp"
+#include "internal/gui/look/look.hpp"
+#include "internal/gui/look/theme.hpp"
 #include "internal/gui/model/model.hpp"
+#include "internal/gui/parts/picture.hpp"
+#include "internal/gui/parts/rectangle.hpp"
 #include "internal/gui/words/words.hpp"
 #include "internal/tool/jsontext/writer.hpp"
 
 namespace {
 
 namespace jsontext = vantrel::tool::jsontext;
+namespace look = vantrel::gui::look;
+namespace parts = vantrel::gui::parts;
 namespace model = vantrel::gui::model;
 namespace words = vantrel::gui::words;
 
@@ -204,8 +226,133 @@ int Model(std::string_view text) {
   return Print(w);
 }
 
+int Look(std::span<char*> args) {
+  const std::string_view what = args.empty() ? "" : args[0];
+  const auto rest = args.subspan(args.empty() ? 0 : 1);
+  const look::Ours& theme = look::Installed();
+  std::int64_t tone = 0;
+  if (what == "tint" && rest.size() == 2 && Number(rest[0], tone)) {
+    const look::Role over{std::string_view(rest[1])};
+    const auto t = static_cast<look::Tone>(tone);
+    std::cout << look::Hex(look::Tint(t, over)) << " " << look::Hex(look::TintEdge(t, over)) << "\n";
+    return 0;
+  }
+  if (what == "contrast" && rest.size() == 2) {
+    const double ratio = look::Contrast(look::Colour(look::Role(std::string_view(rest[0]))),
+                                        look::Colour(look::Role(std::string_view(rest[1]))));
+    std::cout << fmt::format("{:.2f}", ratio) << "\n";
+    return 0;
+  }
+  if (what == "role" && rest.size() == 1) {
+    std::cout << look::Hex(look::Colour(look::Role(std::string_view(rest[0])))) << "\n";
+    return 0;
+  }
+  if (what == "colour" && (rest.size() == 1 || rest.size() == 2)) {
+    const std::string_view variant = rest.size() == 2 ? rest[1] : "dark";
+    if (variant != "light" && variant != "dark") return Refuse("the variant is light or dark");
+    const auto v = variant == "light" ? look::Variant::Light : look::Variant::Dark;
+    std::cout << look::HexAlpha(theme.Colour(rest[0], v)) << "\n";
+    return 0;
+  }
+  if (what == "size" && rest.size() == 1) {
+    std::cout << theme.Size(rest[0]) << "\n";
+    return 0;
+  }
+  if (what == "font") {
+    look::TextStyle style;
+    for (const std::string_view word : rest) {
+      if (word == "bold") style.Bold = true;
+      else if (word == "italic") style.Italic = true;
+      else if (word == "monospace") style.Monospace = true;
+      else if (word == "symbol") style.Symbol = true;
+      else return Refuse(fmt::format("{} is not bold, italic, monospace or symbol", word));
+    }
+    const look::Font font = theme.FontFor(style);
+    std::cout << font.Family.toStdString() << " " << font.Weight << "\n";
+    return 0;
+  }
+  return Refuse("look takes tint, contrast, role, colour, size or font with their arguments");
+}
+
+// A sample part at its smallest size.
+struct Sample {
+  std::string_view Name;
+  QSize Size;
+  std::function<std::unique_ptr<QWidget>()> Make;
+};
+
+std::unique_ptr<QWidget> Pill() {
+  auto pill = std::make_unique<parts::Rectangle>();
+  pill->SetFill(look::Tint(look::TonePass, "surface"));
+  pill->SetStroke(look::TintEdge(look::TonePass, "surface"), 1);
+  pill->SetRadius(11);
+  return pill;
+}
+
+std::unique_ptr<QWidget> Band() {
+  auto band = std::make_unique<parts::Rectangle>();
+  band->SetFill(look::Colour("hovered"));
+  band->SetCorners({9, 9, 0, 0});
+  return band;
+}
+
+std::unique_ptr<QWidget> Icon() {
+  auto icon = std::make_unique<parts::Picture>(look::Installed().Icon("error"));
+  icon->SetColour(look::Role("ink.muted"));
+  return icon;
+}
+
+const Sample kSamples[] = {
+    {"pill", {60, 22}, Pill},
+    {"band", {120, 40}, Band},
+    {"icon", {16, 16}, Icon},
+};
+
+int Shot(std::span<char*> args) {
+  std::int64_t width = 0;
+  const bool widened = args.size() == 4 && std::string_view(args[2]) == "--width";
+  if ((args.size() != 2 && !widened) || (widened && (!Number(args[3], width) || width <= 0))) {
+    return Refuse("shot takes a sample name, a file and optionally --width and a whole number of pixels");
+  }
+  const std::string_view name = args[0];
+  const std::string file = args[1];
+  for (const Sample& s : kSamples) {
+    if (s.Name != name) continue;
+    std::unique_ptr<QWidget> part = s.Make();
+    QSize size = s.Size;
+    if (widened) size.setWidth(static_cast<int>(width));
+    part->resize(size);
+    QImage image(size, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(1);
+    image.fill(look::Colour("page"));
+    part->render(&image);
+    if (!image.save(QString::fromStdString(file), "PNG")) {
+      return Refuse(fmt::format("{} could not be written", file));
+    }
+    std::ofstream facts(file + ".txt", std::ios::binary);
+    facts << fmt::format("sample: {}\nwidth: {}\nheight: {}\n", name, size.width(), size.height());
+    if (!facts.flush()) return Refuse(fmt::format("{}.txt could not be written", file));
+    return 0;
+  }
+  return Refuse(fmt::format("{} is not a sample: pill, band or icon", name));
+}
+
+// Runs `f` inside the application object the window would have, so that
+// the process locale is the one Qt sets from the environment.
+int WithApplication(const std::function<int()>& f) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int argc = 1;
+  char name[] = "gui_probe";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  look::Apply(app);
+  return f();
+}
+
 int Run(std::span<char*> args) {
-  if (args.empty()) return Refuse("name a subcommand: words, t, toolong, head, model or example");
+  if (args.empty()) {
+    return Refuse("name a subcommand: words, t, toolong, head, model, example, look or shot");
+  }
   const std::string_view command = args[0];
   const auto rest = args.subspan(1);
   if (command == "words" && rest.empty()) return Words();
@@ -223,6 +370,8 @@ int Run(std::span<char*> args) {
     std::cout << model::Example();
     return std::cout.flush() ? 0 : 1;
   }
+  if (command == "look") return WithApplication([rest] { return Look(rest); });
+  if (command == "shot") return WithApplication([rest] { return Shot(rest); });
   return Refuse(fmt::format("{} is not a subcommand with these arguments", command));
 }
 

@@ -1,0 +1,69 @@
+#include "internal/gui/parts/picture.hpp"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace vantrel::gui::parts {
+namespace {
+
+using CacheKey = std::tuple<std::string, int, int, std::optional<QRgb>>;
+
+// Touched only on the user-interface thread.
+std::map<CacheKey, QPixmap>& Cache() {
+  static std::map<CacheKey, QPixmap> cache;
+  return cache;
+}
+
+QImage Draw(const look::Resource& resource, QSize size, std::optional<QColor> colour) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QSvgRenderer renderer(QByteArray::fromRawData(resource.Bytes.data(),
+                                                static_cast<qsizetype>(resource.Bytes.size())));
+  renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&painter);
+  if (colour) {
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), *colour);
+  }
+  return image;
+}
+
+}  // namespace
+
+QPixmap Render(const look::Resource& resource, QSize size, std::optional<QColor> colour) {
+  std::optional<QRgb> rgba;
+  if (colour) rgba = colour->rgba();
+  CacheKey key{std::string(resource.Name), size.width(), size.height(), rgba};
+  auto found = Cache().find(key);
+  if (found != Cache().end()) return found->second;
+  QPixmap pixmap = QPixmap::fromImage(Draw(resource, size, colour));
+  Cache().emplace(std::move(key), pixmap);
+  return pixmap;
+}
+
+Picture::Picture(look::Resource resource, QWidget* parent)
+    : QWidget(parent), resource_(resource) {}
+
+void Picture::SetColour(std::optional<look::Role> role) {
+  role_ = std::move(role);
+  update();
+}
+
+void Picture::paintEvent(QPaintEvent*) {
+  if (size().isEmpty()) return;
+  std::optional<QColor> colour;
+  if (role_) colour = look::Colour(*role_);
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, Render(resource_, size(), colour));
+}
+
+}  // namespace vantrel::gui::parts
