@@ -8,18 +8,13 @@
 # there are; asked one after another it would be near their number.
 . "${VANTREL_SOURCE:-$(dirname "$0")/../..}/tests/e2e/lib/netbench.sh"
 . "$BENCH_LIB/tls.sh"
+. "$BENCH_LIB/trustbench.sh"
 bench_enter "$@"
 
-T=$(tls_dir)
-tls_root root
-tls_issue leaf root "/CN=localhost" "IP:127.0.0.1"
-tls_serve leaf 127.0.0.1 8443 -cert "$T/leaf.pem" -key "$T/leaf.key"
+trust_serve 8443
 mkdir "$BENCH/home"
 
-JDKS=""
-for d in /usr/lib/jvm/*; do
-  [ -d "$d" ] && [ ! -L "$d" ] && [ -x "$d/bin/keytool" ] && [ -r "$d/lib/security/cacerts" ] && JDKS="$JDKS $d"
-done
+JDKS=$(trust_jdks)
 FIRST=${JDKS# }
 FIRST=${FIRST%% *}
 [ -n "$FIRST" ] || { echo "no JDK under /usr/lib/jvm" >&2; exit 1; }

@@ -5,23 +5,18 @@
 . "${VANTREL_SOURCE:-$(dirname "$0")/../..}/tests/e2e/lib/netbench.sh"
 . "$BENCH_LIB/tls.sh"
 . "$BENCH_LIB/layers.sh"
+. "$BENCH_LIB/trustbench.sh"
 bench_enter "$@"
 
-# The JDKs the probe should find: real folders holding a store and keytool.
-JDKS=""
-for d in /usr/lib/jvm/*; do
-  [ -d "$d" ] && [ ! -L "$d" ] && [ -r "$d/lib/security/cacerts" ] && [ -x "$d/bin/keytool" ] && JDKS="$JDKS $d"
-done
+# The JDKs the probe should find.
+JDKS=$(trust_jdks)
 [ -n "$JDKS" ] || { echo "skipped: no JDK under /usr/lib/jvm" >&2; exit 77; }
 [ -f /etc/ssl/certs/java/cacerts ] || { echo "skipped: no shared /etc/ssl/certs/java/cacerts" >&2; exit 77; }
 mkdir "$BENCH/home" "$BENCH/fake"
 T=$(tls_dir)
 URL=https://127.0.0.1:8443/
 
-tls_root root
-tls_issue inter root "/O=Bench/CN=Bench Intermediate" "" ca
-tls_issue leaf inter "/CN=localhost" "IP:127.0.0.1,DNS:localhost"
-tls_serve chain 127.0.0.1 8443 -cert "$T/leaf.pem" -key "$T/leaf.key" -cert_chain "$T/inter.pem"
+trust_serve 8443
 needs_resolution 127.0.0.1
 
 diagnose() {

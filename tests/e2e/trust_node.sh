@@ -4,14 +4,14 @@
 . "${VANTREL_SOURCE:-$(dirname "$0")/../..}/tests/e2e/lib/netbench.sh"
 . "$BENCH_LIB/tls.sh"
 . "$BENCH_LIB/layers.sh"
+. "$BENCH_LIB/trustbench.sh"
 bench_enter "$@"
+# No JDK: their keytools would only slow every diagnosis down.
+bench_dir /usr/lib/jvm
 
 mkdir "$BENCH/home" "$BENCH/fake"
-T=$(tls_dir)
 URL=https://127.0.0.1:8443/
-tls_root root
-tls_issue leaf root "/CN=localhost" "IP:127.0.0.1,DNS:localhost"
-tls_serve leaf 127.0.0.1 8443 -cert "$T/leaf.pem" -key "$T/leaf.key"
+trust_serve 8443
 needs_resolution 127.0.0.1
 
 fake() {

@@ -9,6 +9,8 @@
 . "$BENCH_LIB/node24.sh"
 [ -n "${BENCH_INSIDE:-}" ] || node24_fetch
 bench_enter "$@"
+# No JDK: their keytools would only slow every diagnosis down.
+bench_dir /usr/lib/jvm
 
 NODE24=$(node24_dir)
 [ -n "$NODE24" ] || { echo "skipped: npm could not fetch node $NODE24_VERSION" >&2; exit 77; }
@@ -16,10 +18,7 @@ NODE=$NODE24/bin/node
 mkdir "$BENCH/home"
 T=$(tls_dir)
 URL=https://127.0.0.1:8443/
-tls_root root
-tls_issue inter root "/O=Bench/CN=Bench Intermediate" "" ca
-tls_issue leaf inter "/CN=localhost" "IP:127.0.0.1,DNS:localhost"
-tls_serve chain 127.0.0.1 8443 -cert "$T/leaf.pem" -key "$T/leaf.key" -cert_chain "$T/inter.pem"
+trust_serve 8443
 trust_certs
 needs_resolution 127.0.0.1
 
