@@ -1,7 +1,6 @@
 #include "internal/app/cli/java_candidates.hpp"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>

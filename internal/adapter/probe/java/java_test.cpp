@@ -22,7 +22,9 @@ constexpr const char* kTemurin = "/usr/lib/jvm/temurin-25-jdk-amd64";
 // A JDK folder: its store, keytool and java, and javac when a JDK.
 void AddJDK(FakeFiles& fs, const std::string& root, bool javac = true) {
   fs.files[root + "/lib/security/cacerts"] = "JKS";
-  fs.files[root + "/bin/keytool"] = "\x7f" "ELF\x02\x01\x01" + std::string(11, '\0') + ">" + std::string(8, '\0');
+  fs.files[root + "/bin/keytool"] =
+      std::string("\x7f") + "ELF\x02\x01\x01" +
+      std::string(11, '\0') + ">" + std::string(8, '\0');
   fs.files[root + "/bin/java"] = "ELF";
   if (javac) fs.files[root + "/bin/javac"] = "ELF";
 }
@@ -46,11 +48,11 @@ TEST(JavaInstallations, CandidatesThenPathEachInstallOnce) {
   AddJDK(fs, "/opt/jre");
   fs.files.erase("/opt/jre/bin/javac");
   const Ports ports{fs.Source(), Links(), {}};
-  auto installs = Installations(
-      ports,
-      {"/usr/lib/jvm/default-java", kDebian, "/usr/lib/jvm/keytoolless", "/usr/lib/jvm/storeless",
-       kTemurin, std::string(kTemurin) + "/Contents/Home"},
-      {"/usr/bin/java", "/opt/jre/bin/java"});
+  auto installs =
+      Installations(ports,
+                    {"/usr/lib/jvm/default-java", kDebian, "/usr/lib/jvm/keytoolless",
+                     "/usr/lib/jvm/storeless", kTemurin, std::string(kTemurin) + "/Contents/Home"},
+                    {"/usr/bin/java", "/opt/jre/bin/java"});
   ASSERT_EQ(installs.size(), 3u);
   EXPECT_EQ(installs[0].Root, "/usr/lib/jvm/default-java");  // the first path wins
   EXPECT_EQ(installs[0].Store, "/usr/lib/jvm/default-java/lib/security/cacerts");
@@ -107,8 +109,9 @@ struct Machine {
       std::lock_guard lock(mu);
       asked.push_back(args);
       auto it = listings.find(exe);
-      return it != listings.end() ? it->second
-                                  : base::Result<Output>(base::Fail(base::Error::New("no keytool")));
+      return it != listings.end()
+                 ? it->second
+                 : base::Result<Output>(base::Fail(base::Error::New("no keytool")));
     };
     auto probe = java::Probe(fs.Source(), Links(), run, std::move(candidates), std::move(javaHome),
                              {"/usr/bin"}, [] { return probe::testing::kInside; });
@@ -126,9 +129,9 @@ TEST(JavaProbe, NoInstallNoRow) {
 
 TEST(JavaProbe, JudgesTheStoreKeytoolLists) {
   Machine m;
-  const std::string listing = "Keystore type: JKS\n\nYour keystore contains 2 entries\n\n"
-                              "Alias name: test root\n" + m.made.root.pem() +
-                              "\n\nWarning:\nThe JKS keystore uses a proprietary format.\n";
+  const std::string listing =
+      "Keystore type: JKS\n\nYour keystore contains 2 entries\n\nAlias name: test root\n" +
+      m.made.root.pem() + "\n\nWarning:\nThe JKS keystore uses a proprietary format.\n";
   m.listings.emplace(std::string(kDebian) + "/bin/keytool", Output{listing, "", 0, false});
   auto rows = m.Ask({kDebian});
   ASSERT_EQ(rows.size(), 1u);
@@ -156,8 +159,7 @@ TEST(JavaProbe, AStoreThatCannotBeReadSaysWhy) {
            {Output{"", "keytool error: java.io.IOException: password was incorrect", 1, false},
             "the trust store could not be read: keytool exited with 1"},
            {Output{"-----BEGIN CERTIFICATE-----", "", 0, true},
-            "the trust store could not be read: keytool listed more than this program keeps, so "
-            "the store was not read in full"},
+            "the trust store could not be read: keytool listed more than this program keeps, so the store was not read in full"},
            {base::Fail(base::Error::New("/x/bin/keytool was stopped before it answered")),
             "the trust store could not be read: /x/bin/keytool was stopped before it answered"},
        }) {
@@ -184,7 +186,8 @@ TEST(JavaProbe, AsksEveryInstallAtOnceAndKeepsTheOrder) {
     ++started;
     cv.notify_all();
     const bool together = cv.wait_for(lock, std::chrono::seconds(10), [&] { return started == 2; });
-    return base::Result<Output>(Output{together ? m.made.root.pem() : "", "", together ? 0 : 9, false});
+    return base::Result<Output>(
+        Output{together ? m.made.root.pem() : "", "", together ? 0 : 9, false});
   };
   auto probe = java::Probe(m.fs.Source(), Links(), run, {kTemurin, kDebian}, "", {},
                            [] { return probe::testing::kInside; });
@@ -193,7 +196,8 @@ TEST(JavaProbe, AsksEveryInstallAtOnceAndKeepsTheOrder) {
   ASSERT_EQ(rows->size(), 2u);
   EXPECT_EQ((*rows)[0].Instance, kTemurin);
   EXPECT_EQ((*rows)[1].Instance, kDebian);
-  for (const TrustStore& row : *rows) EXPECT_EQ(row.TrustsPresentedChain, std::optional<bool>(true));
+  for (const TrustStore& row : *rows)
+    EXPECT_EQ(row.TrustsPresentedChain, std::optional<bool>(true));
 }
 
 }  // namespace

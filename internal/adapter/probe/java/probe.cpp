@@ -57,7 +57,8 @@ core::trust::Probe Probe(file::Source source, file::Resolve resolve, Runner run,
           pathDirs = std::move(pathDirs), now = std::move(now)](
              const base::Context& ctx,
              const core::trust::Chain& chain) -> base::Result<std::vector<TrustStore>> {
-    const std::vector<std::string> javas = Binaries(ports.Source, ports.Resolve, pathDirs, {"java"});
+    const std::vector<std::string> javas =
+        Binaries(ports.Source, ports.Resolve, pathDirs, {"java"});
     const std::vector<Install> installs = Installations(ports, candidates, javas);
     const std::string firstJava = javas.empty() ? "" : Resolved(ports.Resolve, javas.front());
     std::vector<TrustStore> rows(installs.size());

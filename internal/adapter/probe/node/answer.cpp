@@ -23,8 +23,8 @@ const Value* member(const Value& object, std::string_view name, Kind want, base:
   if (v == nullptr || v->Kind == Kind::Null) return nullptr;
   if (v->Kind == want) return v;
   if (!err)
-    err = base::Errorf("its member {} is {}, not {}", base::Quote(name), jsontext::Described(v->Kind),
-                       jsontext::Described(want));
+    err = base::Errorf("its member {} is {}, not {}", base::Quote(name),
+                       jsontext::Described(v->Kind), jsontext::Described(want));
   return nullptr;
 }
 
@@ -57,10 +57,11 @@ void indexes(const Value& object, std::string_view name, std::vector<std::int64_
       field.push_back(0);
       continue;
     }
-    auto n = item.Kind == Kind::Number
-                 ? item.Int64()
-                 : base::Result<std::int64_t>(base::Fail(base::Errorf("is {}", jsontext::Described(item.Kind))));
-    if (!n && !err) err = base::Errorf("its member {}[{}] {}", base::Quote(name), i, n.error().Message());
+    auto n = item.Kind == Kind::Number ? item.Int64()
+                                       : base::Result<std::int64_t>(base::Fail(base::Errorf(
+                                             "is {}", jsontext::Described(item.Kind))));
+    if (!n && !err)
+      err = base::Errorf("its member {}[{}] {}", base::Quote(name), i, n.error().Message());
     field.push_back(n.value_or(0));
   }
 }

@@ -20,10 +20,10 @@ struct Lists {
 };
 
 struct Answer {
-  std::string Node;          // the version, such as v22.19.0
-  bool CertStore = false;    // built with NODE_OPENSSL_CERT_STORE
+  std::string Node;        // the version, such as v22.19.0
+  bool CertStore = false;  // built with NODE_OPENSSL_CERT_STORE
   bool SharedOpenSSL = false;
-  std::string SystemCAPath;  // the build's OpenSSL system CA path; empty when unset
+  std::string SystemCAPath;          // the build's OpenSSL system CA path; empty when unset
   std::optional<node::Lists> Lists;  // none: this node has no tls.getCACertificates
   std::vector<std::string> PEM;      // each certificate once, in order of first appearance
 };

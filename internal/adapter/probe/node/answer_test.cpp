@@ -6,7 +6,8 @@ namespace vantrel::adapter::probe::node {
 namespace {
 
 TEST(NodeAnswer, ReadsMembersByNameWithoutRegardToCase) {
-  auto a = Decode(R"({"NODE":"v1","node":"v24.6.0","Cert_Store":true,"extra":1,"system_ca_path":null,
+  auto a =
+      Decode(R"({"NODE":"v1","node":"v24.6.0","Cert_Store":true,"extra":1,"system_ca_path":null,
                       "lists":{"Default":[0,1],"system":[],"EXTRA":[1]},"pem":["A","B"]})");
   ASSERT_TRUE(a) << a.error().Message();
   EXPECT_EQ(a->Node, "v24.6.0");  // the exact name first
@@ -35,7 +36,8 @@ TEST(NodeAnswer, WhatDoesNotFit) {
            {"[]", "it is an array, not an object"},
            {R"({"cert_store":"yes"})", R"(its member "cert_store" is a string, not a boolean)"},
            {R"({"lists":[]})", R"(its member "lists" is an array, not an object)"},
-           {R"({"lists":{"system":[0,1.5]}})", R"(its member "system"[1] is 1.5, which is not a whole number)"},
+           {R"({"lists":{"system":[0,1.5]}})",
+            R"(its member "system"[1] is 1.5, which is not a whole number)"},
            {R"({"pem":[1]})", R"(its member "pem"[0] is a number, not a string)"},
        }) {
     auto a = Decode(c.text);

@@ -28,9 +28,11 @@ std::string Answered(const std::string& version, const std::vector<std::string>&
                      const std::string& caPath = "") {
   std::string texts;
   for (const std::string& p : pem)
-    texts += (texts.empty() ? "" : ",") + *tool::jsontext::Compact(tool::jsontext::Value::String(p));
-  return fmt::format(R"({{"node":"{}","cert_store":{},"shared_openssl":{},"system_ca_path":"{}","lists":{},"pem":[{}]}})",
-                     version, certStore, shared, caPath, lists, texts);
+    texts +=
+        (texts.empty() ? "" : ",") + *tool::jsontext::Compact(tool::jsontext::Value::String(p));
+  return fmt::format(
+      R"({{"node":"{}","cert_store":{},"shared_openssl":{},"system_ca_path":"{}","lists":{},"pem":[{}]}})",
+      version, certStore, shared, caPath, lists, texts);
 }
 
 struct Machine {
@@ -60,21 +62,24 @@ struct Machine {
   std::vector<TrustStore> Ask(std::vector<std::string> path = {"/usr/bin"}) {
     RunnerWithout without = [this](std::vector<std::string> names) -> Runner {
       withheld = names;
-      return [this](const base::Context&, const std::string& exe, const std::vector<std::string>& args) {
+      return [this](const base::Context&, const std::string& exe,
+                    const std::vector<std::string>& args) {
         std::lock_guard lock(mu);
         EXPECT_GE(args.size(), 2u);
         EXPECT_EQ(args.back(), kScript);
         said.emplace_back(args.begin(), args.end() - 2);
         auto it = answers.find(exe);
-        return it != answers.end() ? it->second
-                                   : base::Result<Output>(base::Fail(base::Error::New("no such node")));
+        return it != answers.end()
+                   ? it->second
+                   : base::Result<Output>(base::Fail(base::Error::New("no such node")));
       };
     };
     file::Resolve resolve = [this](const std::string& p) -> base::Result<std::string> {
       auto it = links.find(p);
       return it != links.end() ? it->second : p;
     };
-    auto probe = Probe(fs.Source(), resolve, without, std::move(path), env, [] { return probe::testing::kInside; });
+    auto probe = Probe(fs.Source(), resolve, without, std::move(path), env,
+                       [] { return probe::testing::kInside; });
     auto rows = probe(base::Context::Background(), chain);
     EXPECT_TRUE(rows);
     return rows ? *rows : std::vector<TrustStore>{};
@@ -96,8 +101,8 @@ TEST(NodeProbe, RowShapeWithheldVariablesAndPathOrder) {
   Machine m;
   m.fs.files["/opt/node/bin/node"] = "ELF";
   m.Answers(Answered("v20.20.2", {}, "null"));
-  m.Answers(Answered("v24.6.0", {m.made.root.pem()}, R"({"default":[0],"system":[],"extra":[]})"), 0,
-            false, "/opt/node/bin/node");
+  m.Answers(Answered("v24.6.0", {m.made.root.pem()}, R"({"default":[0],"system":[],"extra":[]})"),
+            0, false, "/opt/node/bin/node");
   auto rows = m.Ask({"/opt/node/bin", "/usr/bin"});
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].Instance, "/opt/node/bin/node");
@@ -108,11 +113,12 @@ TEST(NodeProbe, RowShapeWithheldVariablesAndPathOrder) {
     EXPECT_EQ(row.StoreForm, StoreForm::Builtin);
     EXPECT_EQ(row.SelectedBy, std::vector<std::string>{"PATH"});
   }
-  EXPECT_EQ(rows[1].NotAssessed,
-            "node v20.20.2 has no tls.getCACertificates, which arrived in v22.15.0 and v23.10.0, so "
-            "the list it trusts cannot be read");
-  EXPECT_EQ(m.withheld, (std::vector<std::string>{"NODE_OPTIONS", "NODE_V8_COVERAGE", "NODE_REDIRECT_WARNINGS",
-                                                  "NODE_COMPILE_CACHE", "OPENSSL_CONF"}));
+  EXPECT_EQ(
+      rows[1].NotAssessed,
+      "node v20.20.2 has no tls.getCACertificates, which arrived in v22.15.0 and v23.10.0, so the list it trusts cannot be read");
+  EXPECT_EQ(m.withheld,
+            (std::vector<std::string>{"NODE_OPTIONS", "NODE_V8_COVERAGE", "NODE_REDIRECT_WARNINGS",
+                                      "NODE_COMPILE_CACHE", "OPENSSL_CONF"}));
 }
 
 TEST(NodeProbe, PassesOnTheCAOptionsOfNodeOptions) {
@@ -141,10 +147,10 @@ TEST(NodeProbe, AnAnswerThatCannotBeReadSaysWhy) {
   };
   const std::string bad = "node's answer was not the JSON this program asked for: ";
   for (const Case& c : std::vector<Case>{
-           {"exit", "", Output{"", "", 9, false}, "node exited with 9 when asked for its certificate lists"},
+           {"exit", "", Output{"", "", 9, false},
+            "node exited with 9 when asked for its certificate lists"},
            {"exit with options", "--use-openssl-ca --no-use-system-ca", Output{"", "", 9, false},
-            "node exited with 9 when started with --use-openssl-ca --no-use-system-ca, the CA options "
-            "NODE_OPTIONS carries, so it does not start that way and no list decides anything"},
+            "node exited with 9 when started with --use-openssl-ca --no-use-system-ca, the CA options NODE_OPTIONS carries, so it does not start that way and no list decides anything"},
            {"runner", "", base::Fail(base::Error::New("it could not start")),
             "node could not be asked for its certificate lists: it could not start"},
            {"truncated", "", Output{"{", "", 0, true},
@@ -154,7 +160,8 @@ TEST(NodeProbe, AnAnswerThatCannotBeReadSaysWhy) {
             bad + R"(its member "lists" is a boolean, not an object)"},
            {"no version", "", Output{R"({"lists":null})", "", 0, false},
             bad + "a version or a certificate it points at is missing"},
-           {"index outside", "", Output{R"({"node":"v24.6.0","lists":{"default":[2]},"pem":["A"]})", "", 0, false},
+           {"index outside", "",
+            Output{R"({"node":"v24.6.0","lists":{"default":[2]},"pem":["A"]})", "", 0, false},
             bad + "a version or a certificate it points at is missing"},
        }) {
     Machine m;
@@ -168,8 +175,7 @@ TEST(NodeProbe, AnAnswerThatCannotBeReadSaysWhy) {
 
 TEST(NodeProbe, ANodeThatReadsOpenSSLsStore) {
   const std::string base =
-      "this node was built with NODE_OPENSSL_CERT_STORE to trust OpenSSL's default store rather "
-      "than its own lists, the way distributions build it";
+      "this node was built with NODE_OPENSSL_CERT_STORE to trust OpenSSL's default store rather than its own lists, the way distributions build it";
   struct Case {
     const char* name;
     std::string options;
@@ -187,7 +193,8 @@ TEST(NodeProbe, ANodeThatReadsOpenSSLsStore) {
     Machine m;
     m.env.Options = c.options;
     m.env.CertFileSet = c.certFile;
-    m.Answers(Answered("v24.6.0", {m.made.root.pem()}, R"({"default":[0],"system":[],"extra":[]})", c.certStore, c.shared));
+    m.Answers(Answered("v24.6.0", {m.made.root.pem()}, R"({"default":[0],"system":[],"extra":[]})",
+                       c.certStore, c.shared));
     TrustStore row = m.One();
     EXPECT_EQ(row.StoreForm, StoreForm::System) << c.name;
     EXPECT_FALSE(row.TrustsPresentedChain.has_value()) << c.name;
@@ -196,7 +203,8 @@ TEST(NodeProbe, ANodeThatReadsOpenSSLsStore) {
   // --use-bundled-ca last: the node's own list decides after all.
   Machine bundled;
   bundled.env.Options = "--use-openssl-ca --use-bundled-ca";
-  bundled.Answers(Answered("v24.6.0", {bundled.made.root.pem()}, R"({"default":[0],"system":[],"extra":[]})", true, true));
+  bundled.Answers(Answered("v24.6.0", {bundled.made.root.pem()},
+                           R"({"default":[0],"system":[],"extra":[]})", true, true));
   EXPECT_EQ(bundled.One().TrustsPresentedChain, std::optional<bool>(true));
   // A build reading its own system CA path is not followed.
   Machine own;
@@ -236,19 +244,22 @@ TEST(NodeProbe, WhetherThePlatformListWouldCloseTheChain) {
     m.env.UseSystemCA = c.useSystemCA;
     m.env.Options = c.options;
     // The node's own list holds another root; the platform's holds ours.
-    m.Answers(Answered(c.version, {m.other.pem(), m.made.root.pem()}, R"({"default":[0],"system":[1],"extra":[]})"));
+    m.Answers(Answered(c.version, {m.other.pem(), m.made.root.pem()},
+                       R"({"default":[0],"system":[1],"extra":[]})"));
     TrustStore row = m.One();
     EXPECT_EQ(row.TrustsPresentedChain, std::optional<bool>(false)) << c.version;
     EXPECT_EQ(row.TrustFailure, TrustFailure::UnknownAuthority);
     EXPECT_EQ(row.TrustAnchorCount, 1);
     EXPECT_EQ(row.PlatformListCloses, c.want) << c.version << " " << c.useSystemCA << c.options;
-    EXPECT_EQ(row.SelectedBy, std::vector<std::string>{"PATH"});  // the system list is not in effect
+    EXPECT_EQ(row.SelectedBy,
+              std::vector<std::string>{"PATH"});  // the system list is not in effect
   }
 }
 
 TEST(NodeProbe, OnlyASelfSignedCertificateEndsAChain) {
   Machine m;
-  m.Answers(Answered("v24.6.0", {m.made.intermediate.pem()}, R"({"default":[0],"system":[],"extra":[]})"));
+  m.Answers(Answered("v24.6.0", {m.made.intermediate.pem()},
+                     R"({"default":[0],"system":[],"extra":[]})"));
   EXPECT_EQ(m.One().NotAssessed,
             "the store holds no self-signed certificate this program could read, and only one of those ends a chain for this runtime");
 }
@@ -263,7 +274,8 @@ TEST(NodeProbe, TheExtraFileAndTheSystemListInEffect) {
   TrustStore row = m.One();
   EXPECT_EQ(row.TrustsPresentedChain, std::optional<bool>(true));
   EXPECT_EQ(row.TrustAnchorCount, 2);
-  EXPECT_EQ(row.SelectedBy, (std::vector<std::string>{"PATH", "NODE_USE_SYSTEM_CA", "NODE_EXTRA_CA_CERTS"}));
+  EXPECT_EQ(row.SelectedBy,
+            (std::vector<std::string>{"PATH", "NODE_USE_SYSTEM_CA", "NODE_EXTRA_CA_CERTS"}));
   EXPECT_EQ(row.FileEnd, FileEnd::NoNewline);
 }
 

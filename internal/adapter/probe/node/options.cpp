@@ -60,8 +60,8 @@ std::vector<std::string> Mentions(const std::vector<std::string>& words) {
   std::vector<std::string> said;
   for (const std::string& word : words) {
     if (!word.starts_with("--")) continue;
-    std::string name = word.substr(2, word.find('=') == std::string::npos ? std::string::npos
-                                                                           : word.find('=') - 2);
+    std::string name = word.substr(
+        2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
     std::replace(name.begin(), name.end(), '_', '-');
     const bool negated = name.starts_with("no-");
     if (negated) name.erase(0, 3);

@@ -59,9 +59,18 @@ TEST(NodeOptions, KnowsUseSystemCA) {
     bool want;
   };
   for (const Case& c : std::vector<Case>{
-           {"v20.20.2", false}, {"v22.18.0", false}, {"v22.19.0", true}, {"v23.11.1", false},
-           {"v24.5.0", false},  {"v24.6.0", true},   {"v25.0.0", true},  {"v100.1", true},
-           {"24.6.0", false},   {"v24", false},      {"v24.x", false},   {"", false},
+           {"v20.20.2", false},
+           {"v22.18.0", false},
+           {"v22.19.0", true},
+           {"v23.11.1", false},
+           {"v24.5.0", false},
+           {"v24.6.0", true},
+           {"v25.0.0", true},
+           {"v100.1", true},
+           {"24.6.0", false},
+           {"v24", false},
+           {"v24.x", false},
+           {"", false},
        }) {
     EXPECT_EQ(KnowsUseSystemCA(c.version), c.want) << c.version;
   }

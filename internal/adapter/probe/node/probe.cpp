@@ -41,25 +41,28 @@ std::expected<Answer, std::string> ask(const base::Context& ctx, const Runner& r
                                        const std::string& node,
                                        const std::vector<std::string>& said) {
   auto out = run ? run(ctx, node, Arguments(said))
-                 : base::Result<Output>(base::Fail(base::Error::New("no way to start a program was supplied")));
-  if (!out) return std::unexpected(fmt::format("node could not be asked for its certificate lists: {}", out.error()));
+                 : base::Result<Output>(
+                       base::Fail(base::Error::New("no way to start a program was supplied")));
+  if (!out)
+    return std::unexpected(
+        fmt::format("node could not be asked for its certificate lists: {}", out.error()));
   if (out->Truncated)
     return std::unexpected(std::string(
         "node answered with more than this program keeps, so the lists it sent are incomplete"));
   if (out->ExitCode != 0 && !said.empty())
     return std::unexpected(fmt::format(
-        "node exited with {} when started with {}, the CA options NODE_OPTIONS carries, so it does "
-        "not start that way and no list decides anything",
+        "node exited with {} when started with {}, the CA options NODE_OPTIONS carries, so it does not start that way and no list decides anything",
         out->ExitCode, joined(said)));
   if (out->ExitCode != 0)
-    return std::unexpected(fmt::format("node exited with {} when asked for its certificate lists", out->ExitCode));
+    return std::unexpected(
+        fmt::format("node exited with {} when asked for its certificate lists", out->ExitCode));
   auto answer = Decode(out->Stdout);
   if (!answer)
-    return std::unexpected(fmt::format("node's answer was not the JSON this program asked for: {}", answer.error()));
+    return std::unexpected(
+        fmt::format("node's answer was not the JSON this program asked for: {}", answer.error()));
   if (!Consistent(*answer))
     return std::unexpected(std::string(
-        "node's answer was not the JSON this program asked for: a version or a certificate it "
-        "points at is missing"));
+        "node's answer was not the JSON this program asked for: a version or a certificate it points at is missing"));
   return std::move(*answer);
 }
 
@@ -77,13 +80,11 @@ bool openSSLStore(const Answer& a, const std::vector<std::string>& said) {
 // Why OpenSSL's default file is not what this node reads; empty when it is.
 std::string notTheDefaultFile(const Answer& a, const Environment& env) {
   if (!a.SharedOpenSSL)
-    return "it carries an OpenSSL of its own rather than the distribution's, and which default "
-           "file that one reads is not known";
+    return "it carries an OpenSSL of its own rather than the distribution's, and which default file that one reads is not known";
   if (env.CertFileSet)
     return "SSL_CERT_FILE is set, and OpenSSL reads the file it names in place of its default one";
   if (env.CertDirSet)
-    return "SSL_CERT_DIR is set, and OpenSSL looks in the directories it names in place of its "
-           "default one";
+    return "SSL_CERT_DIR is set, and OpenSSL looks in the directories it names in place of its default one";
   if (!env.ExtraCACerts.empty())
     return "NODE_EXTRA_CA_CERTS adds the certificates of another file to that store";
   return "";
@@ -94,13 +95,11 @@ void judgedByOpenSSL(const base::Context& ctx, TrustStore& row, const Settings& 
   row.StoreForm = core::report::StoreForm::System;
   if (!a.CertStore) {
     Undetermined(row,
-                 "NODE_OPTIONS carries --use-openssl-ca, so node trusts OpenSSL's default store "
-                 "rather than the list it reports");
+                 "NODE_OPTIONS carries --use-openssl-ca, so node trusts OpenSSL's default store rather than the list it reports");
     return;
   }
   const std::string base =
-      "this node was built with NODE_OPENSSL_CERT_STORE to trust OpenSSL's default store rather "
-      "than its own lists, the way distributions build it";
+      "this node was built with NODE_OPENSSL_CERT_STORE to trust OpenSSL's default store rather than its own lists, the way distributions build it";
   if (std::string why = notTheDefaultFile(a, s.env); !why.empty()) {
     Undetermined(row, base + " - " + why);
   } else if (s.env.Platform == "linux") {
@@ -113,13 +112,11 @@ void judgedByOpenSSL(const base::Context& ctx, TrustStore& row, const Settings& 
 std::string unjudged(const Answer& a) {
   if (!a.SystemCAPath.empty())
     return fmt::format(
-        "this node was built to read its system certificates from {}, which this program does not "
-        "follow",
+        "this node was built to read its system certificates from {}, which this program does not follow",
         a.SystemCAPath);
   if (!a.Lists)
     return fmt::format(
-        "node {} has no tls.getCACertificates, which arrived in v22.15.0 and v23.10.0, so the list "
-        "it trusts cannot be read",
+        "node {} has no tls.getCACertificates, which arrived in v22.15.0 and v23.10.0, so the list it trusts cannot be read",
         a.Node);
   return "";
 }
@@ -164,8 +161,9 @@ TrustStore storeFor(const base::Context& ctx, const Settings& s, const std::stri
   row.StoreForm = core::report::StoreForm::Builtin;
   auto words = SplitOptions(s.env.Options);
   if (!words) {
-    Undetermined(row, fmt::format("{}, which Node refuses to start with, so no list decides anything",
-                                  words.error()));
+    Undetermined(row,
+                 fmt::format("{}, which Node refuses to start with, so no list decides anything",
+                             words.error()));
     return row;
   }
   const std::vector<std::string> said = Mentions(*words);
@@ -206,7 +204,8 @@ core::trust::Probe Probe(file::Source source, file::Resolve resolve, RunnerWitho
     if (nodes.empty()) return rows;
     const Settings s{Ports{source, resolve, without ? without(kWithheld) : Runner{}}, env};
     base::Error err = core::fanout::Over(static_cast<int>(nodes.size()), [&](int i) {
-      rows[static_cast<std::size_t>(i)] = storeFor(ctx, s, nodes[static_cast<std::size_t>(i)], chain, now);
+      rows[static_cast<std::size_t>(i)] =
+          storeFor(ctx, s, nodes[static_cast<std::size_t>(i)], chain, now);
     });
     if (err) return base::Fail(err);
     return rows;

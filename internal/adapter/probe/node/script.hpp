@@ -8,7 +8,7 @@
 
 namespace vantrel::adapter::probe::node {
 
-// Runs on any node from v0.12: no syntax newer than that.
+// ES5 only, so that an old node still answers rather than failing to parse.
 extern const std::string_view kScript;
 
 // The CA options said, then "-e" and the script.
