@@ -19,11 +19,13 @@ URL=https://127.0.0.1:8443/
 trust_serve 8443
 needs_resolution 127.0.0.1
 
+# A machine busy with other work may take more than the usual ten seconds
+# per probe; the rows do not depend on the time allowed.
 diagnose() {
   name=$1
   shift
   began=$(date +%s%N)
-  bench_vantrel PATH=/usr/bin:/bin HOME="$BENCH/home" "$@" -- "$URL" --json >"$BENCH/$name.json"
+  bench_vantrel PATH=/usr/bin:/bin HOME="$BENCH/home" "$@" -- "$URL" --json --probe-timeout=60 >"$BENCH/$name.json"
   echo "$name: vantrel took $((($(date +%s%N) - began) / 1000000)) ms" >&2
 }
 # java_row NAME INSTANCE FILTER: the jq filter over that java row of NAME.

@@ -24,10 +24,12 @@ fake inconsistent 'echo "{\"node\": \"v24.6.0\", \"lists\": {\"default\": [3]}, 
 fake failing 'echo "node: bad option: $1" >&2; exit 9'
 FAKES="$BENCH/fake/malformed:$BENCH/fake/inconsistent:$BENCH/fake/failing"
 
+# A machine busy with other work may take more than the usual ten seconds
+# per probe; the rows do not depend on the time allowed.
 diagnose() {
   name=$1
   shift
-  bench_vantrel PATH="$FAKES:/usr/bin:/bin" HOME="$BENCH/home" "$@" -- "$URL" --json >"$BENCH/$name.json"
+  bench_vantrel PATH="$FAKES:/usr/bin:/bin" HOME="$BENCH/home" "$@" -- "$URL" --json --probe-timeout=60 >"$BENCH/$name.json"
 }
 node_row() {
   row "$BENCH/$1.json" L5 ".findings[] | select(.kind == \"trust_store\" and .trust_store.runtime == \"node\" and .trust_store.instance == \"$2\") | $3"

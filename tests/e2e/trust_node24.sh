@@ -22,10 +22,12 @@ trust_serve 8443
 trust_certs
 needs_resolution 127.0.0.1
 
+# A machine busy with other work may take more than the usual ten seconds
+# per probe; the rows do not depend on the time allowed.
 diagnose() {
   name=$1
   shift
-  bench_vantrel PATH="$NODE24/bin:/usr/bin:/bin" HOME="$BENCH/home" "$@" -- "$URL" --json >"$BENCH/$name.json"
+  bench_vantrel PATH="$NODE24/bin:/usr/bin:/bin" HOME="$BENCH/home" "$@" -- "$URL" --json --probe-timeout=60 >"$BENCH/$name.json"
 }
 node_row() {
   row "$BENCH/$1.json" L5 ".findings[] | select(.kind == \"trust_store\" and .trust_store.instance == \"$NODE\") | $2"
