@@ -32,6 +32,14 @@ for i in 1 2 3; do
   bench_vantrel PATH=/usr/bin:/bin HOME="$BENCH/home" -- https://127.0.0.1:8443/ --json >"$BENCH/run.json"
   ms "$began"
 done | median >"$BENCH/run"
+# The same with nothing on PATH: the JDKs under /usr/lib/jvm and the
+# platform's store are the only stores asked.
+mkdir "$BENCH/nobin"
+for i in 1 2 3; do
+  began=$(date +%s%N)
+  bench_vantrel PATH="$BENCH/nobin" HOME="$BENCH/home" -- https://127.0.0.1:8443/ --json >"$BENCH/java.json"
+  ms "$began"
+done | median >"$BENCH/java"
 
 keytool=$(cat "$BENCH/keytool")
 run=$(cat "$BENCH/run")
@@ -40,4 +48,5 @@ echo "java rows: $(jq '[.layers[] | select(.id == "L5") | .findings[] | select(.
 echo "one keytool run (median of 3): $keytool ms"
 echo "whole diagnosis (median of 3): $run ms"
 echo "ratio: $(echo "scale=2; $run / $keytool" | bc)"
+echo "diagnosis with only the JDKs and the platform's store (median of 3): $(cat "$BENCH/java") ms, ratio $(echo "scale=2; $(cat "$BENCH/java") / $keytool" | bc)"
 echo "the run itself, as the report times it: $(jq .run.duration_ms "$BENCH/run.json") ms"
