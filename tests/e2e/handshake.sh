@@ -44,9 +44,13 @@ stop() { kill "$BENCH_PID"; wait "$BENCH_PID" 2>/dev/null; }
 # Leaf and intermediate, h2: the whole row.
 serve full 127.0.0.10 leaf -cert_chain "$T/mid.chain" -alpn h2
 # The peak resident size of the run, in KiB, from the kernel's own count.
+# The count takes the largest of all descendants, so no runtime a trust
+# probe would start is within reach: neither on PATH nor under /usr/lib/jvm.
+mkdir "$BENCH/nobin"
+bench_dir /usr/lib/jvm
 python3 -c 'import resource, subprocess, sys
-subprocess.run(sys.argv[2:], stdout=open(sys.argv[1], "w"), env={"PATH": "/usr/bin:/bin"})
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$OUT" "$VANTREL_BUILD/vantrel" \
+subprocess.run(sys.argv[3:], stdout=open(sys.argv[1], "w"), env={"PATH": sys.argv[2]})
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$OUT" "$BENCH/nobin" "$VANTREL_BUILD/vantrel" \
   https://svc.bench.test/ --json >"$BENCH/rss"
 check "chain: status" "$(l4 .status)" PASS
 check "chain: detail" "$(l4 .detail)" \

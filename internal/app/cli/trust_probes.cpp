@@ -6,9 +6,12 @@
 #include "internal/adapter/file/guard.hpp"
 #include "internal/adapter/file/live.hpp"
 #include "internal/adapter/probe/curl/curl.hpp"
+#include "internal/adapter/probe/java/java.hpp"
+#include "internal/adapter/probe/node/node.hpp"
 #include "internal/adapter/probe/python/python.hpp"
 #include "internal/adapter/probe/runner.hpp"
 #include "internal/adapter/probe/systemstore/systemstore.hpp"
+#include "internal/app/cli/java_candidates.hpp"
 #include "internal/base/instant.hpp"
 
 namespace vantrel::app::cli {
@@ -39,11 +42,14 @@ ProbePorts LivePorts() {
   };
 }
 
-// An unset variable reads as the empty text.
-std::string ProcessVariable(std::string_view name) {
+// An unset variable is none, apart from an empty one.
+std::optional<std::string> ProcessLookup(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
-  return value != nullptr ? value : "";
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
+
+// An unset variable reads as the empty text.
+std::string ProcessVariable(std::string_view name) { return ProcessLookup(name).value_or(""); }
 
 }  // namespace
 
@@ -68,6 +74,14 @@ std::map<std::string, core::trust::Probe> LiveTrustProbes(bool addressed, const 
            ports.source, ports.resolve, ports.files, adapter::probe::Without, ports.pathDirs,
            adapter::probe::curl::EnvironmentFrom(ProcessVariable, ports.platform, home),
            ports.now)},
+      {"java", adapter::probe::java::Probe(
+                   ports.source, ports.resolve, adapter::probe::Run,
+                   JavaCandidates(JavaParents(), adapter::file::GuardedList(adapter::file::LiveList,
+                                                                            ports.resolve, {})),
+                   ProcessVariable("JAVA_HOME"), ports.pathDirs, ports.now)},
+      {"node", adapter::probe::node::Probe(
+                   ports.source, ports.resolve, adapter::probe::Without, ports.pathDirs,
+                   adapter::probe::node::EnvironmentFrom(ProcessLookup, ports.platform), ports.now)},
       {"system-store", adapter::probe::systemstore::Probe(ports.source, ports.files, ports.now)},
       {"python", adapter::probe::python::Probe(ports.source, ports.resolve,
                                                adapter::file::GuardedAppAlias(adapter::file::LiveAppAlias, adapter::file::LiveResolve, {}),

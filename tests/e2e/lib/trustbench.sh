@@ -3,6 +3,12 @@
 # netbench.sh and tls.sh first, and call these after bench_enter.
 #
 #   trust_certs             a private copy of /etc/ssl/certs over the real one
+#   trust_serve PORT        root, inter (a CA) and leaf (127.0.0.1 and
+#                           localhost) of tls.sh; leaf and inter served by
+#                           s_server on 127.0.0.1:PORT, the root not sent
+#   trust_jdks              the JDKs a java probe finds under /usr/lib/jvm:
+#                           real folders with a store and keytool, blank
+#                           separated
 #   trust_anchors [DIR]     how many distinct certificates the bundle and the
 #                           hashed files of DIR (/etc/ssl/certs) hold
 #   trust_unparsable NAME   NAME's certificate (of tls.sh) as PEM with its
@@ -10,6 +16,20 @@
 #                           its names still read
 
 trust_certs() { bench_dir /etc/ssl/certs /etc/ssl/certs; }
+
+trust_serve() {
+  tls_root root
+  tls_issue inter root "/O=Bench/CN=Bench Intermediate" "" ca
+  tls_issue leaf inter "/CN=localhost" "IP:127.0.0.1,DNS:localhost"
+  tls_serve chain 127.0.0.1 "$1" -cert "$(tls_dir)/leaf.pem" -key "$(tls_dir)/leaf.key" -cert_chain "$(tls_dir)/inter.pem"
+}
+
+trust_jdks() {
+  for d in /usr/lib/jvm/*; do
+    [ -d "$d" ] && [ ! -L "$d" ] && [ -r "$d/lib/security/cacerts" ] && [ -x "$d/bin/keytool" ] && printf ' %s' "$d"
+  done
+  return 0
+}
 
 trust_anchors() {
   python3 - "${1:-/etc/ssl/certs}" <<'PY'
