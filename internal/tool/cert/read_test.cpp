@@ -2,6 +2,7 @@
 
 #include "internal/base/base64.hpp"
 #include "internal/tool/cert/fixture_test.hpp"
+#include "internal/tool/certfacts/pem.hpp"
 #include "internal/tool/jsontext/writer.hpp"
 
 namespace vantrel::tool::cert {
@@ -18,12 +19,9 @@ std::string File(const std::string& name) {
 
 std::string Base64(const std::string& name) { return base::EncodeBase64(Text(Chains().Der(name))); }
 
-// A PEM block of any type around the bytes, 64 characters a line.
+// A PEM block of any type around the bytes.
 std::string PEM(const std::string& type, const std::string& bytes) {
-  const std::string body = base::EncodeBase64(bytes);
-  std::string out = "-----BEGIN " + type + "-----\n";
-  for (std::size_t at = 0; at < body.size(); at += 64) out += body.substr(at, 64) + "\n";
-  return out + "-----END " + type + "-----\n";
+  return certfacts::EncodePEM(type, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 class CertRead : public ::testing::Test {
