@@ -63,10 +63,13 @@ refused 3 "vantrel: --file names /dev/null, which is not a file, and reading it 
 repeat a 262145 >"$SCRATCH/big"
 refused 3 "vantrel: --file names $SCRATCH/big, which is larger than 256 KiB - the most vantrel tool jwt reads for its token - so it was not read" tool jwt --file "$SCRATCH/big" </dev/null
 
-printf '{"schema_version":"1.0","tool":"cert","inputs":{"certificates":{"text":"x"}}}' >"$SCRATCH/cert.json"
+# The cert requests carry a certificate, so the tool answers rather than refuses.
+cert=$(OPENSSL_CONF=/dev/null openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes \
+  -keyout /dev/null -subj /CN=x -days 1 -outform DER 2>/dev/null | base64 -w0)
+doc='{"schema_version":"1.0","tool":"cert","inputs":{"certificates":{"text":"'$cert'"}}}'
+printf '%s' "$doc" >"$SCRATCH/cert.json"
 refused 3 'vantrel: the request is for the tool "cert", and this is jwt' tool jwt --request - <"$SCRATCH/cert.json"
 # A cert request of exactly its limit is read; one byte more is not.
-doc='{"schema_version":"1.0","tool":"cert","inputs":{"certificates":{"text":"x"}}}'
 { printf '%s' "$doc"; repeat ' ' $((415064 - ${#doc})); } >"$SCRATCH/limit.json"
 accepted "a cert request of 415064 bytes" tool cert --request - <"$SCRATCH/limit.json"
 printf ' ' >>"$SCRATCH/limit.json"

@@ -79,8 +79,9 @@ std::vector<spec::Check> judged::checks() const {
       collect("key_size", keyOf, keySizeWords),
       chain.chainCheck(),
   };
-  for (auto check : {namesCheck(), chain.orderCheck(), chain.unrelatedCheck(),
-                     chain.duplicateCheck(), unreadableCheck()}) {
+  for (auto check :
+       {namesCheck(), chain.orderCheck(), chain.unrelatedCheck(), chain.duplicateCheck(),
+        derinput::PrivateKeyCheck(in.skipped), unreadableCheck()}) {
     if (check) out.push_back(std::move(*check));
   }
   return out;

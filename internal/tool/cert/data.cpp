@@ -98,6 +98,11 @@ Value judged::data() const {
   out.Add("certificates", std::move(certificates));
   out.Add("unreadable", std::move(unreadable));
   out.Add("chain", chainRecord(chain));
+  Value skipped = Value::Array();
+  for (const derinput::Skipped& s : in.skipped) {
+    skipped.Push(Value::Object({{"block", Value::Int(s.Block)}, {"type", Value::String(s.Type)}}));
+  }
+  out.Add("skipped", std::move(skipped));
   return out;
 }
 

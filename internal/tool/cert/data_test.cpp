@@ -42,7 +42,7 @@ TEST_F(CertData, RecordsWhatOpenSSLComputes) {
   const Value data = DataOf(names);
   std::vector<std::string> keys;
   for (const auto& m : data.Members) keys.push_back(m.Name);
-  EXPECT_EQ(keys, (std::vector<std::string>{"form", "certificates", "unreadable", "chain"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"form", "certificates", "unreadable", "chain", "skipped"}));
   EXPECT_EQ(Text(data.Get("form")), "pem");
   EXPECT_EQ(Compact(data.Get("chain")),
             R"({"path":[1,2,3],"in_order":true,"end":"self_signed","outside":[],"duplicates":[]})");

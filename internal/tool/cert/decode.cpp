@@ -2,6 +2,7 @@
 
 #include "internal/tool/cert/state.hpp"
 #include "internal/tool/certfacts/issuance.hpp"
+#include "internal/tool/certfacts/request.hpp"
 
 namespace vantrel::tool::cert {
 namespace {
@@ -10,8 +11,13 @@ namespace {
 // first entry.
 base::Error noneReadable(const input& in) {
   const std::string words = libraryWords(in.entries.front().err);
+  const entry& first = in.entries.front();
   std::string reason;
-  if (in.entries.size() > 1) {
+  if (in.entries.size() == 1 && in.form != "pem" && first.der &&
+      certfacts::ParseRequest(*first.der)) {
+    reason =
+        "The input is a certificate request (CSR), not a certificate - vantrel tool csr reads it.";
+  } else if (in.entries.size() > 1) {
     reason = fmt::format(
         "The input holds {} certificates and this program's X.509 library can read none of them - the first: {}.",
         in.entries.size(), words);
@@ -59,6 +65,12 @@ base::Result<spec::Outcome> answer(const input& in, const base::Instant& now) {
   spec::SortChecks(checks, checkOrder);
   return spec::Outcome{
       .Notes = in.notes, .Checks = std::move(checks), .Data = j.data(), .View = j.view()};
+}
+
+base::Result<spec::Outcome> Decode(std::string_view raw, const base::Instant& now) {
+  auto in = read(raw);
+  if (!in) return base::Fail(in.error());
+  return answer(*in, now);
 }
 
 }  // namespace vantrel::tool::cert

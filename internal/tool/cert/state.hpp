@@ -14,6 +14,7 @@
 #include "internal/core/status/status.hpp"
 #include "internal/tool/cert/cert.hpp"
 #include "internal/tool/certfacts/certificate.hpp"
+#include "internal/tool/derinput/derinput.hpp"
 #include "internal/tool/jsontext/value.hpp"
 #include "internal/tool/spec/outcome.hpp"
 
@@ -31,6 +32,7 @@ struct entry {
 struct input {
   std::string form{};  // "pem", "base64", "der" or "x5c"
   std::vector<entry> entries{};
+  std::vector<derinput::Skipped> skipped{};  // PEM blocks the reader left
   std::vector<std::string> notes{};
 };
 
@@ -89,6 +91,9 @@ verdict signatureOf(const entry& e);
 verdict keyOf(const entry& e);
 
 extern const std::vector<std::string> checkOrder;
+
+// The raw input read into entries, or the reader's refusal.
+base::Result<input> read(std::string_view raw);
 
 // An object numbered and parsed; no bytes means not base64.
 entry entryOf(int number, std::optional<std::vector<std::uint8_t>> der);

@@ -56,8 +56,9 @@ bool noEnd(const base::Instant& end) {
 spec::Block inputBlock(const judged& j) {
   spec::Block b{.Kind = spec::BlockKind::Fields, .Title = "Input"};
   const auto count = j.in.entries.size();
-  b.Fields.push_back({"Read as", fmt::format("{} - {}", formWords(j.in.form),
-                                             prose::Plural(static_cast<std::int64_t>(count), "certificate"))});
+  b.Fields.push_back(
+      {"Read as", fmt::format("{} - {}", formWords(j.in.form),
+                              prose::Plural(static_cast<std::int64_t>(count), "certificate"))});
   b.Fields.push_back({"Chain", pathWords(j.chain), "", j.chain.chainCheck().Status});
   if (!j.chain.Outside.empty()) {
     spec::Field outside{"Outside the chain", prose::Upper(certificates(j.chain.Outside))};
@@ -71,6 +72,12 @@ spec::Block inputBlock(const judged& j) {
   if (auto duplicates = j.chain.duplicateCheck()) {
     b.Fields.push_back({"Given twice", duplicateWords(j.chain.Duplicates), "", duplicates->Status});
   }
+  std::vector<std::string> skipped;
+  for (const derinput::Skipped& s : j.in.skipped) {
+    skipped.push_back(fmt::format("block {}, {}", s.Block, derinput::KindOf(s.Type)));
+  }
+  if (!skipped.empty())
+    b.Fields.push_back({"Not read", fmt::format("{}", fmt::join(skipped, "; "))});
   return b;
 }
 
