@@ -22,6 +22,8 @@ using namespace std::chrono_literals;
 
 // After the child's exit its standard error may still hold words.
 constexpr base::Duration kPipeGrace = 1s;
+// The largest pipe an unprivileged process may ask for by default.
+constexpr int kRequestPipe = 1 << 20;
 
 // Milliseconds poll may wait: the context's time left, rounded up.
 int PollTimeout(const base::Context& ctx) {
@@ -147,6 +149,10 @@ Start StartChild(std::string executable) {
     if (!child) return base::Fail(child.error());
     const int in = child->Stdin();
     (void)::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) | O_NONBLOCK);
+    // A large script then crosses in a few writes rather than one for every
+    // 64 KiB, each waiting for the child to be scheduled; where the system
+    // refuses the size, the default pipe only costs time.
+    (void)::fcntl(in, F_SETPIPE_SZ, kRequestPipe);
     auto p = std::make_shared<Process>(ctx, std::move(*child), std::move(sink));
     return Child{
         .In = [p](std::string_view text) { return p->Write(text); },
