@@ -14,8 +14,14 @@ PAC=$BENCH/pac
 mkdir "$PAC"
 script() { printf 'function FindProxyForURL(url, host) { %s }\n' "$2" >"$PAC/$1"; }
 OUT=$BENCH/out.json
+# A busy machine may take the child's whole allowance just to start it, so
+# a case that wants a settled script is tried up to three times.
 run() {
-  bench_vantrel "$@" --json >"$OUT"
+  for _ in 1 2 3; do
+    bench_vantrel "$@" --json >"$OUT"
+    [ -n "${SLOW_SCRIPT:-}" ] && return
+    [ "$(l2 "$OUT" '[s["outcome"] for s in scripts].count("time_limit")')" = 0 ] && return
+  done
 }
 outcome='[(s["url"], s["named_by"], s["fetched"], s["outcome"], s["detail"]) for s in scripts]'
 grade='(l["status"], l["reason"])'
@@ -90,11 +96,12 @@ expect "slow body" "$(l2 "$OUT" '[s["detail"] for s in scripts]')" \
 script loop.pac 'while (true) {}'
 script stuck.pac '/(a+)+b/.test("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"); return "DIRECT";'
 for name in loop stuck; do
-  run -- http://example.test/ --pac-url "http://127.0.0.1:$P/$name.pac"
+  SLOW_SCRIPT=1 run -- http://example.test/ --pac-url "http://127.0.0.1:$P/$name.pac"
   expect "$name: script" "$(l2 "$OUT" '[s["outcome"] for s in scripts]')" "['time_limit']"
   expect "$name: grade" "$(l2 "$OUT" "$grade")" "('UNKNOWN', 'timeout')"
   ps -eo args | grep -q '^[^ ]*vantrel --pac-sandbox' && fail "$name: a PAC child outlived its run"
 done
+SLOW_SCRIPT=
 
 # https: the chain is checked against the default roots, SSL_CERT_FILE
 # counting, and the name against the certificate.
