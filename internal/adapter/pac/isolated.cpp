@@ -88,6 +88,9 @@ Result Isolated::Evaluate(const base::Context& ctx, std::string_view source, std
   const base::Duration budget = BudgetWithin(ctx, Sandbox.Budget);
   base::CancelScope running = base::WithTimeout(ctx, budget + Allowance);
   const auto lookups = Bounded(Sandbox.Ports, static_cast<int>(Sandbox.MaxLookups));
+  // The child would refuse it unread: no process is started, and no
+  // megabyte piped, for that.
+  if (auto refused = Oversized(source, Sandbox.MaxSource)) return WithRecord(*refused, lookups.get());
   if (!Start) return WithRecord(CouldNotStart(), lookups.get());
   auto stderrHead = std::make_shared<HeadWriter>();
   auto child = Start(running.ctx(), [stderrHead](std::string_view bytes) { return stderrHead->Write(bytes); });

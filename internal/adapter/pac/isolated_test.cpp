@@ -236,6 +236,23 @@ TEST(Isolated, AChildThatCannotStartIsSaidSo) {
   EXPECT_EQ(refused.Detail, sentence);
 }
 
+TEST(Isolated, AScriptOverTheLimitIsRefusedWithoutAChild) {
+  Sandbox limits = Limits();
+  limits.MaxSource = 10;
+  bool started = false;
+  auto e = With(
+      [&started](const base::Context&, Writer) -> base::Result<Child> {
+        started = true;
+        return base::Fail(base::Error::New("not wanted"));
+      },
+      limits);
+  auto r = Ask(e, std::string(11, ' '));
+  EXPECT_FALSE(started);
+  EXPECT_EQ(r.Outcome, Outcome::TooLarge);
+  EXPECT_EQ(r.Detail, "the PAC file is 11 bytes and this run accepts at most 10, so it was refused before it was parsed");
+  EXPECT_EQ(Ask(With(Scripted({ResultLine("no_answer")}), limits), std::string(10, ' ')).Outcome, Outcome::NoAnswer);
+}
+
 TEST(FirstLine, TakesTheFirstWordsCutOnACharacterBoundary) {
   EXPECT_EQ(FirstLine(""), "");
   EXPECT_EQ(FirstLine(" \n\t\n"), "");

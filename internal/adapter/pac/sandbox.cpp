@@ -94,14 +94,7 @@ Result Converse(Evaluation& ev, std::string_view source, std::string_view raw_ur
 
 Result Run(const Sandbox& box, const base::Context& ctx, std::string_view source,
            std::string_view raw_url, std::string_view host) {
-  if (static_cast<std::int64_t>(source.size()) > box.MaxSource) {
-    Result r;
-    r.Outcome = Outcome::TooLarge;
-    r.Detail = fmt::format(
-        "the PAC file is {} bytes and this run accepts at most {}, so it was refused before it was parsed",
-        source.size(), box.MaxSource);
-    return r;
-  }
+  if (auto refused = Oversized(source, box.MaxSource)) return *refused;
   const base::SteadyTime deadline = std::chrono::steady_clock::now() + box.Budget;
   std::unique_ptr<Engine> engine = Engine::Make(static_cast<long>(box.MaxStack));
   if (!engine) return Malformed("the sandbox could not be built: the JavaScript engine could not be started");
@@ -126,6 +119,16 @@ Result Run(const Sandbox& box, const base::Context& ctx, std::string_view source
 }
 
 }  // namespace
+
+std::optional<Result> Oversized(std::string_view source, std::int64_t maxSource) {
+  if (static_cast<std::int64_t>(source.size()) <= maxSource) return std::nullopt;
+  Result r;
+  r.Outcome = Outcome::TooLarge;
+  r.Detail = fmt::format(
+      "the PAC file is {} bytes and this run accepts at most {}, so it was refused before it was parsed",
+      source.size(), maxSource);
+  return r;
+}
 
 bool Evaluation::Expired() const { return ctx.Done() || std::chrono::steady_clock::now() > deadline; }
 

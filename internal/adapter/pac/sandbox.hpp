@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "internal/base/context.hpp"
@@ -47,6 +48,9 @@ struct Sandbox final : Evaluator {
   core::pac::Result Evaluate(const base::Context& ctx, std::string_view source,
                              std::string_view raw_url, std::string_view host) const override;
 };
+
+// The too_large result for a source over `maxSource` bytes, or nothing.
+std::optional<core::pac::Result> Oversized(std::string_view source, std::int64_t maxSource);
 
 // The sentence of a helper named in kHelperNames without being built.
 base::Error errNoSuchHelper(std::string_view name);

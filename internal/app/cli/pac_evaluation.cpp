@@ -8,6 +8,7 @@
 #include "internal/adapter/dns/socket.hpp"
 #include "internal/adapter/pac/fetch.hpp"
 #include "internal/adapter/pac/isolated.hpp"
+#include "internal/adapter/pac/start.hpp"
 #include "internal/app/cli/version.hpp"
 
 namespace vantrel::app::cli {
@@ -39,6 +40,8 @@ adapter::pac::Sandbox Limits(AllowedSet allowed, std::vector<std::string> resolv
 core::proxy::Evaluate EvaluateScript(AllowedSet allowed, std::vector<std::string> resolvers,
                                      std::string targetURL, std::string targetHost) {
   auto isolated = std::make_shared<adapter::pac::Isolated>();
+  // The very file that is running, even when its path now names another.
+  isolated->Start = adapter::pac::StartChild("/proc/self/exe");
   isolated->Sandbox = Limits(allowed, std::move(resolvers));
   isolated->Program = kProgramVersion;
   isolated->Allowance = 500ms;
