@@ -7,6 +7,7 @@
 bench_enter "$@"
 
 mkdir "$BENCH/home" "$BENCH/nobin"
+trust_no_git_files
 T=$(tls_dir)
 BUNDLE=/etc/ssl/certs/ca-certificates.crt
 URL=https://127.0.0.1:8443/

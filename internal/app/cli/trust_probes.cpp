@@ -6,6 +6,7 @@
 #include "internal/adapter/file/guard.hpp"
 #include "internal/adapter/file/live.hpp"
 #include "internal/adapter/probe/curl/curl.hpp"
+#include "internal/adapter/probe/git/probe.hpp"
 #include "internal/adapter/probe/runner.hpp"
 #include "internal/adapter/probe/systemstore/systemstore.hpp"
 #include "internal/base/instant.hpp"
@@ -38,11 +39,15 @@ ProbePorts LivePorts() {
   };
 }
 
-// An unset variable reads as the empty text.
-std::string ProcessVariable(std::string_view name) {
+// A set variable, even an empty one, is not an unset one.
+std::optional<std::string> SetVariable(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
-  return value != nullptr ? value : "";
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
 }
+
+// An unset variable reads as the empty text.
+std::string ProcessVariable(std::string_view name) { return SetVariable(name).value_or(""); }
 
 }  // namespace
 
@@ -67,6 +72,9 @@ std::map<std::string, core::trust::Probe> LiveTrustProbes(bool, const std::strin
            ports.source, ports.resolve, ports.files, adapter::probe::Without, ports.pathDirs,
            adapter::probe::curl::EnvironmentFrom(ProcessVariable, ports.platform, home),
            ports.now)},
+      {"git", adapter::probe::git::Probe(ports.source, ports.resolve, ports.files, adapter::probe::Run, ports.pathDirs,
+                                         adapter::probe::git::EnvironmentFrom(SetVariable, ports.platform),
+                                         ports.now)},
       {"system-store", adapter::probe::systemstore::Probe(ports.source, ports.files, ports.now)},
   };
 }

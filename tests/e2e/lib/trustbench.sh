@@ -5,11 +5,21 @@
 #   trust_certs             a private copy of /etc/ssl/certs over the real one
 #   trust_anchors [DIR]     how many distinct certificates the bundle and the
 #                           hashed files of DIR (/etc/ssl/certs) hold
+#   trust_no_git_files      the system files a git is found by when none is
+#                           on PATH read as FIFOs, which no probe opens
 #   trust_unparsable NAME   NAME's certificate (of tls.sh) as PEM with its
 #                           serial number's tag changed: OpenSSL refuses it,
 #                           its names still read
 
 trust_certs() { bench_dir /etc/ssl/certs /etc/ssl/certs; }
+
+trust_no_git_files() {
+  for f in /etc/gitconfig /usr/local/etc/gitconfig /opt/homebrew/etc/gitconfig; do
+    [ -e "$f" ] || continue
+    fifo="$BENCH/private/nogit$(echo "$f" | tr / .)"
+    mkfifo "$fifo" && bench_place "$fifo" "$f"
+  done
+}
 
 trust_anchors() {
   python3 - "${1:-/etc/ssl/certs}" <<'PY'
