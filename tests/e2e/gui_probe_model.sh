@@ -42,12 +42,15 @@ want = {"Schema": report["schema_version"], "Target": run["target"], "DurationMS
         "Verdict": {"Status": verdict["status"], "Sentence": verdict["sentence"],
                     "ExitCode": verdict["exit_code"], "Layer": text(verdict["layer"])},
         "Layers": [layer(l) for l in report["layers"]]}
-for key in want:
-    if want[key] != model.get(key):
-        print(f"{key}: model {json.dumps(model.get(key))[:400]}, report {json.dumps(want[key])[:400]}", file=sys.stderr)
-        sys.exit(1)
-if sorted(model) != sorted(want):
-    sys.exit(f"the model has the fields {sorted(model)}")
+def first_difference(path, a, b):
+    if isinstance(a, dict) and isinstance(b, dict) and a.keys() == b.keys():
+        return next((d for k in a if (d := first_difference(f"{path}.{k}", a[k], b[k]))), None)
+    if isinstance(a, list) and isinstance(b, list) and len(a) == len(b):
+        return next((d for i, x in enumerate(a) if (d := first_difference(f"{path}[{i}]", x, b[i]))), None)
+    return None if a == b else f"{path}: model {json.dumps(b)}, report {json.dumps(a)}"
+difference = first_difference("model", want, model)
+if difference:
+    sys.exit(difference)
 PY
 }
 

@@ -36,7 +36,10 @@ bool BuiltByOpenSSL(const std::vector<Der>& chain, const std::vector<std::vector
   return true;
 }
 
-}  // namespace
+struct StrictAnswer {
+  std::string breach;        // a rule broken on every chain OpenSSL builds
+  std::string undetermined;  // why the model cannot tell
+};
 
 StrictAnswer FirstBreach(const std::vector<Der>& chain) {
   const std::size_t n = chain.size();
@@ -81,6 +84,8 @@ StrictAnswer StrictBreach(const std::vector<std::vector<Der>>& built, const std:
   }
   return {};
 }
+
+}  // namespace
 
 void VerifyStrictly(TrustStore& row, std::string_view anchorsPEM, const core::trust::Chain& chain,
                     base::Instant now, OpenSSLFlags flags) {

@@ -4,9 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
-
 #include "internal/adapter/probe/verify.hpp"
 
 namespace vantrel::adapter::probe {
@@ -30,13 +27,5 @@ struct OpenSSLFlags {
 // OpenSSL does, the row is left undetermined.
 void VerifyStrictly(core::report::TrustStore& row, std::string_view anchorsPEM, const core::trust::Chain& chain,
                     base::Instant now, OpenSSLFlags flags);
-
-// The pieces of the judgement, for their tests.
-struct StrictAnswer {
-  std::string breach;        // a rule broken on every chain OpenSSL builds
-  std::string undetermined;  // why the model cannot tell
-};
-StrictAnswer StrictBreach(const std::vector<std::vector<Der>>& built, const std::vector<Der>& stored);
-StrictAnswer FirstBreach(const std::vector<Der>& chain);
 
 }  // namespace vantrel::adapter::probe

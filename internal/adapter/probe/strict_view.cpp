@@ -6,6 +6,7 @@
 #include <openssl/x509v3.h>
 
 #include "internal/adapter/probe/names.hpp"
+#include "internal/base/utf8.hpp"
 #include "internal/tool/certfacts/name.hpp"
 
 namespace vantrel::adapter::probe {
@@ -17,11 +18,6 @@ namespace {
 bool ContextTag(std::uint8_t tag, int number) { return (tag & 0xC0) == 0x80 && (tag & 0x1F) == number; }
 
 bool SameBytes(der::Bytes a, der::Bytes b) { return std::ranges::equal(a, b); }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::string NameText(der::Bytes name) {
   auto text = tool::certfacts::Name(name);
@@ -87,7 +83,7 @@ std::string ReadEarly(const Der& der, const Names& names, StrictView& v) {
   auto outer = Elements(der);
   auto extended = outer && !outer->empty() ? CarriesExtensions((*outer)[0].whole) : base::Result<bool>(base::Fail(ErrUnread));
   if (!extended) return "could not be read the way OpenSSL reads a certificate before version 3";
-  if (v.version == 1 && !v.v1Root && SameIgnoringCase(NameText(names.subject), NameText(names.issuer))) {
+  if (v.version == 1 && !v.v1Root && base::AsciiLower(NameText(names.subject)) == base::AsciiLower(NameText(names.issuer))) {
     return "names itself as its issuer in another spelling, which OpenSSL may read as the same name";
   }
   v.extended = *extended;

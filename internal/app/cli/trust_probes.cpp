@@ -7,6 +7,7 @@
 #include "internal/adapter/file/live.hpp"
 #include "internal/adapter/probe/curl/curl.hpp"
 #include "internal/adapter/probe/git/probe.hpp"
+#include "internal/adapter/probe/python/python.hpp"
 #include "internal/adapter/probe/runner.hpp"
 #include "internal/adapter/probe/systemstore/systemstore.hpp"
 #include "internal/base/instant.hpp"
@@ -64,7 +65,7 @@ std::vector<std::string> PathDirectories(const std::optional<std::string>& path)
   }
 }
 
-std::map<std::string, core::trust::Probe> LiveTrustProbes(bool, const std::string& home) {
+std::map<std::string, core::trust::Probe> LiveTrustProbes(bool addressed, const std::string& home) {
   const ProbePorts ports = LivePorts();
   return {
       {"curl",
@@ -76,6 +77,9 @@ std::map<std::string, core::trust::Probe> LiveTrustProbes(bool, const std::strin
                                          adapter::probe::git::EnvironmentFrom(SetVariable, ports.platform),
                                          ports.now)},
       {"system-store", adapter::probe::systemstore::Probe(ports.source, ports.files, ports.now)},
+      {"python", adapter::probe::python::Probe(ports.source, ports.resolve,
+                                               adapter::file::GuardedAppAlias(adapter::file::LiveAppAlias, adapter::file::LiveResolve, {}),
+                                               ports.files, adapter::probe::Without, ports.pathDirs, ports.platform, addressed, ports.now)},
   };
 }
 

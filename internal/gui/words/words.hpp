@@ -21,7 +21,7 @@ namespace vantrel::gui::words {
 // other text has to say it is a key.
 class Key {
  public:
-  Key(const char* key) : key_(key) {}  // NOLINT(google-explicit-constructor)
+  Key(const char* key) : key_(key) {}
   explicit Key(std::string_view key) : key_(key) {}
   const std::string& String() const { return key_; }
 
@@ -78,11 +78,11 @@ std::string InputTooLong(std::int64_t windowBytes, std::int64_t lineBytes, std::
 // One value for Fill: a text or a whole number.
 class Arg {
  public:
-  Arg(std::string_view text) : value_(text) {}  // NOLINT(google-explicit-constructor)
-  Arg(const char* text) : value_(std::string_view(text)) {}  // NOLINT
-  Arg(const std::string& text) : value_(std::string_view(text)) {}  // NOLINT
+  Arg(std::string_view text) : value_(text) {}
+  Arg(const char* text) : value_(std::string_view(text)) {}
+  Arg(const std::string& text) : value_(std::string_view(text)) {}
   template <std::integral N>
-  Arg(N n) : value_(static_cast<std::int64_t>(n)) {}  // NOLINT
+  Arg(N n) : value_(static_cast<std::int64_t>(n)) {}
 
   void AppendTo(std::string& out) const;
 

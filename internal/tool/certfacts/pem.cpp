@@ -104,4 +104,11 @@ std::vector<std::vector<std::uint8_t>> CertificateBlocks(std::string_view text) 
   return out;
 }
 
+std::string EncodePEM(std::string_view type, const std::vector<std::uint8_t>& bytes) {
+  const std::string b64 = base::EncodeBase64(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  std::string out = "-----BEGIN " + std::string(type) + "-----\n";
+  for (std::size_t at = 0; at < b64.size(); at += 64) out += b64.substr(at, 64) + "\n";
+  return out + "-----END " + std::string(type) + "-----\n";
+}
+
 }  // namespace vantrel::tool::certfacts

@@ -28,4 +28,7 @@ PEMNext DecodePEM(std::string_view text);
 // other types ("TRUSTED CERTIFICATE", "X509 CRL", ...) are passed over.
 std::vector<std::vector<std::uint8_t>> CertificateBlocks(std::string_view text);
 
+// One block of the given type, its base64 in lines of 64 characters.
+std::string EncodePEM(std::string_view type, const std::vector<std::uint8_t>& bytes);
+
 }  // namespace vantrel::tool::certfacts

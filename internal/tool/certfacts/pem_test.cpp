@@ -59,5 +59,14 @@ TEST(PEM, CertificateBlocksKeepsOnlyThatType) {
   EXPECT_EQ(Text(blocks[1]), "e");
 }
 
+TEST(PEM, EncodedBlocksReadBack) {
+  std::vector<std::uint8_t> bytes(100);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+  const std::string text = EncodePEM("CERTIFICATE", bytes);
+  EXPECT_TRUE(text.starts_with("-----BEGIN CERTIFICATE-----\n"));
+  EXPECT_EQ(text.find('\n', 28) - 28, 64u);  // lines of 64 characters
+  EXPECT_EQ(CertificateBlocks(text + EncodePEM("CERTIFICATE", {})), (std::vector<std::vector<std::uint8_t>>{bytes, {}}));
+}
+
 }  // namespace
 }  // namespace vantrel::tool::certfacts

@@ -1,10 +1,12 @@
 # TLS helpers for the network bench; source netbench.sh first.
 #
 #   tls_root NAME                         a self-signed CA
-#   tls_issue NAME ISSUER SUBJECT [SAN] [ca] [KEY]
+#   tls_issue NAME ISSUER SUBJECT [SAN] [ca|loose-ca] [KEY]
 #                                         a certificate signed by ISSUER's key
 #                                         (SAN as openssl writes it, "" for
-#                                         none; KEY reuses NAME's key file)
+#                                         none; loose-ca leaves the basic
+#                                         constraints not critical; KEY reuses
+#                                         NAME's key file)
 #   tls_der NAME                          the DER of a certificate, on stdout
 #   tls_serve NAME HOST PORT OPTION...    openssl s_server -www; waits until
 #                                         it accepts
@@ -41,6 +43,7 @@ tls_issue() {
     echo "[x]"
     [ -n "$san" ] && echo "subjectAltName=$san"
     [ "$ca" = ca ] && echo "basicConstraints=critical,CA:TRUE"
+    [ "$ca" = loose-ca ] && echo "basicConstraints=CA:TRUE"
     echo "subjectKeyIdentifier=hash"
   } >"$d/$name.ext"
   openssl req -new -key "$d/$key.key" -subj "$subject" -out "$d/$name.csr" 2>/dev/null &&

@@ -98,7 +98,7 @@ base::Error ReadBytes(const Value& object, std::string_view name, std::vector<De
 
 base::Result<Answer> Decode(std::string_view text) {
   auto parsed = jsontext::Parse(text);
-  if (!parsed) return base::Fail(parsed.error());
+  if (!parsed) return base::Fail(base::Wrapf(parsed.error(), "it {}", parsed.error()));
   const Value& object = parsed->Value;
   if (object.Kind != Kind::Object) return base::Fail(base::Errorf("it is {}, not an object", jsontext::Described(object.Kind)));
   Answer a;
