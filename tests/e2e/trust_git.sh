@@ -31,14 +31,7 @@ git_fetch() {
     git ls-remote "${URL}x.git" 2>&1
 }
 
-tls_root root
-tls_root other
-tls_issue inter root "/O=Bench/CN=Bench Intermediate" "" ca
-tls_issue leaf inter "/CN=localhost" "IP:127.0.0.1,DNS:localhost"
-tls_serve chain 127.0.0.1 8443 -cert "$T/leaf.pem" -key "$T/leaf.key" -cert_chain "$T/inter.pem"
-trust_certs
-ANCHORS=$(trust_anchors)
-needs_resolution 127.0.0.1
+trust_served_chain
 
 # Nothing named: Debian's own git reads the platform's bundle.
 diagnose plain

@@ -5,6 +5,10 @@
 #   trust_certs             a private copy of /etc/ssl/certs over the real one
 #   trust_anchors [DIR]     how many distinct certificates the bundle and the
 #                           hashed files of DIR (/etc/ssl/certs) hold
+#   trust_served_chain      roots "root" and "other", an intermediate of root
+#                           and its leaf for 127.0.0.1 served on port 8443,
+#                           the private store copy and its count in ANCHORS;
+#                           skips unless L1 hands 127.0.0.1 on (layers.sh)
 #   trust_no_git_files      the system files a git is found by when none is
 #                           on PATH read as FIFOs, which no probe opens
 #   trust_unparsable NAME   NAME's certificate (of tls.sh) as PEM with its
@@ -12,6 +16,18 @@
 #                           its names still read
 
 trust_certs() { bench_dir /etc/ssl/certs /etc/ssl/certs; }
+
+trust_served_chain() {
+  d=$(tls_dir)
+  tls_root root
+  tls_root other
+  tls_issue inter root "/O=Bench/CN=Bench Intermediate" "" ca
+  tls_issue leaf inter "/CN=localhost" "IP:127.0.0.1,DNS:localhost"
+  tls_serve chain 127.0.0.1 8443 -cert "$d/leaf.pem" -key "$d/leaf.key" -cert_chain "$d/inter.pem"
+  trust_certs
+  ANCHORS=$(trust_anchors)
+  needs_resolution 127.0.0.1
+}
 
 trust_no_git_files() {
   for f in /etc/gitconfig /usr/local/etc/gitconfig /opt/homebrew/etc/gitconfig; do
