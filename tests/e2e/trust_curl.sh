@@ -12,14 +12,7 @@ mkdir "$BENCH/home" "$BENCH/fake"
 T=$(tls_dir)
 URL=https://127.0.0.1:8443/
 
-tls_root root
-tls_root other
-tls_issue inter root "/O=Bench/CN=Bench Intermediate" "" ca
-tls_issue leaf inter "/CN=localhost" "IP:127.0.0.1,DNS:localhost"
-tls_serve chain 127.0.0.1 8443 -cert "$T/leaf.pem" -key "$T/leaf.key" -cert_chain "$T/inter.pem"
-trust_certs
-ANCHORS=$(trust_anchors)
-needs_resolution 127.0.0.1
+trust_served_chain
 
 # diagnose NAME [VAR=value ...]: vantrel --json on URL into $BENCH/NAME.json,
 # with /usr/bin as PATH unless the caller names another.

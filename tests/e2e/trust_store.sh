@@ -9,6 +9,7 @@ bench_enter "$@"
 mkdir "$BENCH/home" "$BENCH/nobin"
 # Nor is any JDK where the java probe looks beyond PATH.
 bench_dir /usr/lib/jvm
+trust_no_git_files
 T=$(tls_dir)
 BUNDLE=/etc/ssl/certs/ca-certificates.crt
 URL=https://127.0.0.1:8443/

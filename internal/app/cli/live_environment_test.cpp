@@ -60,7 +60,8 @@ TEST(LiveEnvironment, FillsEveryFieldThisBuildHas) {
 TEST(LiveEnvironment, RegistersTheProbesThisBuildHas) {
   std::vector<std::string> keys;
   for (const auto& [key, probe] : LiveEnvironment().trustProbes(false)) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"curl", "java", "node", "python", "system-store"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"curl", "git", "java", "node", "python",
+                                             "system-store"}));
 }
 
 TEST(PathDirectories, SplitsAtColonsAndDropsEmptyEntries) {

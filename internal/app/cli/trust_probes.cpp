@@ -8,6 +8,7 @@
 #include "internal/adapter/probe/curl/curl.hpp"
 #include "internal/adapter/probe/java/java.hpp"
 #include "internal/adapter/probe/node/node.hpp"
+#include "internal/adapter/probe/git/probe.hpp"
 #include "internal/adapter/probe/python/python.hpp"
 #include "internal/adapter/probe/runner.hpp"
 #include "internal/adapter/probe/systemstore/systemstore.hpp"
@@ -82,6 +83,9 @@ std::map<std::string, core::trust::Probe> LiveTrustProbes(bool addressed, const 
       {"node", adapter::probe::node::Probe(
                    ports.source, ports.resolve, adapter::probe::Without, ports.pathDirs,
                    adapter::probe::node::EnvironmentFrom(ProcessLookup, ports.platform), ports.now)},
+      {"git", adapter::probe::git::Probe(ports.source, ports.resolve, ports.files, adapter::probe::Run, ports.pathDirs,
+                                         adapter::probe::git::EnvironmentFrom(ProcessLookup, ports.platform),
+                                         ports.now)},
       {"system-store", adapter::probe::systemstore::Probe(ports.source, ports.files, ports.now)},
       {"python", adapter::probe::python::Probe(ports.source, ports.resolve,
                                                adapter::file::GuardedAppAlias(adapter::file::LiveAppAlias, adapter::file::LiveResolve, {}),

@@ -11,6 +11,12 @@
 #                           separated
 #   trust_anchors [DIR]     how many distinct certificates the bundle and the
 #                           hashed files of DIR (/etc/ssl/certs) hold
+#   trust_served_chain      roots "root" and "other", an intermediate of root
+#                           and its leaf for 127.0.0.1 served on port 8443,
+#                           the private store copy and its count in ANCHORS;
+#                           skips unless L1 hands 127.0.0.1 on (layers.sh)
+#   trust_no_git_files      the system files a git is found by when none is
+#                           on PATH read as FIFOs, which no probe opens
 #   trust_unparsable NAME   NAME's certificate (of tls.sh) as PEM with its
 #                           serial number's tag changed: OpenSSL refuses it,
 #                           its names still read
@@ -29,6 +35,22 @@ trust_jdks() {
     [ -d "$d" ] && [ ! -L "$d" ] && [ -r "$d/lib/security/cacerts" ] && [ -x "$d/bin/keytool" ] && printf ' %s' "$d"
   done
   return 0
+}
+
+trust_served_chain() {
+  tls_root other
+  trust_serve 8443
+  trust_certs
+  ANCHORS=$(trust_anchors)
+  needs_resolution 127.0.0.1
+}
+
+trust_no_git_files() {
+  for f in /etc/gitconfig /usr/local/etc/gitconfig /opt/homebrew/etc/gitconfig; do
+    [ -e "$f" ] || continue
+    fifo="$BENCH/private/nogit$(echo "$f" | tr / .)"
+    mkfifo "$fifo" && bench_place "$fifo" "$f"
+  done
 }
 
 trust_anchors() {

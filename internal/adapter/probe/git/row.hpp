@@ -8,12 +8,20 @@
 
 #include "internal/adapter/file/guard.hpp"
 #include "internal/adapter/probe/git/environment.hpp"
+#include "internal/adapter/probe/git/install.hpp"
 #include "internal/adapter/probe/git/settings.hpp"
+#include "internal/adapter/probe/ports.hpp"
+#include "internal/base/context.hpp"
 #include "internal/base/instant.hpp"
 #include "internal/core/report/finding.hpp"
 #include "internal/core/trust/trust.hpp"
 
 namespace vantrel::adapter::probe::git {
+
+// The row for one install; SelectedBy is left for the caller.
+core::report::TrustStore StoreFor(const base::Context& ctx, const Ports& ports, const file::List& files,
+                                  const Install& install, const Settings& settings, const Environment& env,
+                                  const core::trust::Chain& chain, base::Instant now);
 
 // A CA file or folder, and what named it ("GIT_SSL_CAINFO",
 // "http.sslCAInfo", ...). The variable wins over the setting, even empty.
@@ -52,6 +60,12 @@ struct SchannelLoad {
 SchannelLoad SchannelReads(std::string_view bundle);
 // An error when the PEM block is not one readable certificate.
 base::Error CertificateIn(std::string_view block);
+
+// git's libcurl chooses: on Linux the distribution's own build may read
+// the platform store's bundle; elsewhere the build decides unseen.
+void NoBackendNamed(const base::Context& ctx, core::report::TrustStore& store, const Ports& ports,
+                    const file::List& files, const Install& install, const Settings& settings,
+                    const Environment& env, const core::trust::Chain& chain, base::Instant now);
 
 void SchannelRow(core::report::TrustStore& store, const file::Source& source, const Settings& settings,
                  const Environment& env, const core::trust::Chain& chain, base::Instant now);

@@ -238,7 +238,8 @@ class Reader {
     }
     if (!value.starts_with('~')) return {std::string(value), ""};
     const std::size_t slash = value.find('/');
-    if (value.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1).size() > 0) {
+    const std::string_view account = value.substr(1, slash == std::string_view::npos ? slash : slash - 1);
+    if (!account.empty()) {
       return {"", "that names another account's home directory, which this program does not look up"};
     }
     if (!home_.why.empty()) return {"", home_.why};
