@@ -1,11 +1,10 @@
 """Speed and peak memory of reading a saved report back, run by hand
 (never by ctest):
-    python3 tests/bench/saved_report_bench.py build/vantrel [build/saved_report_bench]
+    python3 tests/bench/saved_report_bench.py build/vantrel
 Enlarges the golden report to about 10 MB (8,636 findings, 3,044
 certificates), has vantrel write it once in its own form, then times
 `vantrel --from big.json` in each form against `jq . big.json`, run by run
-in pairs, and prints the ratios of the medians and the peak memory of each.
-With the second program, also the in-process reader's throughput."""
+in pairs, and prints the ratios of the medians and the peak memory of each."""
 
 import copy
 import json
@@ -58,7 +57,6 @@ def run(argv, out=subprocess.DEVNULL):
 
 def main():
     vantrel = os.path.abspath(sys.argv[1])
-    reader = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
     work = tempfile.mkdtemp(prefix="saved-bench-")
     raw = os.path.join(work, "raw.json")
     big = os.path.join(work, "big.json")
@@ -82,8 +80,6 @@ def main():
         a, b = statistics.median(ours), statistics.median(theirs)
         print("%-8s vantrel %6.1f ms  jq %6.1f ms  ratio %.2f  peak %5.1f MiB (%.2f x input; jq %.1f MiB)"
               % (form, a * 1e3, b * 1e3, a / b, peak / 2**20, peak / size, jq_peak / 2**20))
-    if reader:
-        print(subprocess.run([reader, big], check=True, capture_output=True, text=True).stdout, end="")
 
 
 if __name__ == "__main__":
