@@ -27,7 +27,9 @@ needs_resolution 127.0.0.1
 diagnose() {
   name=$1
   shift
-  bench_vantrel HOME="$BENCH/home" PIP_CONFIG_FILE=/dev/null "$@" -- "$URL" --json >"$BENCH/$name.json"
+  # Other tests load this machine too: the interpreters get time to answer.
+  bench_vantrel HOME="$BENCH/home" PIP_CONFIG_FILE=/dev/null "$@" -- "$URL" --json --probe-timeout 60 --timeout 300 \
+    >"$BENCH/$name.json"
 }
 # stores NAME FILTER: the jq filter over the trust-store findings of NAME.
 stores() {
@@ -70,5 +72,22 @@ check "3.13: row" "$(pip pyenv "$PYENV/python" '.trust_store | [.variant, .trust
 diagnose legacy PATH="$PYENV:/usr/bin:/bin" PIP_USE_DEPRECATED=legacy-certs
 check "3.13, legacy-certs: row" "$(pip legacy "$PYENV/python" '.trust_store | [.variant, .store_path, .trusts_presented_chain, .trust_failure] | @json')" \
   "[\"certifi\",\"$("$PYENV/python3" -c 'import pip._vendor.certifi as c; print(c.where())')\",false,\"unknown_authority\"]"
+
+# By host name truststore is asked, and it loads OpenSSL's default paths,
+# which SSL_CERT_FILE names.
+URL=https://localhost:8443/
+bench_dns 127.0.0.1 <<'EOF2'
+localhost A addr 127.0.0.1
+localhost AAAA nodata
+EOF2
+diagnose byname PATH="$PYENV:/usr/bin:/bin" SSL_CERT_FILE="$T/root.pem"
+check "3.13 by name: row" "$(pip byname "$PYENV/python" '.trust_store | [.variant, .store_path, .trusts_presented_chain] | @json')" \
+  "[\"truststore\",\"$T/root.pem\",true]"
+if ! env -i PIP_CONFIG_FILE=/dev/null SSL_CERT_FILE="$T/root.pem" "$PYENV/python3" -c "
+from pip._internal.cli.index_command import _create_truststore_ssl_context
+from pip._internal.network.session import PipSession
+PipSession(ssl_context=_create_truststore_ssl_context()).get('$URL').raise_for_status()" 2>"$BENCH/pip.err"; then
+  fail "pip 24.2 on truststore refused the server named by SSL_CERT_FILE: $(tail -1 "$BENCH/pip.err")"
+fi
 
 finish
