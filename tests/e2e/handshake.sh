@@ -44,8 +44,10 @@ stop() { kill "$BENCH_PID"; wait "$BENCH_PID" 2>/dev/null; }
 # Leaf and intermediate, h2: the whole row.
 serve full 127.0.0.10 leaf -cert_chain "$T/mid.chain" -alpn h2
 # The peak resident size of the run, in KiB, from the kernel's own count.
+# The count takes in every child waited for, so no runtime is on PATH: an
+# interpreter the trust layer asks (python importing pip) is not vantrel.
 python3 -c 'import resource, subprocess, sys
-subprocess.run(sys.argv[2:], stdout=open(sys.argv[1], "w"), env={"PATH": "/usr/bin:/bin"})
+subprocess.run(sys.argv[2:], stdout=open(sys.argv[1], "w"), env={"PATH": "/nonexistent"})
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$OUT" "$VANTREL_BUILD/vantrel" \
   https://svc.bench.test/ --json >"$BENCH/rss"
 check "chain: status" "$(l4 .status)" PASS
