@@ -140,27 +140,24 @@ Server serverAt(std::string protocol, std::string scheme, std::string_view host,
   return s;
 }
 
-// The first step asks for the key list and every key of the schema itself,
-// so that each mode needs at most one step more.
-enum firstRun { listRun, modeRun, sameProxyRun, ignoreHostsRun, autoconfigRun };
-
-Lens manualLens(const base::Context& ctx, const Ports& ports, const std::vector<asked>& first) {
+Lens manualLens(const base::Context& ctx, const Ports& ports) {
   const std::vector<asked> runs = runAll(
       ctx, ports,
-      {getArgs(httpSchema, "host"), getArgs(httpSchema, "port"), getArgs(httpSchema, "use-authentication"),
+      {getArgs(schema, "use-same-proxy"), getArgs(schema, "ignore-hosts"), getArgs(httpSchema, "host"),
+       getArgs(httpSchema, "port"), getArgs(httpSchema, "use-authentication"),
        getArgs(httpSchema, "authentication-user"), getArgs(httpsSchema, "host"), getArgs(httpsSchema, "port"),
        getArgs(socksSchema, "host"), getArgs(socksSchema, "port")});
   taken v;
-  const bool sameProxy = v.take(first[sameProxyRun], gvariantBool, "true or false");
-  const std::vector<std::string> ignoreHosts = v.take(first[ignoreHostsRun], gvariantStrings, "a list of texts");
-  const std::string httpHost = v.take(runs[0], gvariantString, "a text");
-  const std::int64_t httpPort = v.take(runs[1], gvariantInt, "a number");
-  const bool useAuth = v.take(runs[2], gvariantBool, "true or false");
-  const std::string user = v.take(runs[3], gvariantString, "a text");
-  const std::string httpsHost = v.take(runs[4], gvariantString, "a text");
-  const std::int64_t httpsPort = v.take(runs[5], gvariantInt, "a number");
-  const std::string socksHost = v.take(runs[6], gvariantString, "a text");
-  const std::int64_t socksPort = v.take(runs[7], gvariantInt, "a number");
+  const bool sameProxy = v.take(runs[0], gvariantBool, "true or false");
+  const std::vector<std::string> ignoreHosts = v.take(runs[1], gvariantStrings, "a list of texts");
+  const std::string httpHost = v.take(runs[2], gvariantString, "a text");
+  const std::int64_t httpPort = v.take(runs[3], gvariantInt, "a number");
+  const bool useAuth = v.take(runs[4], gvariantBool, "true or false");
+  const std::string user = v.take(runs[5], gvariantString, "a text");
+  const std::string httpsHost = v.take(runs[6], gvariantString, "a text");
+  const std::int64_t httpsPort = v.take(runs[7], gvariantInt, "a number");
+  const std::string socksHost = v.take(runs[8], gvariantString, "a text");
+  const std::int64_t socksPort = v.take(runs[9], gvariantInt, "a number");
   if (v.failure) return unreadable(v.failure.Message());
   Lens lens = readLens();
   // Only the http settings hold a login; the password itself is never read.
@@ -182,8 +179,9 @@ Lens manualLens(const base::Context& ctx, const Ports& ports, const std::vector<
   return lens;
 }
 
-Lens autoLens(const std::vector<asked>& first) {
-  const base::Result<std::string> url = valueOf(first[autoconfigRun], gvariantString, "a text");
+Lens autoLens(const base::Context& ctx, const Ports& ports) {
+  const std::vector<asked> runs = runAll(ctx, ports, {getArgs(schema, "autoconfig-url")});
+  const base::Result<std::string> url = valueOf(runs[0], gvariantString, "a text");
   if (!url) return unreadable(url.error().Message());
   Lens lens = readLens();
   lens.PACURL = *url;
@@ -196,18 +194,17 @@ Lens autoLens(const std::vector<asked>& first) {
 std::optional<Lens> gnomePlace(const base::Context& ctx, const Ports& ports) {
   if (!ports.Test || ports.Test(std::string(gsettings)) != PathKind::File) return std::nullopt;
   if (!ports.Run) return unreadable("no way to run programs was supplied, so the GNOME proxy settings could not be asked");
-  const std::vector<asked> first =
-      runAll(ctx, ports,
-             {{"list-keys", schema}, getArgs(schema, "mode"), getArgs(schema, "use-same-proxy"),
-              getArgs(schema, "ignore-hosts"), getArgs(schema, "autoconfig-url")});
-  const asked& list = first[listRun];
+  // Most machines stop after this first step (no schema, or mode none), so
+  // it asks only what every answer needs; every diagnosis pays for it.
+  const std::vector<asked> first = runAll(ctx, ports, {{"list-keys", schema}, getArgs(schema, "mode")});
+  const asked& list = first[0];
   if (!list.out) return unreadable(printed(list).error().Message());
   // Without the schema there are no GNOME proxy settings here at all.
   if (list.out->ExitCode != 0 || !listsMode(list.out->Stdout)) return std::nullopt;
-  const base::Result<std::string> mode = valueOf(first[modeRun], gvariantString, "a text");
+  const base::Result<std::string> mode = valueOf(first[1], gvariantString, "a text");
   if (!mode) return unreadable(mode.error().Message());
-  if (*mode == "manual") return manualLens(ctx, ports, first);
-  if (*mode == "auto") return autoLens(first);
+  if (*mode == "manual") return manualLens(ctx, ports);
+  if (*mode == "auto") return autoLens(ctx, ports);
   if (*mode != "none") {
     return unreadable(fmt::format(
         "the GNOME proxy mode is {}, which this program does not know how to read, so what a GNOME program would do here is undetermined",

@@ -21,6 +21,15 @@ PathKind livePathTest(const std::string& path) {
 
 }  // namespace
 
+Command CommandOf(probe::Runner run) {
+  return [run = std::move(run)](const base::Context& ctx, const std::string& program,
+                                const std::vector<std::string>& args) -> base::Result<CommandOutput> {
+    base::Result<probe::Output> out = run(ctx, program, args);
+    if (!out) return base::Fail(out.error());
+    return CommandOutput{.Stdout = std::move(out->Stdout), .ExitCode = out->ExitCode, .Truncated = out->Truncated};
+  };
+}
+
 Ports LivePorts(Command run, core::proxy::Lookup env) {
   return Ports{
       .Run = std::move(run),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "internal/adapter/file/guard.hpp"
+#include "internal/adapter/probe/runner.hpp"
 #include "internal/base/context.hpp"
 #include "internal/base/error.hpp"
 #include "internal/core/proxy/lens.hpp"
@@ -42,6 +43,9 @@ struct Ports {
 // The lenses of the places that exist here, in the order gnome,
 // etc_environment, systemd. Never fails: a failure is an unreadable lens.
 std::vector<core::proxy::Lens> Read(const base::Context& ctx, const Ports& ports);
+
+// A Command over the probes' runner; standard error is not kept.
+Command CommandOf(probe::Runner run);
 
 // The live ports over a runner and the process environment.
 Ports LivePorts(Command run, core::proxy::Lookup env);

@@ -157,9 +157,7 @@ TEST(GnomeLens, NoneAndAuto) {
   none.desktop("none");
   EXPECT_TRUE(none.read().empty());  // settings nobody changed
   std::ranges::sort(none.asked);
-  EXPECT_EQ(none.asked, (std::vector<std::string>{"list-keys", "org.gnome.system.proxy autoconfig-url",
-                                                  "org.gnome.system.proxy ignore-hosts", "org.gnome.system.proxy mode",
-                                                  "org.gnome.system.proxy use-same-proxy"}));
+  EXPECT_EQ(none.asked, (std::vector<std::string>{"list-keys", "org.gnome.system.proxy mode"}));
 
   none.kinds["/home/u/.config/dconf/user"] = PathKind::File;
   std::vector<Lens> lenses = none.read();

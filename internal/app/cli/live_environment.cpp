@@ -16,6 +16,8 @@
 #include "internal/adapter/handshake/handshake.hpp"
 #include "internal/adapter/output/write_file.hpp"
 #include "internal/adapter/privilege/level.hpp"
+#include "internal/adapter/probe/runner.hpp"
+#include "internal/adapter/proxyconf/proxyconf.hpp"
 #include "internal/adapter/proxyauth/proxyauth.hpp"
 #include "internal/adapter/tcp/tcp.hpp"
 #include "internal/app/cli/environment.hpp"
@@ -125,6 +127,10 @@ Environment LiveEnvironment() {
   env.connect = [](AllowedSet allowed) { return adapter::tcp::Connect(adapter::dial::Permission(allowed)); };
   env.shake = [](AllowedSet allowed) { return adapter::handshake::Shake(adapter::dial::Permission(allowed)); };
   env.evaluateScript = EvaluateScript;
+  env.systemProxy = [lookup = env.lookupEnv](const base::Context& ctx) {
+    namespace proxyconf = adapter::proxyconf;
+    return proxyconf::Read(ctx, proxyconf::LivePorts(proxyconf::CommandOf(adapter::probe::Run), lookup));
+  };
   env.challengeProxy = [](AllowedSet allowed, base::Duration perProxy) {
     return adapter::proxyauth::Ask(adapter::dial::Permission(allowed), perProxy);
   };

@@ -52,11 +52,9 @@ TEST(LiveEnvironment, FillsEveryFieldThisBuildHas) {
   EXPECT_TRUE(env.stdout && env.stderr && env.capability && env.now && env.lookupEnv &&
               env.writeFile && env.openFile && env.stdin && env.sources && env.queryID && env.system &&
               env.connect && env.shake && env.trustProbes && env.nameservers && env.exchange && env.challengeProxy &&
-              env.evaluateScript);
+              env.evaluateScript && env.systemProxy);
   EXPECT_EQ(env.platform.OS, "linux");
   EXPECT_TRUE(env.privilege.Valid());
-  // The operations of layers L1 to L5 come with those layers.
-  EXPECT_FALSE(env.systemProxy);
 }
 
 TEST(LiveEnvironment, RegistersTheProbesThisBuildHas) {

@@ -104,7 +104,7 @@ base::Result<Owned<T, Free>> Extension(X509* x509, int nid, std::string_view wha
   return value;
 }
 
-[[maybe_unused]] std::string Text(const ASN1_STRING* text) {
+std::string Text(const ASN1_STRING* text) {
   return {reinterpret_cast<const char*>(ASN1_STRING_get0_data(text)),
           static_cast<std::size_t>(ASN1_STRING_length(text))};
 }

@@ -19,14 +19,18 @@ namespace vantrel::tool::certfacts::testing {
 namespace {
 
 // Every openssl call reads an empty configuration, so the machine's own
-// cannot change what is made.
-constexpr std::string_view kScript = R"SH(
+// cannot change what is made; bg runs a command beside the others, and join
+// waits for all of them.
+constexpr std::string_view kPreamble = R"SH(
 set -e
 : > empty.cnf
 export OPENSSL_CONF="$PWD/empty.cnf"
 pids=
 bg() { "$@" & pids="$pids $!"; }
 join() { for p in $pids; do wait $p; done; pids=; }
+)SH";
+
+constexpr std::string_view kScript = R"SH(
 rsa() { openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:$2 -out $1.key 2>/dev/null; }
 ec() { openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:$2 -out $1.key; }
 dsa() { openssl genpkey -genparam -algorithm DSA -pkeyopt dsa_paramgen_bits:1024 -out dsa.param
@@ -130,7 +134,7 @@ Made Made::Make(std::string_view name, std::string_view script) {
   if (!fs::exists(folder / "made")) {
     fs::remove_all(folder, ignored);
     fs::create_directories(folder, ignored);
-    std::ofstream(m.Path("make.sh")) << script;
+    std::ofstream(m.Path("make.sh")) << kPreamble << script;
     const std::string command = fmt::format("cd '{}' && sh make.sh > make.log 2>&1 && : > made", m.folder);
     if (std::system(command.c_str()) != 0) m.error = "making the certificates failed:\n" + m.Run("cat make.log");
   }

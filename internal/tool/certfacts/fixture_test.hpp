@@ -16,7 +16,8 @@ class Made {
   // Made on first use; `error` says what went wrong when making failed.
   static const Made& Get();
   // Made as Get makes its own, once per test run, in a folder of the build
-  // tree named `name`, by the shell `script`.
+  // tree named `name`, by the shell `script`, which may use bg and join to
+  // run commands side by side.
   static Made Make(std::string_view name, std::string_view script);
 
   std::string folder;

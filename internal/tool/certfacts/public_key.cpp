@@ -59,13 +59,17 @@ int CurveBits(EVP_PKEY* pkey) {
 
 }  // namespace
 
-std::string KeyAlgorithm(std::span<const std::uint8_t> spki) {
+std::optional<std::string> KeyAlgorithmOID(std::span<const std::uint8_t> spki) {
   auto info = der::Read(spki);
-  if (!info || info->tag != der::kSequence) return "unknown";
+  if (!info || info->tag != der::kSequence) return std::nullopt;
   der::Reader fields(info->content);
   auto identifier = fields.NextIf(der::kSequence);
   auto oid = identifier ? der::Reader(identifier->content).NextIf(der::kOID) : std::nullopt;
-  auto dotted = oid ? der::OIDText(oid->content) : std::nullopt;
+  return oid ? der::OIDText(oid->content) : std::nullopt;
+}
+
+std::string KeyAlgorithm(std::span<const std::uint8_t> spki) {
+  const auto dotted = KeyAlgorithmOID(spki);
   for (const auto& [known, name] : kKeyAlgorithms) {
     if (dotted == known) return std::string(name);
   }

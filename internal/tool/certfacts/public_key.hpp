@@ -47,4 +47,8 @@ std::pair<core::status::Status, int> RSAKeyStatus(const PublicKey& key);
 // DER), for callers that need only that.
 std::string KeyAlgorithm(std::span<const std::uint8_t> spki);
 
+// The dotted OID of a SubjectPublicKeyInfo's algorithm; nothing when it
+// cannot be read.
+std::optional<std::string> KeyAlgorithmOID(std::span<const std::uint8_t> spki);
+
 }  // namespace vantrel::tool::certfacts

@@ -13,12 +13,6 @@ namespace {
 using namespace build;
 
 constexpr std::string_view kScript = R"SH(
-set -e
-: > empty.cnf
-export OPENSSL_CONF="$PWD/empty.cnf"
-pids=
-bg() { "$@" & pids="$pids $!"; }
-join() { for p in $pids; do wait $p; done; pids=; }
 key() { openssl genpkey -algorithm $2 -pkeyopt $3 -out $1.key 2>/dev/null; }
 req() { name=$1; key=$2; shift 2
   openssl req -new -key $key.key "$@" -out $name.csr

@@ -3,7 +3,6 @@
 
 #include <fmt/format.h>
 
-#include "internal/tool/certfacts/der.hpp"
 #include "internal/tool/certfacts/signature.hpp"
 #include "internal/tool/csr/judged.hpp"
 #include "internal/tool/prose/prose.hpp"
@@ -12,20 +11,10 @@ namespace vantrel::tool::csr {
 namespace {
 
 using core::status::Status;
-namespace der = certfacts::der;
 
 constexpr std::array<std::string_view, 3> publicCurves{"P-256", "P-384", "P-521"};
 constexpr std::string_view kNotChecked = " - the signature is not checked.";
 constexpr std::string_view kC6 = " (CA/Browser Forum Baseline Requirements 6.1.5).";
-
-// The algorithm OID of a SubjectPublicKeyInfo.
-std::optional<std::string> keyAlgorithmOID(der::Bytes spki) {
-  auto info = der::Read(spki);
-  if (!info || info->tag != der::kSequence) return std::nullopt;
-  auto algorithm = der::Reader(info->content).NextIf(der::kSequence);
-  auto oid = algorithm ? der::Reader(algorithm->content).NextIf(der::kOID) : std::nullopt;
-  return oid ? der::OIDText(oid->content) : std::nullopt;
-}
 
 std::pair<spec::Check, Validity> signatureCheck(const certfacts::Request& c) {
   const std::string& a = c.SignatureAlgorithm;
@@ -166,7 +155,7 @@ const std::vector<std::string>& checkOrder() {
 certfacts::PublicKey keyOf(const certfacts::Request& c) {
   certfacts::PublicKey key = c.Key;
   if (key.Algorithm == "unknown") {
-    if (auto oid = keyAlgorithmOID(c.RawSubjectPublicKeyInfo)) key.Algorithm = fmt::format("unknown ({})", *oid);
+    if (auto oid = certfacts::KeyAlgorithmOID(c.RawSubjectPublicKeyInfo)) key.Algorithm = fmt::format("unknown ({})", *oid);
   }
   return key;
 }

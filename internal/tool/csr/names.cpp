@@ -13,7 +13,11 @@ using core::status::Status;
 constexpr std::string_view kC7 = " (CA/Browser Forum Baseline Requirements 7.1.4.3).";
 constexpr std::string_view kC12 = " (CA/Browser Forum Baseline Requirements 7.1.2.7.12).";
 
-bool isAddress(std::string_view name) { return base::ParseIP(name) && name.find('%') == std::string_view::npos; }
+// An address as a name holds one: no zone, which no certificate carries.
+std::optional<base::IP> address(std::string_view name) {
+  if (name.find('%') != std::string_view::npos) return std::nullopt;
+  return base::ParseIP(name);
+}
 
 std::string emailWords(std::size_t n) {
   return n == 1 ? std::string("1 e-mail address") : fmt::format("{} e-mail addresses", n);
@@ -37,7 +41,7 @@ std::string labelProblem(std::string_view label) {
 }
 
 std::string nameProblem(std::string_view name) {
-  if (isAddress(name)) return "an address written as a host name - a client matches an address only against an address entry";
+  if (address(name)) return "an address written as a host name - a client matches an address only against an address entry";
   if (name.ends_with('.')) return "a dot at the end";
   const std::string_view rest = name.starts_with("*.") ? name.substr(2) : name;
   if (rest.find('*') != std::string_view::npos) return "a wildcard that is not the whole first label";
@@ -55,7 +59,7 @@ std::string nameProblem(std::string_view name) {
 }
 
 bool amongHosts(const certfacts::Request& c, std::string_view common_name) {
-  if (auto ip = base::ParseIP(common_name)) {
+  if (auto ip = address(common_name)) {
     for (const base::IP& other : c.IPAddresses) {
       if (other.Unmap() == ip->Unmap()) return true;
     }

@@ -16,9 +16,7 @@ const Bytes kOther{0x30, 0x03, 0x02, 0x01, 0x09};
 
 std::string Base64Of(const Bytes& b) { return base::EncodeBase64(std::string(b.begin(), b.end())); }
 
-std::string Block(std::string_view type, const Bytes& b) {
-  return fmt::format("-----BEGIN {0}-----\n{1}\n-----END {0}-----\n", type, Base64Of(b));
-}
+std::string Block(std::string_view type, const Bytes& b) { return certfacts::EncodePEM(type, b); }
 
 // A truncated block: no END line.
 std::string Truncated(std::string_view type) {
