@@ -27,7 +27,9 @@ needs_resolution 127.0.0.1
 diagnose() {
   name=$1
   shift
-  bench_vantrel HOME="$BENCH/home" "$@" -- "$URL" --json >"$BENCH/$name.json"
+  # Each interpreter also imports its pip: on a loaded machine that takes
+  # longer than the default limit.
+  bench_vantrel HOME="$BENCH/home" "$@" -- "$URL" --json --probe-timeout 60 --timeout 300 >"$BENCH/$name.json"
 }
 # python NAME FILTER: the jq filter over each python row of NAME.
 python() {

@@ -94,6 +94,60 @@ base::Error ReadBytes(const Value& object, std::string_view name, std::vector<De
   return err;
 }
 
+base::Error ReadBool(const Value& object, std::string_view name, bool& field) {
+  const Value* v = jsontext::Field(object, name);
+  if (v == nullptr || v->Kind == Kind::Null) return {};
+  if (v->Kind != Kind::Boolean) return WrongKind(name, *v, "true or false");
+  field = v->Text == "true";
+  return {};
+}
+
+// Items that may be null, each kept as none or a text.
+base::Error ReadTexts(const Value& object, std::string_view name,
+                      std::optional<std::vector<std::optional<std::string>>>& field) {
+  base::Error err;
+  const Value* list = ListOf(object, name, err);
+  if (list == nullptr) return err;
+  field.emplace();
+  for (std::size_t i = 0; i < list->Items.size(); ++i) {
+    const Value& item = list->Items[i];
+    if (item.Kind == Kind::Null) {
+      field->emplace_back();
+      continue;
+    }
+    if (item.Kind != Kind::String) return WrongKind(fmt::format("{}[{}]", name, i), item, "a string");
+    field->emplace_back(item.Text);
+  }
+  return {};
+}
+
+base::Error ReadTexts(const Value& object, std::string_view name, std::vector<std::string>& field) {
+  std::optional<std::vector<std::optional<std::string>>> texts;
+  if (base::Error err = ReadTexts(object, name, texts)) return err;
+  for (auto& text : texts.value_or(std::vector<std::optional<std::string>>{})) field.push_back(text.value_or(""));
+  return {};
+}
+
+base::Error ReadPip(const Value& object, std::optional<PipAnswer>& field) {
+  const Value* v = jsontext::Field(object, "pip");
+  if (v == nullptr || v->Kind == Kind::Null) return {};
+  if (v->Kind != Kind::Object) return WrongKind("pip", *v, "an object");
+  PipAnswer p;
+  for (base::Error err : {ReadText(*v, "failed", p.Failed), ReadText(*v, "version", p.Version),
+                          ReadText(*v, "certifi", p.Certifi), ReadText(*v, "cert", p.Cert),
+                          ReadText(*v, "pip_cert", p.PipCert), ReadTexts(*v, "deprecated", p.Deprecated),
+                          ReadTexts(*v, "features", p.Features), ReadBool(*v, "proxy", p.Proxy),
+                          ReadBool(*v, "no_proxy_env", p.NoProxyEnv),
+                          ReadText(*v, "requests_ca_bundle", p.RequestsCABundle),
+                          ReadText(*v, "curl_ca_bundle", p.CurlCABundle), ReadWhole(*v, "legacy_flags", p.LegacyFlags),
+                          ReadText(*v, "urllib3", p.Urllib3), ReadBool(*v, "truststore", p.Truststore),
+                          ReadTexts(*v, "truststore_loads", p.TruststoreLoads)}) {
+    if (err) return Misfit("pip", "is not pip's facts: " + err.Message());
+  }
+  field = std::move(p);
+  return {};
+}
+
 }  // namespace
 
 base::Result<Answer> Decode(std::string_view text) {
@@ -105,7 +159,8 @@ base::Result<Answer> Decode(std::string_view text) {
   for (base::Error err : {ReadText(object, "version", a.Version), ReadText(object, "executable", a.Executable),
                           ReadWholes(object, "openssl", a.OpenSSL), ReadWhole(object, "flags", a.Flags),
                           ReadText(object, "cafile", a.CAFile), ReadText(object, "dir_env", a.DirEnv),
-                          ReadText(object, "dir_default", a.DirDefault), ReadBytes(object, "der", a.DER)}) {
+                          ReadText(object, "dir_default", a.DirDefault), ReadBytes(object, "der", a.DER),
+                          ReadPip(object, a.Pip)}) {
     if (err) return base::Fail(err);
   }
   return a;

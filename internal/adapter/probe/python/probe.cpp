@@ -1,6 +1,7 @@
 #include "internal/adapter/probe/python/python.hpp"
 
 #include "internal/adapter/probe/python/interpreters.hpp"
+#include "internal/adapter/probe/python/pip.hpp"
 #include "internal/adapter/probe/python/script.hpp"
 #include "internal/adapter/probe/python/store.hpp"
 #include "internal/core/fanout/over.hpp"
@@ -26,7 +27,11 @@ core::trust::Probe Probe(file::Source source, file::Resolve resolve, file::AppAl
     });
     if (fell) return base::Fail(fell);
     std::vector<core::report::TrustStore> rows;
-    for (const Interpreter& in : found) rows.push_back(StoreFor(m, in, chain, now()));
+    for (const Interpreter& in : found) {
+      const base::Instant at = now();
+      rows.push_back(StoreFor(m, in, chain, at));
+      if (in.reply && in.reply->Pip) rows.push_back(PipStore(m, in, chain, at));
+    }
     return rows;
   };
 }

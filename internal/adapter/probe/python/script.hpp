@@ -9,8 +9,8 @@
 namespace vantrel::adapter::probe::python {
 
 // Python 3.6 syntax. Writes one JSON object: the default TLS client
-// context's verification flags and CA certificates, and where OpenSSL
-// looks for more.
+// context's verification flags and CA certificates, where OpenSSL looks
+// for more, and pip's facts (null without pip; a failed step named).
 extern const std::string_view kScript;
 
 // "-I", "-S", "-B", "-c" and the script.
