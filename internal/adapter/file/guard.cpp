@@ -70,6 +70,14 @@ base::Error RefuseRemote(const std::string& path, const Resolve& resolve, const 
   return Refuse(path, resolve, record, "reached");
 }
 
+base::Result<std::string> ReadFrom(const Source& source, const std::string& path) {
+  auto opened = source(path);
+  if (!opened) return base::Fail(opened.error());
+  auto bytes = ReadAll(**opened);
+  (void)(*opened)->Close();
+  return bytes;
+}
+
 Source Guarded(Source inner, Resolve resolve, std::int64_t limit, Record record) {
   return [inner = std::move(inner), resolve = std::move(resolve), limit,
           record = std::move(record)](const std::string& path) -> base::Result<StreamPtr> {

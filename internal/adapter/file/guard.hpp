@@ -33,6 +33,10 @@ bool IsRemote(std::string_view path);
 // that list on their own; no error means the path may be reached.
 base::Error RefuseRemote(const std::string& path, const Resolve& resolve, const Record& record);
 
+// The whole file at path through source, closed after; the open's error as
+// it is when it cannot be opened.
+base::Result<std::string> ReadFrom(const Source& source, const std::string& path);
+
 // A limit of 0 or less reads without a cap. Any argument may be empty.
 Source Guarded(Source inner, Resolve resolve, std::int64_t limit, Record record);
 List GuardedList(List inner, Resolve resolve, Record record);

@@ -64,11 +64,8 @@ base::Result<std::string> ReadDirectory(const file::Source& source, const file::
   if (listed->size() > ceilings.EntryCeiling) return base::Fail(ErrDirectoryTooLarge);
   for (const std::string& path : *listed) {
     if (!keep(path)) continue;
-    auto opened = source(path);
-    if (!opened && file::IsNotExist(opened.error())) continue;
-    if (!opened) return base::Fail(opened.error());
-    auto bytes = file::ReadAll(**opened);
-    (void)(*opened)->Close();
+    auto bytes = file::ReadFrom(source, path);
+    if (!bytes && file::IsNotExist(bytes.error())) continue;
     if (!bytes) return base::Fail(bytes.error());
     if (anchors.size() + bytes->size() + 1 > ceilings.ByteCeiling) {
       return base::Fail(ErrDirectoryTooLarge);

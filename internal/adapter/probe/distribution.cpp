@@ -65,11 +65,8 @@ const std::vector<std::string>& LinuxBundles() {
 
 std::string Distribution(const file::Source& source, const std::vector<std::string>& releases) {
   for (const std::string& path : releases) {
-    auto opened = source(path);
-    if (!opened && file::IsNotExist(opened.error())) continue;
-    if (!opened) return std::string(kUnknown);
-    auto text = file::ReadAll(**opened);
-    (void)(*opened)->Close();
+    auto text = file::ReadFrom(source, path);
+    if (!text && file::IsNotExist(text.error())) continue;
     return text ? IDOf(*text) : std::string(kUnknown);
   }
   return std::string(kUnknown);

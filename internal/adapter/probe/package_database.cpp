@@ -14,11 +14,8 @@ constexpr std::size_t kLongestLine = 64 << 10;
 // file has no lines; a line over 64 KiB is a failure.
 base::Result<bool> anyLine(const file::Source& source, const std::string& path,
                            const std::function<bool(std::string_view)>& line) {
-  auto opened = source(path);
-  if (!opened && file::IsNotExist(opened.error())) return false;
-  if (!opened) return base::Fail(opened.error());
-  auto text = file::ReadAll(**opened);
-  (void)(*opened)->Close();
+  auto text = file::ReadFrom(source, path);
+  if (!text && file::IsNotExist(text.error())) return false;
   if (!text) return base::Fail(text.error());
   std::string_view rest = *text;
   while (!rest.empty()) {

@@ -111,10 +111,7 @@ void judgedByAFile(const base::Context& ctx, TrustStore& row, const Settings& s,
   }
   row.StoreForm = StoreForm::File;
   row.StorePath = named->value;
-  auto opened = s.source(named->value);
-  auto bytes =
-      opened ? file::ReadAll(**opened) : base::Result<std::string>(base::Fail(opened.error()));
-  if (opened) (void)(*opened)->Close();
+  auto bytes = file::ReadFrom(s.source, named->value);
   if (!bytes) {
     row.NotAssessed =
         fmt::format("the bundle named by {} could not be read: {}", named->variable, bytes.error());

@@ -74,7 +74,7 @@ std::optional<std::string> OpenBundle(core::report::TrustStore& store, const fil
   }
   store.StoreForm = core::report::StoreForm::File;
   store.StorePath = file::CleanPath(named.path);
-  base::Result<std::string> bytes = ReadAll(source, named.path);
+  base::Result<std::string> bytes = file::ReadFrom(source, named.path);
   if (!bytes) {
     store.NotAssessed = fmt::format("the bundle named by {} could not be read: {}", named.by, bytes.error());
     return std::nullopt;

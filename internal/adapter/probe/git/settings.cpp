@@ -144,7 +144,7 @@ class Reader {
                                     place, kMostFiles));
       return;
     }
-    const base::Result<std::string> data = ReadAll(source_, path);
+    const base::Result<std::string> data = file::ReadFrom(source_, path);
     if (!data) {
       if (file::IsNotExist(data.error()) || (lenient && IsPermission(data.error()))) return;
       Refuse(condition, fmt::format("{} could not be read to the end: {}", place, data.error()));
@@ -282,14 +282,6 @@ class Reader {
 };
 
 }  // namespace
-
-base::Result<std::string> ReadAll(const file::Source& source, const std::string& path) {
-  auto opened = source(path);
-  if (!opened) return base::Fail(opened.error());
-  auto bytes = file::ReadAll(**opened);
-  (void)(*opened)->Close();
-  return bytes;
-}
 
 Settings ReadSettings(const file::Source& source, const std::string& systemConfig, const Environment& env) {
   return Reader(source, env).Read(systemConfig);

@@ -31,9 +31,6 @@ struct Settings {
   std::map<std::string, std::string> Conditional;
 };
 
-// Opens the path through `source`, reads it to the end and closes it.
-base::Result<std::string> ReadAll(const file::Source& source, const std::string& path);
-
 // The installation whose own system file is `systemConfig` (empty when it
 // has none). Every file is opened through `source`.
 Settings ReadSettings(const file::Source& source, const std::string& systemConfig, const Environment& env);

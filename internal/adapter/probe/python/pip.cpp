@@ -225,11 +225,7 @@ std::string AddressRefused(bool addressed, std::string_view variant, const std::
 
 base::Result<std::string> FileOf(const Machine& m, const std::string& path) {
   if (!Absolute(path, m.platform)) return base::Fail(base::Errorf("{} is not an absolute path", base::Quote(path)));
-  auto opened = m.source(path);
-  if (!opened) return base::Fail(opened.error());
-  auto bytes = file::ReadAll(**opened);
-  (void)(*opened)->Close();
-  return bytes;
+  return file::ReadFrom(m.source, path);
 }
 
 std::string AuthoritiesOnly(std::string_view pem) {

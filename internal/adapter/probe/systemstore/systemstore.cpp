@@ -27,14 +27,6 @@ TrustStore Row(std::string instance) {
   return row;
 }
 
-base::Result<std::string> ReadBundle(const file::Source& source, const std::string& path) {
-  auto opened = source(path);
-  if (!opened) return base::Fail(opened.error());
-  auto bytes = file::ReadAll(**opened);
-  (void)(*opened)->Close();
-  return bytes;
-}
-
 // A certificate kept both in the bundle and as a hashed file is one anchor.
 std::vector<Der> Distinct(std::vector<Der> blocks) {
   std::set<Der> seen;
@@ -82,7 +74,7 @@ TrustStore Ask(const base::Context& ctx, const file::Source& source, const file:
     row.NotAssessed = fmt::format("this store was not asked: {}", ctx.Err());
     return row;
   }
-  auto bytes = ReadBundle(source, *bundle);
+  auto bytes = file::ReadFrom(source, *bundle);
   if (!bytes) {
     row.NotAssessed = fmt::format("the bundle {} could not be read: {}", *bundle, bytes.error());
     return row;
