@@ -89,6 +89,7 @@ Prepared prepare(const SpawnRequest& request) {
   if (::setpgid(0, 0) != 0) fail(errno);
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
+  // glibc keeps the signals it reserves for itself (32 and 33) as they are.
   for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &dfl, nullptr);
   if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) fail(errno);
   if (::dup2(report, 3) < 0 || ::fcntl(3, F_SETFD, FD_CLOEXEC) != 0) fail(errno);

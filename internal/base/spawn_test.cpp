@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -119,7 +120,16 @@ TEST(Spawn, ChildStartsClean) {
 
   ASSERT_TRUE(stat);
   EXPECT_EQ(stat->group, status.Pid());
-  EXPECT_EQ(drain(status.Stdout()), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+  const std::string sig = drain(status.Stdout());
+  ASSERT_EQ(sig.substr(0, sig.find('\n') + 1), "SigBlk:\t0000000000000000\n");
+  const std::string ignoredPrefix = "SigIgn:\t";
+  const std::size_t at = sig.find(ignoredPrefix);
+  ASSERT_NE(at, std::string::npos);
+  // What this process's own starter ignored among glibc's reserved signals
+  // (32 up to SIGRTMIN) cannot be reset through glibc; every other one is.
+  std::uint64_t ignored = std::stoull(sig.substr(at + ignoredPrefix.size(), 16), nullptr, 16);
+  for (int reserved = 32; reserved < SIGRTMIN; ++reserved) ignored &= ~(1ULL << (reserved - 1));
+  EXPECT_EQ(ignored, 0u) << sig;
   // ls holds one more descriptor of its own: the listed directory.
   EXPECT_EQ(drain(fds.Stdout()), "0\n1\n2\n3\n");
   status.Wait();
