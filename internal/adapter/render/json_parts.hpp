@@ -54,8 +54,9 @@ inline Value NullableTexts(const core::report::OptionalList<std::string>& list) 
   return NullableList(list, Text);
 }
 
-template <class T, class F>
-Value Present(const std::optional<T>& record, F of) {
+// A record that may be absent (an optional, or a finding's boxed body).
+template <class Maybe, class F>
+Value Present(const Maybe& record, F of) {
   return record ? of(*record) : Value::Null();
 }
 

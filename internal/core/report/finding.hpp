@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "internal/base/boxed.hpp"
 #include "internal/base/instant.hpp"
 #include "internal/core/report/vocabulary.hpp"
 
@@ -204,21 +205,23 @@ struct ProxyChallenge {
   OptionalList<std::string> Caveats{};
 };
 
+// One body is set, the one its kind names; the bodies are boxed so that a
+// finding stays small in a report that holds thousands.
 struct Finding {
   FindingKind Kind{};
   std::string Summary{};
   report::Source Source{};
 
-  std::optional<report::EnvironmentVariable> EnvironmentVariable{};
-  std::optional<report::NameResolution> NameResolution{};
-  std::optional<report::TCPConnect> TCPConnect{};
-  std::optional<report::TLSHandshake> TLSHandshake{};
-  std::optional<report::TrustStore> TrustStore{};
-  std::optional<report::SigningAuthority> SigningAuthority{};
-  std::optional<report::ProxyStack> ProxyStack{};
-  std::optional<report::StackDivergence> StackDivergence{};
-  std::optional<report::PACScript> PACScript{};
-  std::optional<report::ProxyChallenge> ProxyChallenge{};
+  base::Boxed<report::EnvironmentVariable> EnvironmentVariable{};
+  base::Boxed<report::NameResolution> NameResolution{};
+  base::Boxed<report::TCPConnect> TCPConnect{};
+  base::Boxed<report::TLSHandshake> TLSHandshake{};
+  base::Boxed<report::TrustStore> TrustStore{};
+  base::Boxed<report::SigningAuthority> SigningAuthority{};
+  base::Boxed<report::ProxyStack> ProxyStack{};
+  base::Boxed<report::StackDivergence> StackDivergence{};
+  base::Boxed<report::PACScript> PACScript{};
+  base::Boxed<report::ProxyChallenge> ProxyChallenge{};
 
   // The finding's contract: empty when it keeps it, else one clause saying
   // how it breaks it. Defined with the contracts (contract*.cpp).

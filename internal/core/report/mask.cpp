@@ -99,7 +99,7 @@ void MaskBody(Redaction& r, ProxyChallenge& body) {
 }
 
 template <class Body>
-void MaskIfPresent(Redaction& r, std::optional<Body>& body) {
+void MaskIfPresent(Redaction& r, base::Boxed<Body>& body) {
   if (body) MaskBody(r, *body);
 }
 
