@@ -10,8 +10,8 @@ namespace vantrel::tool::jsontext {
 
 class Arena {
  public:
-  // Blocks of at least `block` bytes; pages of a block nobody writes to
-  // cost no memory.
+  // Blocks of at least `block` bytes, mapped afresh; pages of a block
+  // nobody writes to cost no memory.
   explicit Arena(std::size_t block) : block_(block) {}
 
   // `bytes` bytes aligned for a pointer, in place until the arena goes.
@@ -19,7 +19,11 @@ class Arena {
 
  private:
   std::size_t block_;
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  struct Unmap {
+    std::size_t size;
+    void operator()(std::byte* p) const;
+  };
+  std::vector<std::unique_ptr<std::byte, Unmap>> blocks_;
   std::byte* next_ = nullptr;
   std::size_t left_ = 0;
 };

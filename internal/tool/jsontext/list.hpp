@@ -99,7 +99,8 @@ class List {
   T& emplace_back(Args&&... args) {
     // The new element is made first: it may be made from one of ours.
     T item(std::forward<Args>(args)...);
-    if (!Owned() || head_->size == head_->capacity) reserve(std::max<std::size_t>(4, 2 * size()));
+    // Most objects have a few members, so most take one block.
+    if (!Owned() || head_->size == head_->capacity) reserve(std::max<std::size_t>(8, 2 * size()));
     T* slot = ::new (end()) T(std::move(item));
     ++head_->size;
     return *slot;
