@@ -57,6 +57,13 @@ void Rectangle::SetCorners(const Corners& corners) {
   update();
 }
 
+void Rectangle::SetMinimum(QSizeF minimum) {
+  minimum_ = minimum;
+  updateGeometry();
+}
+
+QSize Rectangle::minimumSizeHint() const { return minimum_.toSize(); }
+
 void Rectangle::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
