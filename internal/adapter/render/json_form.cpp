@@ -98,8 +98,8 @@ Value Document(const report::Report& report) {
 }
 
 base::Result<std::string> Write(const Value& document, std::size_t expected) {
-  auto text = jsontext::Encode(
-      document, {.escaping = jsontext::Escaping::HTMLSafe, .indent = true}, expected + 1);
+  auto text = jsontext::Encode(document, {.escaping = jsontext::Escaping::HTMLSafe, .indent = true},
+                               expected + 1);
   if (!text) return text;
   *text += '\n';
   return text;

@@ -90,8 +90,8 @@ core::exitcode::Code Rewrite(const Options& options, const Environment& env) {
     reread->Saved = {};
     reread->Reordered.reset();
   }
-  auto document = json ? WriteDocument(reread->Written(), size)
-                       : RenderReport(options, env, reread->Report);
+  auto document =
+      json ? WriteDocument(reread->Written(), size) : RenderReport(options, env, reread->Report);
   if (!document) return Complain(document.error(), env);
   if (auto fault = Deliver(options, *document, env)) return Complain(*fault, env);
   return core::exitcode::Code::OK;

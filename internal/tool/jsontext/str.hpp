@@ -47,7 +47,7 @@ class Str {
   ~Str() { Release(); }
 
   std::string_view view() const { return {data_, size_}; }
-  operator std::string_view() const { return view(); }  // NOLINT
+  operator std::string_view() const { return view(); }          // NOLINT
   operator std::string() const { return std::string(view()); }  // NOLINT
 
   const char* data() const { return data_; }
