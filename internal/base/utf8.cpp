@@ -3,6 +3,8 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vantrel::base {
 namespace {
@@ -69,6 +71,15 @@ Decoded DecodeRune(std::string_view s) {
 
 bool ValidUTF8(std::string_view s) {
   while (!s.empty()) {
+    // Most text is ASCII: eight bytes are looked at together.
+    std::uint64_t eight;
+    if (s.size() >= sizeof eight) {
+      std::memcpy(&eight, s.data(), sizeof eight);
+      if ((eight & 0x8080808080808080ULL) == 0) {
+        s.remove_prefix(sizeof eight);
+        continue;
+      }
+    }
     const Decoded d = DecodeRune(s);
     if (d.width == 1 && d.rune == kRuneError) return false;
     s.remove_prefix(d.width);
