@@ -195,6 +195,21 @@ std::string_view TrimSpace(std::string_view s) {
   return begin < end ? s.substr(begin, end - begin) : std::string_view{};
 }
 
+std::string ToValidUTF8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  bool inBad = false;
+  while (!s.empty()) {
+    const Decoded d = DecodeRune(s);
+    const bool bad = d.width == 1 && d.rune == kRuneError;
+    if (bad && !inBad) AppendRune(out, kRuneError);
+    if (!bad) out += s.substr(0, d.width);
+    inBad = bad;
+    s.remove_prefix(d.width);
+  }
+  return out;
+}
+
 std::string_view CutAt(std::string_view s, std::size_t limit) {
   if (s.size() <= limit) return s;
   std::size_t cut = limit;
