@@ -4,7 +4,8 @@
                                       blend of the two, one a line
   gui_look_png.py FILE --extent BG    "x0,y0 x1,y1": the box around every pixel
                                       that is not BG (nothing when there is none)
-  gui_look_png.py FILE --farthest BG  the pixel colour farthest from BG"""
+  gui_look_png.py FILE --farthest BG  the pixel colour farthest from BG
+  gui_look_png.py FILE --count A      how many pixels are exactly A"""
 import struct
 import sys
 import zlib
@@ -72,6 +73,10 @@ def blend_of(p, a, b):
 
 def main():
     rows = read(sys.argv[1])
+    if sys.argv[2] == "--count":
+        want = rgb(sys.argv[3])
+        print(sum(row.count(want) for row in rows))
+        return
     if sys.argv[2] == "--between":
         a, b = rgb(sys.argv[3]), rgb(sys.argv[4])
         for y, row in enumerate(rows):
