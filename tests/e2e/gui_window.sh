@@ -1,0 +1,50 @@
+#!/bin/sh
+# The window on a desktop: its title, size and minimum, how it ends, its
+# launch switches, and what the program links.
+set -u
+. "${VANTREL_SOURCE:-$(dirname "$0")/../..}/tests/e2e/lib/netbench.sh"
+bench_enter "$@"
+. "$BENCH_LIB/layers.sh"
+. "$BENCH_LIB/desktop.sh"
+desktop_start
+
+gui_start plain
+gui_window
+shot gui_window
+check "size" "$(xdotool getwindowgeometry "$GUI_WID" | sed -n 's/.*Geometry: //p')" 1240x820
+check "minimum told to the window manager" \
+  "$(xprop -id "$GUI_WID" WM_NORMAL_HINTS | sed -n 's/^[[:space:]]*program specified minimum size: //p')" \
+  "1000 by 640"
+wmctrl -i -c "$GUI_WID"
+gui_ended 2
+check "exit code after the window manager closed it" "$GUI_CODE" 0
+
+gui_start interrupted
+gui_window
+kill -INT "$GUI_PID"
+gui_ended 2
+check "exit code after an interrupt" "$GUI_CODE" 130
+
+gui_start software --software-gl
+gui_window
+check "--software-gl line" "$(head -1 "$BENCH/software.err")" \
+  "No software renderer ships for this system, so --software-gl changes nothing here."
+wmctrl -i -c "$GUI_WID"
+gui_ended 2
+check "exit code with --software-gl" "$GUI_CODE" 0
+
+# Near misses of the switch are other arguments: the main window opens.
+gui_start near --Catalogue --catalogue=1 -catalogue
+gui_window
+wmctrl -i -c "$GUI_WID"
+gui_ended 2
+check "exit code with near misses of --catalogue" "$GUI_CODE" 0
+
+gui_start catalogue --catalogue
+gui_ended 5
+check "exit code with --catalogue" "$GUI_CODE" 1
+grep -q "^The catalogue could not be shown: " "$BENCH/catalogue.err" ||
+  fail "--catalogue said: $(cat "$BENCH/catalogue.err")"
+
+case $(ldd "$VANTREL_BUILD/vantrel-gui") in *libQt6Network*) fail "vantrel-gui links libQt6Network" ;; esac
+finish
