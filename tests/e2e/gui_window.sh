@@ -15,6 +15,10 @@ check "size" "$(xdotool getwindowgeometry "$GUI_WID" | sed -n 's/.*Geometry: //p
 check "minimum told to the window manager" \
   "$(xprop -id "$GUI_WID" WM_NORMAL_HINTS | sed -n 's/^[[:space:]]*program specified minimum size: //p')" \
   "1000 by 640"
+# As a screen reader sees it: Diagnose waits for an address.
+check "Diagnose with a blank box" "$(a11y enabled Diagnose)" no
+a11y type "https://example.com" x
+check "Diagnose after x" "$(a11y enabled Diagnose)" yes
 wmctrl -i -c "$GUI_WID"
 gui_ended 2
 check "exit code after the window manager closed it" "$GUI_CODE" 0

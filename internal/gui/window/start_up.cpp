@@ -12,7 +12,9 @@
 #include "internal/base/interrupts.hpp"
 #include "internal/base/standard_descriptors.hpp"
 #include "internal/gui/beside/release_beside.hpp"
+#include "internal/gui/flow/command_line.hpp"
 #include "internal/gui/look/apply.hpp"
+#include "internal/gui/window/access.hpp"
 #include "internal/gui/window/frame.hpp"
 #include "internal/gui/window/open_or_refuse.hpp"
 #include "internal/gui/window/refusal.hpp"
@@ -52,8 +54,8 @@ base::Error ShowCatalogue(Frame&) {
 // Fills the window with the gallery or the main screens.
 base::Error Fill(Frame& frame, const Launch& launch, bool software, std::unique_ptr<MainWindow>& main) {
   if (launch.Catalogue) return ShowCatalogue(frame);
-  main = NewWindow(frame, kVersion, software);
-  main->ShowStart();
+  main = NewWindow(frame, look::Resource{}, kVersion, software, std::make_shared<flow::commandLinePort>());
+  main->showStart();
   return {};
 }
 
@@ -107,6 +109,7 @@ int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated
   QApplication app(argc, argv);
   application.store(&app);
   look::Apply(app);
+  InstallAccess();
 
   Frame frame;
   frame.setWindowTitle(QString::fromStdString(words::T("app.name")));

@@ -69,8 +69,8 @@ def main(argv):
         node.get_action_iface().do_action(0)
     elif command == "type":
         node = find(pid, rest[0])
-        editable = node.get_editable_text_iface()
-        editable.insert_text(node.get_text_iface().get_character_count(), rest[1], len(rest[1].encode()))
+        end = Atspi.Text.get_character_count(node)
+        Atspi.EditableText.insert_text(node, end, rest[1], len(rest[1].encode()))
     else:
         sys.exit(f"atspi: unknown command {command}")
 

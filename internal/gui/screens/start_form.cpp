@@ -1,0 +1,39 @@
+#include "internal/gui/screens/start_form.hpp"
+
+#include "internal/gui/words/words.hpp"
+
+namespace vantrel::gui::screens {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+QWidget* StartForm::control(const request::Option& option) {
+  QString label = Q(words::T(words::Key(option.Label)));
+  if (option.Control() == request::Control::Tick) {
+    auto* box = new QCheckBox;
+    box->setAccessibleName(label);
+    ticked[option.Switch] = box;
+    return box;
+  }
+  auto* entry = new QLineEdit;
+  entry->setAccessibleName(label);
+  if (option.Control() == request::Control::Seconds) {
+    entry->setPlaceholderText(QString::number(option.Default));
+  } else if (!option.Example.empty()) {
+    entry->setPlaceholderText(Q(words::T(words::Key(option.Example))));
+  }
+  typed[option.Switch] = entry;
+  return entry;
+}
+
+request::Request StartForm::Request() const {
+  request::Request request;
+  if (Address != nullptr) request.Address = Address->text().toStdString();
+  for (const auto& [name, entry] : typed) request.Typed[name] = entry->text().toStdString();
+  for (const auto& [name, box] : ticked) request.Ticked[name] = box->isChecked();
+  return request;
+}
+
+}  // namespace vantrel::gui::screens
