@@ -51,11 +51,16 @@ std::string LogLines(QtMsgType type, std::string_view category, std::string_view
   return lines;
 }
 
-void CaptureLog(Said& said, Writer errOut, std::function<void()> onFatal) {
+CaptureLog::CaptureLog(Said& said, Writer errOut, std::function<void()> onFatal) {
   Captured() = Capture{&said, std::move(errOut), std::move(onFatal)};
   qInstallMessageHandler(Handle);
 }
 
-void WindowExists() { Captured().onFatal = nullptr; }
+CaptureLog::~CaptureLog() {
+  qInstallMessageHandler(nullptr);
+  Captured() = Capture{};
+}
+
+void CaptureLog::WindowExists() { Captured().onFatal = nullptr; }
 
 }  // namespace vantrel::gui::window

@@ -30,11 +30,19 @@ class Said {
 std::string LogLines(QtMsgType type, std::string_view category, std::string_view formatted,
                      std::string_view message);
 
-// Makes the toolkit's log a tee of `said` and `errOut`. A fatal message
-// calls `onFatal` first, while one is set: the toolkit aborts after a fatal
-// message, so the refusal has to happen inside the handler.
-void CaptureLog(Said& said, Writer errOut, std::function<void()> onFatal);
-// Forgets onFatal: once a window exists, a fatal message is the toolkit's.
-void WindowExists();
+// Makes the toolkit's log a tee of `said` and `errOut` while it lives. A
+// fatal message calls `onFatal` first, while one is set: the toolkit aborts
+// after a fatal message, so the refusal has to happen inside the handler.
+class CaptureLog {
+ public:
+  CaptureLog(Said& said, Writer errOut, std::function<void()> onFatal);
+  // The toolkit's own handler again.
+  ~CaptureLog();
+  CaptureLog(const CaptureLog&) = delete;
+  CaptureLog& operator=(const CaptureLog&) = delete;
+
+  // Forgets onFatal: once a window exists, a fatal message is the toolkit's.
+  void WindowExists();
+};
 
 }  // namespace vantrel::gui::window

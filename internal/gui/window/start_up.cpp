@@ -95,7 +95,7 @@ int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated
   Refuse refuse{.said = &said, .errOut = errOut, .loaded = loaded};
   // Without a display the toolkit ends the process from inside its log
   // call; the refusal is said there, without a box, which needs a display.
-  CaptureLog(said, errOut, [&] {
+  CaptureLog capture(said, errOut, [&] {
     auto [code, why] = attempt.Try();
     if (!why) _exit(code);
     Refuse{.said = &said, .errOut = errOut, .loaded = loaded, .dialog = false}(why, std::nullopt);
@@ -122,7 +122,7 @@ int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated
   TidyWhenLeftAlone(frame, std::move(allocated), beside::ReleaseBeside);
 
   auto loop = [&] {
-    WindowExists();
+    capture.WindowExists();
     if (interrupted.load()) return 130;
     QApplication::exec();
     return interrupted.load() ? 130 : 0;

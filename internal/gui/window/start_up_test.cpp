@@ -158,6 +158,25 @@ TEST(OpenOrRefuse, RunsTheLoopForAShownWindowAndRefusesOtherwise) {
   EXPECT_FALSE(refused);
 }
 
+TEST(OpenOrRefuse, AWindowWithoutANativeOneTriesAgainThenRefuses) {
+  // A widget inside a hidden parent gets no native window when shown.
+  QWidget parent;
+  QWidget* inner = new QWidget(&parent);
+  int runs = 0;
+  std::vector<base::Error> refused;
+  auto run = [&] { return ++runs, 0; };
+  auto refuse = [&](const base::Error& why, const std::optional<std::string>&) { refused.push_back(why); };
+
+  EXPECT_EQ(OpenOrRefuse(*inner, run, [] { return Ended{9, {}}; }, refuse), 9);
+  EXPECT_TRUE(refused.empty());
+
+  base::Error why = NotShippedError("linux");
+  EXPECT_EQ(OpenOrRefuse(*inner, run, [&] { return Ended{0, why}; }, refuse), 1);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_TRUE(refused[0].SameAs(why));
+  EXPECT_EQ(runs, 0);
+}
+
 TEST(WithoutFullStop, TrimsBlanksThenEveryTrailingStop) {
   EXPECT_EQ(WithoutFullStop(base::Error::New("  no such file...  ")), "no such file");
   EXPECT_EQ(WithoutFullStop(base::Error::New(" ")), "");
