@@ -57,11 +57,6 @@ void Rectangle::SetCorners(const Corners& corners) {
   update();
 }
 
-<<<<<<< HEAD
-void PaintRounded(QPainter& painter, const QRectF& box, const Corners& corners, const QColor& fill,
-                  const QColor& stroke, double strokeWidth) {
-  painter.save();
-=======
 void Rectangle::SetMinimum(QSizeF minimum) {
   minimum_ = minimum;
   updateGeometry();
@@ -69,9 +64,9 @@ void Rectangle::SetMinimum(QSizeF minimum) {
 
 QSize Rectangle::minimumSizeHint() const { return minimum_.toSize(); }
 
-void Rectangle::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
->>>>>>> s43
+void PaintRounded(QPainter& painter, const QRectF& box, const Corners& corners, const QColor& fill,
+                  const QColor& stroke, double strokeWidth) {
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   const QPainterPath whole = Outline(box, corners);
