@@ -15,7 +15,19 @@ check "size" "$(xdotool getwindowgeometry "$GUI_WID" | sed -n 's/.*Geometry: //p
 check "minimum told to the window manager" \
   "$(xprop -id "$GUI_WID" WM_NORMAL_HINTS | sed -n 's/^[[:space:]]*program specified minimum size: //p')" \
   "1000 by 640"
-# As a screen reader sees it: Diagnose waits for an address.
+# As a screen reader sees it: the start screen's sections, Diagnose waiting
+# for an address, and the options behind their fold.
+a11y wait Diagnose
+a11y names >"$BENCH/closed.names"
+for name in "Diagnose a connection" "What should Vantrel reach?" "Options"; do
+  grep -qxF "label	$name" "$BENCH/closed.names" || fail "no label \"$name\" on the start screen"
+done
+labels="PAC script|Time limit|Layer time limit|Mask names"
+check "option labels while closed" "$(grep -cE "^label	($labels)\$" "$BENCH/closed.names")" 0
+a11y press Options
+a11y wait "PAC script"
+check "option labels once open" "$(a11y names | grep -E "^label	($labels)\$" | cut -f2 | tr '\n' ,)" \
+  "PAC script,Time limit,Layer time limit,Mask names,"
 check "Diagnose with a blank box" "$(a11y enabled Diagnose)" no
 a11y type "https://example.com" x
 check "Diagnose after x" "$(a11y enabled Diagnose)" yes

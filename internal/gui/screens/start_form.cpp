@@ -1,5 +1,7 @@
 #include "internal/gui/screens/start_form.hpp"
 
+#include "internal/gui/parts/faces.hpp"
+#include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::screens {
@@ -15,16 +17,18 @@ QWidget* StartForm::control(const request::Option& option) {
     auto* box = new QCheckBox;
     box->setAccessibleName(label);
     ticked[option.Switch] = box;
-    return box;
+    // As high as an entry, so the fields line up.
+    return parts::Height(36, parts::Own(box));
   }
   auto* entry = new QLineEdit;
   entry->setAccessibleName(label);
+  typed[option.Switch] = entry;
   if (option.Control() == request::Control::Seconds) {
     entry->setPlaceholderText(QString::number(option.Default));
-  } else if (!option.Example.empty()) {
-    entry->setPlaceholderText(Q(words::T(words::Key(option.Example))));
+    return parts::Row(8, {parts::Width(120, entry),
+                          parts::Middle(parts::Text(parts::BodyMuted, words::T("opt.timeout.unit")))});
   }
-  typed[option.Switch] = entry;
+  if (!option.Example.empty()) entry->setPlaceholderText(Q(words::T(words::Key(option.Example))));
   return entry;
 }
 

@@ -10,6 +10,7 @@
 
 #include "internal/gui/parts/button.hpp"
 #include "internal/gui/parts/pressable.hpp"
+#include "internal/gui/parts/rich_text.hpp"
 
 namespace vantrel::gui::window {
 namespace {
@@ -52,9 +53,24 @@ class Pressed final : public QAccessibleWidget {
   std::function<QString()> name_;
 };
 
+// A face: a label named by the words it shows.
+class Face final : public QAccessibleWidget {
+ public:
+  explicit Face(parts::RichText* text) : QAccessibleWidget(text, QAccessible::StaticText), text_(text) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return QString::fromStdString(text_->Words());
+    return QAccessibleWidget::text(t);
+  }
+
+ private:
+  parts::RichText* text_;
+};
+
 }  // namespace
 
 QAccessibleInterface* Describe(const QString&, QObject* object) {
+  if (auto* text = dynamic_cast<parts::RichText*>(object)) return new Face(text);
   if (auto* button = dynamic_cast<parts::Button*>(object)) {
     return new Pressed(button, [button] { return QString::fromStdString(button->Label()); });
   }

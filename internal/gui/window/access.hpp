@@ -13,7 +13,7 @@ namespace vantrel::gui::window {
 void InstallAccess();
 
 // The interface for `object`, or nullptr where the toolkit's own serves:
-// buttons and pressable rows are buttons with a Press action, named by their
+// a text face is a label named by its words; buttons and pressable rows are buttons with a Press action, named by their
 // label or by the first text inside them; an entry without a name is named
 // by its placeholder.
 QAccessibleInterface* Describe(const QString& className, QObject* object);

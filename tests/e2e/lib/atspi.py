@@ -1,6 +1,7 @@
 """Reads and presses the window through AT-SPI, as a screen reader does.
 
-    atspi.py PID names            every named object: ROLE<TAB>NAME, in tree order
+    atspi.py PID names            every named object on screen: ROLE<TAB>NAME,
+                                  in tree order
     atspi.py PID wait NAME        waits until an object is named NAME
     atspi.py PID enabled NAME     "yes" or "no"
     atspi.py PID press NAME       does the object's first action (Press)
@@ -57,7 +58,7 @@ def main(argv):
     pid, command, rest = int(argv[1]), argv[2], argv[3:]
     if command == "names":
         for node in objects(pid):
-            if node.get_name():
+            if node.get_name() and node.get_state_set().contains(Atspi.StateType.SHOWING):
                 print(f"{node.get_role_name()}\t{node.get_name()}")
     elif command == "wait":
         find(pid, rest[0])
@@ -66,7 +67,7 @@ def main(argv):
         print("yes" if states.contains(Atspi.StateType.ENABLED) else "no")
     elif command == "press":
         node = find(pid, rest[0])
-        node.get_action_iface().do_action(0)
+        Atspi.Action.do_action(node, 0)
     elif command == "type":
         node = find(pid, rest[0])
         end = Atspi.Text.get_character_count(node)
