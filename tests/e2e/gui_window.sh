@@ -62,5 +62,28 @@ check "exit code with --catalogue" "$GUI_CODE" 1
 grep -q "^The catalogue could not be shown: " "$BENCH/catalogue.err" ||
   fail "--catalogue said: $(cat "$BENCH/catalogue.err")"
 
+# The header's source link, in a build that has its address: the desktop's
+# opener gets it, and without one the notice says the page did not open.
+source_url=$(sed -n 's/^VANTREL_SOURCE_URL:STRING=//p' "$VANTREL_BUILD/CMakeCache.txt")
+if [ -n "$source_url" ]; then
+  mkdir "$BENCH/bin" "$BENCH/nobin"
+  printf '#!/bin/sh\necho "$@" >"%s"\n' "$BENCH/opened" >"$BENCH/bin/xdg-open"
+  chmod +x "$BENCH/bin/xdg-open"
+  GUI_PATH=$BENCH/bin gui_start opener
+  gui_window
+  a11y press GitHub
+  bench_until "the opener to be handed the address" test -s "$BENCH/opened"
+  check "address handed to xdg-open" "$(cat "$BENCH/opened")" "$source_url"
+  wmctrl -i -c "$GUI_WID"
+  gui_ended 2
+  GUI_PATH=$BENCH/nobin gui_start noopener
+  gui_window
+  a11y press GitHub
+  a11y wait "The page did not open"
+  shot gui_link_notice
+  wmctrl -i -c "$GUI_WID"
+  gui_ended 2
+fi
+
 case $(ldd "$VANTREL_BUILD/vantrel-gui") in *libQt6Network*) fail "vantrel-gui links libQt6Network" ;; esac
 finish

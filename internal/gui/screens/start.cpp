@@ -22,10 +22,11 @@ QWidget* Field(const request::Option& option, QWidget* control) {
   return Stack(4, {Text(Strong, T(Key(option.Label))), control, Para(CaptionMuted, T(Key(option.Hint)))});
 }
 
+// The name and version lead; the links trail at the right edge.
 QWidget* Head(const std::string& version, const std::vector<Link>& links) {
-  Objects row{Middle(Text(Heading, T("app.name"))), Middle(Text(CaptionMuted, version))};
+  Objects row{Middle(Text(Heading, T("app.name"))), Middle(Text(CaptionMuted, version)), Gap(0)};
   for (QWidget* button : Links(links)) row.push_back(Middle(button));
-  return PadXY(32, 12, Row(12, row));
+  return PadXY(32, 12, RowGrow(12, 2, row));
 }
 
 // The options fold: its head names it and, closed, says what is left at

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "internal/gui/look/look.hpp"
 #include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::window {
@@ -15,6 +16,10 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 // and the address to copy.
 QWidget* LinkNotice(QWidget* canvas, const std::string& address) {
   auto* notice = new QWidget(canvas);
+  // Raised over the page it covers.
+  QPalette palette = notice->palette();
+  palette.setColor(QPalette::Window, look::Colour("raised"));
+  notice->setPalette(palette);
   notice->setAutoFillBackground(true);
   auto* column = new QVBoxLayout(notice);
   for (const std::string& text : {words::T("link.failed"), words::T("link.failed.note"), address}) {
