@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <atomic>
+#include <mutex>
 
 #include "internal/base/interrupts.hpp"
 #include "internal/base/standard_descriptors.hpp"
@@ -30,17 +31,27 @@ namespace {
 constexpr const char* kVersion = "0.3.0";
 constexpr QSize kWindowSize{1240, 820};
 
-// Where the interrupt watcher finds the application, once there is one.
-std::atomic<QObject*> application{nullptr};
+// Where the interrupt watcher finds the application while it runs; the
+// lock keeps it from posting to one being destroyed.
+std::mutex applicationLock;
+QObject* application = nullptr;
 std::atomic<bool> interrupted{false};
+
+void SetApplication(QObject* app) {
+  std::lock_guard lock(applicationLock);
+  application = app;
+}
 
 // The first interrupt closes the window as its close button does; the
 // second leaves at once.
 void OnInterrupts(const base::InterruptWatcher::Wait& wait) {
   if (!wait()) return;
   interrupted.store(true);
-  if (QObject* app = application.load()) {
-    QMetaObject::invokeMethod(app, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
+  {
+    std::lock_guard lock(applicationLock);
+    if (application != nullptr) {
+      QMetaObject::invokeMethod(application, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
+    }
   }
   if (!wait()) return;
   _exit(130);
@@ -107,7 +118,11 @@ int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated
   static char name[] = "vantrel-gui";
   static char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
-  application.store(&app);
+  SetApplication(&app);
+  // Forgotten before the application goes, however start-up ends.
+  struct Forget {
+    ~Forget() { SetApplication(nullptr); }
+  } forget;
   look::Apply(app);
   InstallAccess();
 
@@ -127,9 +142,7 @@ int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated
     QApplication::exec();
     return interrupted.load() ? 130 : 0;
   };
-  int code = OpenOrRefuse(frame, loop, [&] { return attempt.Try(); }, refuse);
-  application.store(nullptr);
-  return code;
+  return OpenOrRefuse(frame, loop, [&] { return attempt.Try(); }, refuse);
 }
 
 }  // namespace vantrel::gui::window
