@@ -145,4 +145,16 @@ int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated
   return OpenOrRefuse(frame, loop, [&] { return attempt.Try(); }, refuse);
 }
 
+int Main(int argc, char** argv, Allocated allocated) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  auto errOut = [](std::string_view text) {
+    while (!text.empty()) {
+      ssize_t n = ::write(2, text.data(), text.size());
+      if (n <= 0) return;
+      text.remove_prefix(size_t(n));
+    }
+  };
+  return Run(std::move(args), errOut, std::move(allocated));
+}
+
 }  // namespace vantrel::gui::window

@@ -17,5 +17,7 @@ using Allocated = std::function<std::uint64_t()>;
 // 0 after the window closed, 130 when an interrupt closed it, 1 when no
 // window could be opened or the gallery could not be shown.
 int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated);
+// Run with the program's arguments and standard error.
+int Main(int argc, char** argv, Allocated allocated);
 
 }  // namespace vantrel::gui::window
