@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QWidget>
 
 #include "internal/gui/window/launch.hpp"
@@ -39,6 +40,21 @@ TEST(LogLines, AQpaWarningOrWorseCarriesItsCause) {
   EXPECT_EQ(LogLines(QtInfoMsg, "qt.qpa.xcb", "qt.qpa.xcb: hello", "hello"), "qt.qpa.xcb: hello\n");
   EXPECT_EQ(LogLines(QtWarningMsg, "qt.text", "qt.text: odd", "odd"), "qt.text: odd\n");
   EXPECT_EQ(LogLines(QtFatalMsg, "default", "gone", "gone"), "gone\n");
+}
+
+Q_LOGGING_CATEGORY(qpa, "qt.qpa.test")
+
+TEST(CaptureLog, KeepsAndPrintsEveryLineWhileItLives) {
+  Said said;
+  std::string printed;
+  {
+    CaptureLog capture(said, [&](std::string_view t) { printed += t; }, nullptr);
+    qCWarning(qpa) << "no screen";
+    qInfo() << "hello";
+  }
+  qInfo() << "after";
+  EXPECT_EQ(said.Text(), "qt.qpa.test: no screen\nCause: no screen\nhello\n");
+  EXPECT_EQ(printed, said.Text());
 }
 
 TEST(CauseFrom, TheLastCauseLineWinsThenTheFailure) {
