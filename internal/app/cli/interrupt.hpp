@@ -3,16 +3,15 @@
 // watcher thread; no work is ever done in a signal handler.
 #pragma once
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 #include "internal/app/cli/environment.hpp"
+#include "internal/base/interrupts.hpp"
 
 namespace vantrel::app::cli {
 
 // Waits for the next interrupt; false once the watcher is being stopped.
-using InterruptWait = std::function<bool()>;
+using InterruptWait = base::InterruptWatcher::Wait;
 
 // The watcher's loop: the first interrupt calls `cancel`; the second writes
 // its sentence to `errors` and calls `leave` with 130.
@@ -26,15 +25,9 @@ class SignalDefences {
   // watcher alone takes interrupts. A second interrupt ends the process
   // with _exit(130).
   SignalDefences(Writer errors, std::function<void()> cancelRun);
-  // Stops the watcher; an interrupt after this stays pending until exit.
-  ~SignalDefences();
-
-  SignalDefences(const SignalDefences&) = delete;
-  SignalDefences& operator=(const SignalDefences&) = delete;
 
  private:
-  std::atomic<bool> stopping_{false};
-  std::jthread watcher_;
+  base::InterruptWatcher watcher_;
 };
 
 }  // namespace vantrel::app::cli

@@ -1,10 +1,7 @@
 #include "internal/app/cli/main.hpp"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "internal/adapter/file/stream.hpp"
 #include "internal/adapter/pac/serve.hpp"
@@ -30,14 +27,6 @@ int ServePACSandbox() {
 }
 
 }  // namespace
-
-void OpenStandardDescriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lowest free descriptor is this one, as the lower ones are open.
-    (void)::open("/dev/null", O_RDWR);
-  }
-}
 
 int MainCode(const std::vector<std::string>& args, const std::function<Environment()>& fill) {
   base::CancelScope root = base::WithCancel(base::Context::Background());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "internal/app/cli/environment.hpp"
+#include "internal/base/standard_descriptors.hpp"
 
 namespace vantrel::app::cli {
 
@@ -18,8 +19,6 @@ int Main(int argc, char** argv);
 int MainCode(const std::vector<std::string>& args,
              const std::function<Environment()>& fill = LiveEnvironment);
 
-// Opens /dev/null on any of descriptors 0, 1 and 2 that is closed, so that
-// no file the program opens later lands on one of them.
-void OpenStandardDescriptors();
+using base::OpenStandardDescriptors;
 
 }  // namespace vantrel::app::cli

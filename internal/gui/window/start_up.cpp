@@ -1,0 +1,160 @@
+#include "internal/gui/window/start_up.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QScreen>
+
+#include <atomic>
+#include <mutex>
+
+#include "internal/base/interrupts.hpp"
+#include "internal/base/standard_descriptors.hpp"
+#include "internal/gui/beside/release_beside.hpp"
+#include "internal/gui/flow/command_line.hpp"
+#include "internal/gui/look/apply.hpp"
+#include "internal/gui/window/access.hpp"
+#include "internal/gui/window/frame.hpp"
+#include "internal/gui/window/open_or_refuse.hpp"
+#include "internal/gui/window/refusal.hpp"
+#include "internal/gui/window/said.hpp"
+#include "internal/gui/window/second_attempt.hpp"
+#include "internal/gui/window/tidy.hpp"
+#include "internal/gui/window/window.hpp"
+#include "internal/gui/words/words.hpp"
+
+namespace vantrel::gui::window {
+namespace {
+
+constexpr const char* kVersion = "0.3.0";
+constexpr QSize kWindowSize{1240, 820};
+
+// Where the interrupt watcher finds the application while it runs; the
+// lock keeps it from posting to one being destroyed.
+std::mutex applicationLock;
+QObject* application = nullptr;
+std::atomic<bool> interrupted{false};
+
+void SetApplication(QObject* app) {
+  std::lock_guard lock(applicationLock);
+  application = app;
+}
+
+// The first interrupt closes the window as its close button does; the
+// second leaves at once.
+void OnInterrupts(const base::InterruptWatcher::Wait& wait) {
+  if (!wait()) return;
+  interrupted.store(true);
+  {
+    std::lock_guard lock(applicationLock);
+    if (application != nullptr) {
+      QMetaObject::invokeMethod(application, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
+    }
+  }
+  if (!wait()) return;
+  _exit(130);
+}
+
+// The gallery is not part of this build yet: it can never draw its parts.
+base::Error ShowCatalogue(Frame&) {
+  return base::Error::New(words::Fill(words::T("cat.noexample"), {"this build has no gallery"}));
+}
+
+// Fills the window with the gallery or the main screens.
+base::Error Fill(Frame& frame, const Launch& launch, bool software, std::unique_ptr<MainWindow>& main) {
+  if (launch.Catalogue) return ShowCatalogue(frame);
+  main = NewWindow(frame, look::Resource{}, kVersion, software, std::make_shared<flow::commandLinePort>());
+  main->showStart();
+  return {};
+}
+
+void Centre(QWidget& window) {
+  window.resize(kWindowSize);
+  if (QScreen* screen = window.screen()) {
+    QRect frame(QPoint(0, 0), kWindowSize);
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+  }
+}
+
+}  // namespace
+
+int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated) {
+  base::OpenStandardDescriptors();
+  // A reader that has gone is a failed write, never death by signal.
+  ::signal(SIGPIPE, SIG_IGN);
+  base::InterruptWatcher interrupts(OnInterrupts);
+
+  Launch launch = ReadLaunch(std::move(args));
+  base::Error loaded;
+  if (launch.SoftwareGL) {
+    loaded = LoadRendererBeside();
+    errOut(LoadingSentence(loaded) + "\n");
+  }
+
+  // No renderer ships for this system, so the attempt never looks for one
+  // nor starts a copy: it has nothing to call.
+  SecondAttempt attempt{.launch = launch,
+                        .system = "linux",
+                        .executableDir = nullptr,
+                        .beside = nullptr,
+                        .start = nullptr,
+                        .errOut = errOut};
+  Said said;
+  Refuse refuse{.said = &said, .errOut = errOut, .loaded = loaded};
+  // Without a display the toolkit ends the process from inside its log
+  // call; the refusal is said there, without a box, which needs a display.
+  CaptureLog capture(said, errOut, [&] {
+    auto [code, why] = attempt.Try();
+    if (!why) _exit(code);
+    Refuse{.said = &said, .errOut = errOut, .loaded = loaded, .dialog = false}(why, std::nullopt);
+    _exit(1);
+  });
+
+  // The toolkit reads none of the user's arguments: they are ours.
+  static int argc = 1;
+  static char name[] = "vantrel-gui";
+  static char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  SetApplication(&app);
+  // Forgotten before the application goes, however start-up ends.
+  struct Forget {
+    ~Forget() { SetApplication(nullptr); }
+  } forget;
+  look::Apply(app);
+  InstallAccess();
+
+  Frame frame;
+  frame.setWindowTitle(QString::fromStdString(words::T("app.name")));
+  std::unique_ptr<MainWindow> main;
+  if (base::Error err = Fill(frame, launch, launch.SoftwareGL && !loaded, main)) {
+    errOut(err.Message() + "\n");
+    return 1;
+  }
+  Centre(frame);
+  TidyWhenLeftAlone(frame, std::move(allocated), beside::ReleaseBeside);
+
+  auto loop = [&] {
+    capture.WindowExists();
+    if (interrupted.load()) return 130;
+    QApplication::exec();
+    return interrupted.load() ? 130 : 0;
+  };
+  return OpenOrRefuse(frame, loop, [&] { return attempt.Try(); }, refuse);
+}
+
+int Main(int argc, char** argv, Allocated allocated) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  auto errOut = [](std::string_view text) {
+    while (!text.empty()) {
+      ssize_t n = ::write(2, text.data(), text.size());
+      if (n <= 0) return;
+      text.remove_prefix(size_t(n));
+    }
+  };
+  return Run(std::move(args), errOut, std::move(allocated));
+}
+
+}  // namespace vantrel::gui::window

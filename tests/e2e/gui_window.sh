@@ -1,0 +1,89 @@
+#!/bin/sh
+# The window on a desktop: its title, size and minimum, how it ends, its
+# launch switches, and what the program links.
+set -u
+. "${VANTREL_SOURCE:-$(dirname "$0")/../..}/tests/e2e/lib/netbench.sh"
+bench_enter "$@"
+. "$BENCH_LIB/layers.sh"
+. "$BENCH_LIB/desktop.sh"
+desktop_start
+
+gui_start plain
+gui_window
+shot gui_window
+check "size" "$(xdotool getwindowgeometry "$GUI_WID" | sed -n 's/.*Geometry: //p')" 1240x820
+check "minimum told to the window manager" \
+  "$(xprop -id "$GUI_WID" WM_NORMAL_HINTS | sed -n 's/^[[:space:]]*program specified minimum size: //p')" \
+  "1000 by 640"
+# As a screen reader sees it: the start screen's sections, Diagnose waiting
+# for an address, and the options behind their fold.
+a11y wait Diagnose
+a11y names >"$BENCH/closed.names"
+for name in "Diagnose a connection" "What should Vantrel reach?" "Options"; do
+  grep -qxF "label	$name" "$BENCH/closed.names" || fail "no label \"$name\" on the start screen"
+done
+labels="PAC script|Time limit|Layer time limit|Mask names"
+check "option labels while closed" "$(grep -cE "^label	($labels)\$" "$BENCH/closed.names")" 0
+a11y press Options
+a11y wait "PAC script"
+check "option labels once open" "$(a11y names | grep -E "^label	($labels)\$" | cut -f2 | tr '\n' ,)" \
+  "PAC script,Time limit,Layer time limit,Mask names,"
+check "Diagnose with a blank box" "$(a11y enabled Diagnose)" no
+a11y type "https://example.com" x
+check "Diagnose after x" "$(a11y enabled Diagnose)" yes
+wmctrl -i -c "$GUI_WID"
+gui_ended 2
+check "exit code after the window manager closed it" "$GUI_CODE" 0
+
+gui_start interrupted
+gui_window
+kill -INT "$GUI_PID"
+gui_ended 2
+check "exit code after an interrupt" "$GUI_CODE" 130
+
+gui_start software --software-gl
+gui_window
+check "--software-gl line" "$(head -1 "$BENCH/software.err")" \
+  "No software renderer ships for this system, so --software-gl changes nothing here."
+wmctrl -i -c "$GUI_WID"
+gui_ended 2
+check "exit code with --software-gl" "$GUI_CODE" 0
+
+# Near misses of the switch are other arguments: the main window opens.
+gui_start near --Catalogue --catalogue=1 -catalogue
+gui_window
+wmctrl -i -c "$GUI_WID"
+gui_ended 2
+check "exit code with near misses of --catalogue" "$GUI_CODE" 0
+
+gui_start catalogue --catalogue
+gui_ended 5
+check "exit code with --catalogue" "$GUI_CODE" 1
+grep -q "^The catalogue could not be shown: " "$BENCH/catalogue.err" ||
+  fail "--catalogue said: $(cat "$BENCH/catalogue.err")"
+
+# The header's source link, in a build that has its address: the desktop's
+# opener gets it, and without one the notice says the page did not open.
+source_url=$(sed -n 's/^VANTREL_SOURCE_URL:STRING=//p' "$VANTREL_BUILD/CMakeCache.txt")
+if [ -n "$source_url" ]; then
+  mkdir "$BENCH/bin" "$BENCH/nobin"
+  printf '#!/bin/sh\necho "$@" >"%s"\n' "$BENCH/opened" >"$BENCH/bin/xdg-open"
+  chmod +x "$BENCH/bin/xdg-open"
+  GUI_PATH=$BENCH/bin gui_start opener
+  gui_window
+  a11y press GitHub
+  bench_until "the opener to be handed the address" test -s "$BENCH/opened"
+  check "address handed to xdg-open" "$(cat "$BENCH/opened")" "$source_url"
+  wmctrl -i -c "$GUI_WID"
+  gui_ended 2
+  GUI_PATH=$BENCH/nobin gui_start noopener
+  gui_window
+  a11y press GitHub
+  a11y wait "The page did not open"
+  shot gui_link_notice
+  wmctrl -i -c "$GUI_WID"
+  gui_ended 2
+fi
+
+case $(ldd "$VANTREL_BUILD/vantrel-gui") in *libQt6Network*) fail "vantrel-gui links libQt6Network" ;; esac
+finish

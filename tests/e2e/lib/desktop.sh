@@ -1,0 +1,62 @@
+# A desktop for the window's tests, inside the bench (source netbench.sh and
+# call bench_enter first): Xvfb on a free display, openbox as the window
+# manager, a session bus with the accessibility bus behind it. Everything
+# ends with the bench's PID namespace.
+#
+#   desktop_start              sets DISPLAY and DBUS_SESSION_BUS_ADDRESS
+#   gui_start NAME [ARGS]      vantrel-gui in the background under env -i;
+#                              GUI_PID, its output in $BENCH/NAME.out and .err
+#   gui_window                 waits for the window "Vantrel": GUI_WID
+#   gui_ended SECONDS          waits at most SECONDS for GUI_PID to end;
+#                              GUI_CODE is its exit code, or "running"
+#   a11y COMMAND ARGS          atspi.py on GUI_PID (reads and presses as a
+#                              screen reader does)
+#   shot NAME                  a screenshot of the display, kept as
+#                              $VANTREL_BUILD/NAME.png
+
+desktop_start() {
+  bench_dir /tmp
+  mkdir -m 1777 /tmp/.X11-unix
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$BENCH/display" 2>"$BENCH/xvfb.err" &
+  bench_until "Xvfb to take a display" grep -q '^[0-9]' "$BENCH/display"
+  DISPLAY=:$(cat "$BENCH/display")
+  export DISPLAY
+  mkdir -m 700 "$BENCH/run" "$BENCH/home"
+  dbus-daemon --session --fork --address="unix:path=$BENCH/bus" --print-pid >"$BENCH/bus.pid" || exit 1
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$BENCH/bus"
+  export DBUS_SESSION_BUS_ADDRESS
+  XDG_RUNTIME_DIR=$BENCH/run HOME=$BENCH/home openbox --sm-disable >"$BENCH/openbox.out" 2>&1 &
+  bench_until "openbox to manage the display" wmctrl -m >/dev/null 2>&1
+}
+
+gui_start() {
+  name=$1
+  shift
+  env -i PATH="${GUI_PATH:-/usr/bin:/bin}" HOME="$BENCH/home" XDG_RUNTIME_DIR="$BENCH/run" \
+    DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    "$VANTREL_BUILD/vantrel-gui" "$@" >"$BENCH/$name.out" 2>"$BENCH/$name.err" &
+  GUI_PID=$!
+}
+
+gui_has_window() { GUI_WID=$(xdotool search --onlyvisible --pid "$GUI_PID" --name '^Vantrel$' 2>/dev/null | head -1) && [ -n "$GUI_WID" ]; }
+gui_window() { bench_until "the window Vantrel" gui_has_window; }
+
+gui_ended() {
+  tries=$(($1 * 100))
+  while kill -0 "$GUI_PID" 2>/dev/null && [ "$tries" -gt 0 ]; do
+    sleep 0.01
+    tries=$((tries - 1))
+  done
+  if kill -0 "$GUI_PID" 2>/dev/null; then
+    GUI_CODE=running
+    kill -KILL "$GUI_PID"
+  fi
+  wait "$GUI_PID"
+  code=$?
+  [ "${GUI_CODE:-}" = running ] || GUI_CODE=$code
+}
+
+a11y() { /usr/bin/python3 "$BENCH_LIB/atspi.py" "$GUI_PID" "$@"; }
+
+shot() { import -display "$DISPLAY" -window root "$VANTREL_BUILD/$1.png" 2>/dev/null || fail "no screenshot $1"; }
