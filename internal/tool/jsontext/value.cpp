@@ -48,6 +48,12 @@ Value Value::String(std::string text) {
   return v;
 }
 
+Value Value::Null() { return {}; }
+
+Value Value::Array() { return Array({}); }
+
+Value Value::Object() { return Object({}); }
+
 Value Value::Array(std::vector<Value> items) {
   Value v;
   v.Kind = Kind::Array;

@@ -33,18 +33,21 @@ struct Value {
   // "true"/"false", a number's literal as written, a string's decoded text;
   // empty for null, arrays and objects.
   std::string Text{};
-  std::vector<Member> Members{};  // an object's members, in order
-  std::vector<Value> Items{};     // an array's elements, in order
+  std::vector<Member> Members;  // an object's members, in order
+  std::vector<Value> Items;     // an array's elements, in order
 
-  static Value Null() { return {}; }
+  static Value Null();
   static Value Bool(bool b);
   static Value Int(std::int64_t n);
   static Value Uint(std::uint64_t n);
   // A number given by its literal; the writer refuses one that is not JSON.
   static Value Number(std::string literal);
   static Value String(std::string text);
-  static Value Array(std::vector<Value> items = {});
-  static Value Object(std::vector<Member> members = {});
+  // Empty ones; no default arguments, which would need Member complete here.
+  static Value Array();
+  static Value Object();
+  static Value Array(std::vector<Value> items);
+  static Value Object(std::vector<Member> members);
 
   // The value of the last member called `name` (compared byte for byte), or
   // nullptr when there is none or this is not an object.
