@@ -51,7 +51,7 @@ P shot icon "$T/icon.png" || fail "shot icon exited $?"
 check "icon holds page, ink.muted and blends only" "$(png "$T/icon.png" --between "#16181c" "#a0a6ad")" ""
 check "icon is drawn" "$(png "$T/icon.png" 8,2 8,13 2,8 13,8 | grep -c a0a6ad)" 4
 P shot nope "$T/x.png" 2>"$T/err"
-check "unknown sample" "$(cat "$T/err")" "gui_probe: nope is not a sample: pill, band or icon"
+check "unknown sample" "$(cat "$T/err")" "gui_probe: nope is not a sample (gui_probe samples lists them)"
 
 libs=$(ldd "$VANTREL_BUILD/gui_probe")
 case $libs in *libQt6Widgets*) ;; *) fail "gui_probe does not link libQt6Widgets" ;; esac

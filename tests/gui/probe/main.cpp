@@ -10,7 +10,11 @@
 //   gui_probe look colour NAME [light|dark]  the theme's colour lookup, #rrggbbaa
 //   gui_probe look size NAME            the theme's size lookup
 //   gui_probe look font [WORD...]       family and weight for bold, italic, monospace, symbol
-//   gui_probe shot NAME FILE [--width W]  sample NAME drawn on the page, saved as
+//   gui_probe svg TONE                  the status mark's SVG in the palette's colours
+//   gui_probe markname TONE             the name the mark's resource is kept under
+//   gui_probe samples                   the names of the samples
+//   gui_probe shot NAME FILE [--width W] [--SWITCH VALUE]...
+//                                       sample NAME drawn on the page, saved as
 //                                       FILE (PNG) and FILE.txt (the facts, "name: value")
 // A failure is "gui_probe: " and the reason on standard error, with exit 1.
 #include <fmt/format.h>
@@ -30,23 +34,24 @@
 
 #include <cstdlib>
 #include <functional>
-#include <memory>
+#include <optional>
 
 #include "internal/gui/look/apply.hpp"
 #include "internal/gui/look/look.hpp"
 #include "internal/gui/look/theme.hpp"
 #include "internal/gui/model/model.hpp"
-#include "internal/gui/parts/picture.hpp"
-#include "internal/gui/parts/rectangle.hpp"
+#include "internal/gui/parts/mark.hpp"
 #include "internal/gui/words/words.hpp"
 #include "internal/tool/jsontext/writer.hpp"
+#include "tests/gui/probe/sample.hpp"
 
 namespace {
 
 namespace jsontext = vantrel::tool::jsontext;
 namespace look = vantrel::gui::look;
-namespace parts = vantrel::gui::parts;
+namespace probe = vantrel::probe;
 namespace model = vantrel::gui::model;
+namespace parts = vantrel::gui::parts;
 namespace words = vantrel::gui::words;
 
 int Refuse(std::string_view why) {
@@ -274,67 +279,89 @@ int Look(std::span<char*> args) {
   return Refuse("look takes tint, contrast, role, colour, size or font with their arguments");
 }
 
-// A sample part at its smallest size.
-struct Sample {
-  std::string_view Name;
-  QSize Size;
-  std::function<std::unique_ptr<QWidget>()> Make;
-};
-
-std::unique_ptr<QWidget> Pill() {
-  auto pill = std::make_unique<parts::Rectangle>();
-  pill->SetFill(look::Tint(look::TonePass, "surface"));
-  pill->SetStroke(look::TintEdge(look::TonePass, "surface"), 1);
-  pill->SetRadius(11);
-  return pill;
+int Mark(std::string_view command, std::span<char*> args) {
+  std::int64_t tone = 0;
+  if (args.size() != 1 || !Number(args[0], tone) || tone < -1000 || tone > 1000) {
+    return Refuse(fmt::format("{} takes one tone, a whole number", command));
+  }
+  const auto t = static_cast<look::Tone>(tone);
+  if (command == "markname") {
+    std::cout << parts::markResource(t).Name << "\n";
+  } else {
+    std::cout << parts::markSVG(t, look::Hex(look::Colour(look::ToneRole(t))),
+                                look::Hex(look::Colour("ink.onstatus")))
+              << "\n";
+  }
+  return std::cout.flush() ? 0 : 1;
 }
 
-std::unique_ptr<QWidget> Band() {
-  auto band = std::make_unique<parts::Rectangle>();
-  band->SetFill(look::Colour("hovered"));
-  band->SetCorners({9, 9, 0, 0});
-  return band;
+// Reads "[--width W] [--name value]..." after a sample's name and file.
+std::optional<probe::Args> ReadArgs(std::span<char*> args, std::string& why) {
+  probe::Args out;
+  for (std::size_t i = 0; i < args.size(); i += 2) {
+    const std::string_view name = args[i];
+    if (!name.starts_with("--") || name.size() == 2 || i + 1 == args.size()) {
+      why = fmt::format("{} is not a switch followed by its value", name);
+      return std::nullopt;
+    }
+    const std::string_view value = args[i + 1];
+    if (name == "--width") {
+      std::int64_t width = 0;
+      if (!Number(value, width) || width <= 0 || width > 100000) {
+        why = "--width takes a whole number of pixels";
+        return std::nullopt;
+      }
+      out.Width = static_cast<int>(width);
+      continue;
+    }
+    out.Switches.insert_or_assign(std::string(name.substr(2)), std::string(value));
+  }
+  return out;
 }
 
-std::unique_ptr<QWidget> Icon() {
-  auto icon = std::make_unique<parts::Picture>(look::Installed().Icon("error"));
-  icon->SetColour(look::Role("ink.muted"));
-  return icon;
+const probe::Sample* FindSample(std::string_view name) {
+  for (const probe::Sample& s : probe::Samples()) {
+    if (s.Name == name) return &s;
+  }
+  return nullptr;
 }
-
-const Sample kSamples[] = {
-    {"pill", {60, 22}, Pill},
-    {"band", {120, 40}, Band},
-    {"icon", {16, 16}, Icon},
-};
 
 int Shot(std::span<char*> args) {
-  std::int64_t width = 0;
-  const bool widened = args.size() == 4 && std::string_view(args[2]) == "--width";
-  if ((args.size() != 2 && !widened) || (widened && (!Number(args[3], width) || width <= 0))) {
-    return Refuse("shot takes a sample name, a file and optionally --width and a whole number of pixels");
+  if (args.size() < 2) {
+    return Refuse("shot takes a sample name, a file, and optionally --width W and other switches");
   }
   const std::string_view name = args[0];
   const std::string file = args[1];
-  for (const Sample& s : kSamples) {
-    if (s.Name != name) continue;
-    std::unique_ptr<QWidget> part = s.Make();
-    QSize size = s.Size;
-    if (widened) size.setWidth(static_cast<int>(width));
-    part->resize(size);
-    QImage image(size, QImage::Format_ARGB32);
-    image.setDevicePixelRatio(1);
-    image.fill(look::Colour("page"));
-    part->render(&image);
-    if (!image.save(QString::fromStdString(file), "PNG")) {
-      return Refuse(fmt::format("{} could not be written", file));
-    }
-    std::ofstream facts(file + ".txt", std::ios::binary);
-    facts << fmt::format("sample: {}\nwidth: {}\nheight: {}\n", name, size.width(), size.height());
-    if (!facts.flush()) return Refuse(fmt::format("{}.txt could not be written", file));
-    return 0;
+  const probe::Sample* sample = FindSample(name);
+  if (sample == nullptr) {
+    return Refuse(fmt::format("{} is not a sample (gui_probe samples lists them)", name));
   }
-  return Refuse(fmt::format("{} is not a sample: pill, band or icon", name));
+  std::string why;
+  const std::optional<probe::Args> given = ReadArgs(args.subspan(2), why);
+  if (!given) return Refuse(why);
+  probe::Shown shown = sample->Make(*given);
+  QSize size = shown.Size.isEmpty() ? shown.Part->minimumSizeHint().expandedTo({1, 1}) : shown.Size;
+  if (given->Width) size.setWidth(*given->Width);
+  shown.Part->resize(size);
+  QImage image(size, QImage::Format_ARGB32);
+  image.setDevicePixelRatio(1);
+  image.fill(look::Colour("page"));
+  shown.Part->render(&image);
+  if (!image.save(QString::fromStdString(file), "PNG")) {
+    return Refuse(fmt::format("{} could not be written", file));
+  }
+  std::ofstream facts(file + ".txt", std::ios::binary);
+  facts << fmt::format("sample: {}\nwidth: {}\nheight: {}\n", name, size.width(), size.height());
+  if (shown.Facts) {
+    for (const std::string& line : shown.Facts()) facts << line << "\n";
+  }
+  if (!facts.flush()) return Refuse(fmt::format("{}.txt could not be written", file));
+  return 0;
+}
+
+int ListSamples() {
+  for (const probe::Sample& s : probe::Samples()) std::cout << s.Name << "\n";
+  return std::cout.flush() ? 0 : 1;
 }
 
 // Runs `f` inside the application object the window would have, so that
@@ -351,7 +378,8 @@ int WithApplication(const std::function<int()>& f) {
 
 int Run(std::span<char*> args) {
   if (args.empty()) {
-    return Refuse("name a subcommand: words, t, toolong, head, model, example, look or shot");
+    return Refuse(
+        "name a subcommand: words, t, toolong, head, model, example, look, svg, markname, samples or shot");
   }
   const std::string_view command = args[0];
   const auto rest = args.subspan(1);
@@ -372,6 +400,10 @@ int Run(std::span<char*> args) {
   }
   if (command == "look") return WithApplication([rest] { return Look(rest); });
   if (command == "shot") return WithApplication([rest] { return Shot(rest); });
+  if (command == "svg" || command == "markname") {
+    return WithApplication([command, rest] { return Mark(command, rest); });
+  }
+  if (command == "samples" && rest.empty()) return ListSamples();
   return Refuse(fmt::format("{} is not a subcommand with these arguments", command));
 }
 
