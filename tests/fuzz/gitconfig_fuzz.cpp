@@ -12,9 +12,15 @@ using vantrel::fuzz::Require;
 
 namespace {
 
-std::string Quoted(std::string_view text) {
+// A subsection takes the byte after a backslash as it is; a value knows
+// escapes for line breaks, tabs and backspaces as well.
+std::string Quoted(std::string_view text, bool value) {
   std::string out = "\"";
   for (char c : text) {
+    if (!value && c != '"' && c != '\\') {
+      out += c;
+      continue;
+    }
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -27,17 +33,19 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
-// Each entry under a header of its own; nothing when an entry has no section.
+// Each entry under a header of its own; nothing when an entry has no
+// section or holds a NUL byte, which no quoting writes.
 std::optional<std::string> Written(const std::vector<git::Entry>& entries) {
   std::string out;
   for (const git::Entry& e : entries) {
     const std::size_t first = e.key.find('.');
     const std::size_t last = e.key.rfind('.');
     if (first == std::string::npos) return std::nullopt;
+    if (e.key.find('\0') != std::string::npos || e.value.find('\0') != std::string::npos) return std::nullopt;
     out += "[" + e.key.substr(0, first);
-    if (last != first) out += " " + Quoted(e.key.substr(first + 1, last - first - 1));
+    if (last != first) out += " " + Quoted(e.key.substr(first + 1, last - first - 1), false);
     out += "]\n\t" + e.key.substr(last + 1);
-    out += e.hasValue ? " = " + Quoted(e.value) + "\n" : "\n";
+    out += e.hasValue ? " = " + Quoted(e.value, true) + "\n" : "\n";
   }
   return out;
 }

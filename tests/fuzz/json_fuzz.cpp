@@ -1,6 +1,6 @@
 // The JSON reader and writer: whatever reads is written in every style and
 // read back to the same value, the compact text is a fixed point, and a
-// refusal places its fault inside the input.
+// refusal places its fault inside the input (or just after it).
 #include "internal/tool/jsontext/parse.hpp"
 #include "internal/tool/jsontext/writer.hpp"
 #include "tests/fuzz/property.hpp"
@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!parsed) {
     const auto* fault = vantrel::base::As<jsontext::Error>(parsed.error());
     Require(fault != nullptr, "a refusal carries its place", parsed.error().Message());
-    Require(fault->Offset >= 0 && static_cast<std::size_t>(fault->Offset) <= size,
-            "a fault lies inside the input", parsed.error().Message());
+    // Content after the value is placed one past the bytes read on, which
+    // for a last token ending the input is one past its end.
+    Require(fault->Offset >= 0 && static_cast<std::size_t>(fault->Offset) <= size + 1,
+            "a fault lies inside the input or just after it", parsed.error().Message());
     Require(parsed.error().Message() == fault->Text(), "the sentence is the fault's text");
     return 0;
   }

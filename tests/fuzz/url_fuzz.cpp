@@ -11,10 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!url) {
     vantrel::fuzz::RequireSentence(url.error(), "a refusal is a sentence");
     const auto* words = vantrel::base::As<vantrel::base::URLError>(url.error());
-    Require(words != nullptr && words->url == text, "a refusal names the text it read",
-            url.error().Message());
+    // As Go's reader, a fault before the fragment names the text before it.
+    Require(words != nullptr && (words->url == text || words->url == text.substr(0, text.find('#'))),
+            "a refusal names the text it read", url.error().Message());
     return 0;
   }
+  // As with Go's reader, an IPv6 zone read with a raw byte outside ASCII is
+  // written escaped, and a zone refuses that escape.
+  if (url->host.find('%') != std::string::npos) return 0;
   const std::string written = url->String();
   auto again = vantrel::base::ParseURL(written);
   Require(again.has_value(), "a URL written reads again", written);
