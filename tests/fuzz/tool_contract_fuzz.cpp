@@ -27,19 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Require(!input.Path || !input.Path->empty(), "a path is never empty", name);
     }
   }
-  for (const spec::Tool& tool : spec::All()) {
-    auto document = spec::ReadDocument(text, "0.3.0", tool.ID);
-    if (!document) {
-      Require(document.error().Message().starts_with("the tool document"),
-              "a refusal begins \"the tool document\"", document.error().Message());
-      continue;
-    }
-    auto written = document->Marshal();
-    Require(written.has_value(), "a document read is written");
-    auto back = spec::ReadDocument(*written, "0.3.0", tool.ID);
-    Require(back.has_value(), "a document written reads back", *written);
-    auto again = back->Marshal();
-    Require(again.has_value() && *again == *written, "a document read back is written byte for byte");
+  auto document = spec::ReadDocument(text);
+  if (!document) {
+    vantrel::fuzz::RequireSentence(document.error(), "a refused document is a sentence");
+    return 0;
   }
+  auto written = document->Marshal();
+  Require(written.has_value(), "a document read is written");
+  auto back = spec::ReadDocument(*written);
+  Require(back.has_value(), "a document written reads back", *written);
+  auto again = back->Marshal();
+  Require(again.has_value() && *again == *written, "a document read back is written byte for byte");
   return 0;
 }

@@ -43,7 +43,7 @@ inline void RequireOutcome(std::string_view tool, std::string_view input,
   Require(document.has_value(), "an outcome makes a document");
   auto text = document->Marshal();
   Require(text.has_value(), "a document is written");
-  auto back = tool::spec::ReadDocument(*text, kVersion, tool);
+  auto back = tool::spec::ReadDocument(*text);
   Require(back.has_value(), "a document written reads back", back ? "" : back.error().Message());
   auto again = back->Marshal();
   Require(again.has_value() && *again == *text, "a document read back is written byte for byte");
