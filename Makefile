@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DVANTREL_WERROR=ON
 
-.PHONY: deps test-deps configure build test run clean
+.PHONY: deps test-deps configure build test run clean fuzz
 
 deps:
 	scripts/install-deps
@@ -34,5 +34,24 @@ run: build
 	fi; \
 	exit $$code
 
+# The fuzz harnesses under clang, libFuzzer and the sanitizers, in their own
+# build folder. RUN=NAME then fuzzes tests/fuzz/corpus/NAME for SECONDS;
+# new inputs gather in $(FUZZ_BUILD)/corpus/NAME and failures in
+# $(FUZZ_BUILD)/crashes. To keep new inputs, minimise them into the corpus:
+#   $(FUZZ_BUILD)/tests/fuzz/fuzz_NAME -merge=1 tests/fuzz/corpus/NAME $(FUZZ_BUILD)/corpus/NAME
+FUZZ_BUILD ?= build-fuzz
+SECONDS ?= 60
+fuzz:
+	scripts/install-deps --fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DVANTREL_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16
+	cmake --build $(FUZZ_BUILD) --target fuzz_all -j $(JOBS)
+ifneq ($(RUN),)
+	mkdir -p $(FUZZ_BUILD)/corpus/$(RUN) $(FUZZ_BUILD)/crashes
+	./$(FUZZ_BUILD)/tests/fuzz/fuzz_$(RUN) -max_total_time=$(SECONDS) \
+	  -artifact_prefix=$(FUZZ_BUILD)/crashes/$(RUN)- \
+	  $(FUZZ_BUILD)/corpus/$(RUN) tests/fuzz/corpus/$(RUN)
+endif
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -10,7 +10,16 @@
 namespace vantrel::adapter::http {
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
+// Bytes a header name never holds.
+constexpr std::string_view kNotInNames = " \t\r";
+
+// A carriage return inside a line is no line end: it becomes a blank, as
+// HTTP asks of a recipient, so no kept value carries one.
+std::string withoutBareCR(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '\r', ' ');
+  return out;
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -69,17 +78,17 @@ base::Result<ResponseHead> ParseResponseHead(std::string_view head) {
       }
       std::string& value = parsed.Headers.back().second;
       if (!value.empty()) value += ' ';
-      value += base::TrimSpace(line);
+      value += withoutBareCR(base::TrimSpace(line));
       continue;
     }
     const std::size_t colon = line.find(':');
     const std::string_view name =
         colon == std::string_view::npos ? std::string_view{} : line.substr(0, colon);
-    if (name.empty() || name.find_first_of(kBlanks) != std::string_view::npos) {
+    if (name.empty() || name.find_first_of(kNotInNames) != std::string_view::npos) {
       return base::Fail(base::Errorf("malformed HTTP header line {}", base::Quote(line)));
     }
     parsed.Headers.emplace_back(base::AsciiLower(name),
-                                std::string(base::TrimSpace(line.substr(colon + 1))));
+                                withoutBareCR(base::TrimSpace(line.substr(colon + 1))));
   }
   if (first) return base::Fail(base::Errorf("the HTTP response has no status line"));
   return parsed;

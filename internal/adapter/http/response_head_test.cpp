@@ -43,6 +43,16 @@ TEST(ParseResponseHead, ReadsStatusAndHeaders) {
   }
 }
 
+// Found by the fuzzer: a carriage return that ends no line stayed in a
+// value, which a report then carried as a line break.
+TEST(ParseResponseHead, ACarriageReturnInsideALineIsABlank) {
+  auto head = ParseResponseHead(
+      "HTTP/1.1 407 x\r\nProxy-Authenticate: Negotiate\r rP\r\n\tmore\rtoo\r\n\r\n");
+  ASSERT_TRUE(head.has_value()) << head.error().Message();
+  EXPECT_EQ(head->Headers, (Headers{{"proxy-authenticate", "Negotiate  rP more too"}}));
+  EXPECT_FALSE(ParseResponseHead("HTTP/1.1 200 OK\r\nX\rY: 1\r\n\r\n").has_value());
+}
+
 TEST(ResponseHead, ValuesIgnoreCaseAndKeepOrder) {
   auto head = ParseResponseHead(
       "HTTP/1.1 407 x\r\nProxy-Authenticate: A\r\nVia: p\r\nPROXY-AUTHENTICATE: B\r\n\r\n");
