@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainter>
 #include <QWidget>
 
 namespace vantrel::gui::parts {
@@ -15,6 +16,11 @@ struct Corners {
   double BottomRight = 0;
   double BottomLeft = 0;
 };
+
+// Paints what a Rectangle of bounds `box` shows, for widgets that draw
+// several rounded shapes themselves.
+void PaintRounded(QPainter& painter, const QRectF& box, const Corners& corners, const QColor& fill,
+                  const QColor& stroke, double strokeWidth);
 
 class Rectangle : public QWidget {
  public:
