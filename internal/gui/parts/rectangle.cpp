@@ -57,6 +57,13 @@ void Rectangle::SetCorners(const Corners& corners) {
   update();
 }
 
+void Rectangle::SetMinimum(QSizeF minimum) {
+  minimum_ = minimum;
+  updateGeometry();
+}
+
+QSize Rectangle::minimumSizeHint() const { return minimum_.toSize(); }
+
 void PaintRounded(QPainter& painter, const QRectF& box, const Corners& corners, const QColor& fill,
                   const QColor& stroke, double strokeWidth) {
   painter.save();

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QSizeF>
 #include <QWidget>
 
 namespace vantrel::gui::parts {
@@ -31,6 +32,10 @@ class Rectangle : public QWidget {
   void SetStroke(const QColor& stroke, double width);
   void SetRadius(double radius);
   void SetCorners(const Corners& corners);
+  // What the rectangle asks of its container; 0 x 0 unless set.
+  void SetMinimum(QSizeF minimum);
+
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -40,6 +45,7 @@ class Rectangle : public QWidget {
   QColor stroke_ = Qt::transparent;
   double strokeWidth_ = 0;
   Corners corners_;
+  QSizeF minimum_{0, 0};
 };
 
 }  // namespace vantrel::gui::parts
