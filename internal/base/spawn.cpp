@@ -168,7 +168,8 @@ int Child::Wait() {
 Result<Child> Spawn(const SpawnRequest& request) {
   const Prepared prepared = prepare(request);
   auto failed = [&](int e) {
-    return Fail(Errorf("could not start {}: {}", request.executable, ErrnoText(e)));
+    return Fail(Error::Typed(fmt::format("could not start {}: {}", request.executable, ErrnoText(e)),
+                             StartFault{e}));
   };
 
   std::array<int, 2> in{-1, -1}, out{-1, -1}, err{-1, -1}, report{-1, -1};

@@ -75,9 +75,15 @@ class Child {
   std::optional<int> code_;
 };
 
+// The system's reason a child did not start, carried by Spawn's error.
+struct StartFault {
+  int err = 0;  // errno
+};
+
 // Starts the child. Call it from the thread that will wait for the child:
 // the kernel kills the child when that thread ends. Fails with "could not
-// start <executable>: <reason>" when the program cannot be executed.
+// start <executable>: <reason>" when the program cannot be executed, with a
+// StartFault for As.
 Result<Child> Spawn(const SpawnRequest& request);
 
 }  // namespace vantrel::base

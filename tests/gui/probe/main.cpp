@@ -400,7 +400,9 @@ int Run(std::span<char*> args) {
   }
   if (command == "look") return WithApplication([rest] { return Look(rest); });
   if (command == "shot") return WithApplication([rest] { return Shot(rest); });
-  if (command == "svg" || command == "markname") return Mark(command, rest);
+  if (command == "svg" || command == "markname") {
+    return WithApplication([command, rest] { return Mark(command, rest); });
+  }
   if (command == "samples" && rest.empty()) return ListSamples();
   return Refuse(fmt::format("{} is not a subcommand with these arguments", command));
 }
