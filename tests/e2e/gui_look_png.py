@@ -1,7 +1,8 @@
 """Reads an 8-bit RGB or RGBA PNG without anything beyond zlib.
   gui_look_png.py FILE X,Y...         the #rrggbb of each pixel, one a line
   gui_look_png.py FILE --between A B  the pixels that are neither A, B nor a
-                                      blend of the two, one a line"""
+                                      blend of the two, one a line
+  gui_look_png.py FILE --count A      how many pixels are exactly A"""
 import struct
 import sys
 import zlib
@@ -69,6 +70,10 @@ def blend_of(p, a, b):
 
 def main():
     rows = read(sys.argv[1])
+    if sys.argv[2] == "--count":
+        want = rgb(sys.argv[3])
+        print(sum(row.count(want) for row in rows))
+        return
     if sys.argv[2] == "--between":
         a, b = rgb(sys.argv[3]), rgb(sys.argv[4])
         for y, row in enumerate(rows):

@@ -58,6 +58,11 @@ void Picture::SetColour(std::optional<look::Role> role) {
   update();
 }
 
+void Picture::SetMinimum(QSize minimum) {
+  minimum_ = minimum;
+  updateGeometry();
+}
+
 void Picture::paintEvent(QPaintEvent*) {
   if (size().isEmpty()) return;
   std::optional<QColor> colour;

@@ -19,6 +19,10 @@ class Picture : public QWidget {
 
   // Every drawn pixel takes the role's colour, keeping its coverage.
   void SetColour(std::optional<look::Role> role);
+  // What the picture asks of its container; 0 x 0 unless set.
+  void SetMinimum(QSize minimum);
+
+  QSize minimumSizeHint() const override { return minimum_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -26,6 +30,7 @@ class Picture : public QWidget {
  private:
   look::Resource resource_;
   std::optional<look::Role> role_;
+  QSize minimum_{0, 0};
 };
 
 // The drawing at `size`, recoloured when `colour` is given. Pixmaps are kept

@@ -57,22 +57,35 @@ void Rectangle::SetCorners(const Corners& corners) {
   update();
 }
 
-void Rectangle::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+void Rectangle::SetMinimum(QSizeF minimum) {
+  minimum_ = minimum;
+  updateGeometry();
+}
+
+QSize Rectangle::minimumSizeHint() const { return minimum_.toSize(); }
+
+void PaintRounded(QPainter& painter, const QRectF& box, const Corners& corners, const QColor& fill,
+                  const QColor& stroke, double strokeWidth) {
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  const QRectF outer(rect());
-  const QPainterPath whole = Outline(outer, corners_);
-  const double w = std::min(strokeWidth_, std::min(outer.width(), outer.height()) / 2);
-  if (w <= 0 || stroke_.alpha() == 0) {
-    painter.fillPath(whole, fill_);
-    return;
+  const QPainterPath whole = Outline(box, corners);
+  const double w = std::min(std::max(0.0, strokeWidth), std::min(box.width(), box.height()) / 2);
+  if (w <= 0 || stroke.alpha() == 0) {
+    painter.fillPath(whole, fill);
+  } else {
+    // Fill and stroke share no pixel row, so a translucent fill never shows
+    // the stroke through it.
+    const QPainterPath inside = Outline(box.adjusted(w, w, -w, -w), Inner(corners, w));
+    painter.fillPath(inside, fill);
+    painter.fillPath(whole.subtracted(inside), stroke);
   }
-  // Fill and stroke share no pixel row, so a translucent fill never shows
-  // the stroke through it.
-  const QPainterPath inside = Outline(outer.adjusted(w, w, -w, -w), Inner(corners_, w));
-  painter.fillPath(inside, fill_);
-  painter.fillPath(whole.subtracted(inside), stroke_);
+  painter.restore();
+}
+
+void Rectangle::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintRounded(painter, QRectF(rect()), corners_, fill_, stroke_, strokeWidth_);
 }
 
 }  // namespace vantrel::gui::parts

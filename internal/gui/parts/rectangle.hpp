@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPainter>
+#include <QSizeF>
 #include <QWidget>
 
 namespace vantrel::gui::parts {
@@ -16,6 +18,11 @@ struct Corners {
   double BottomLeft = 0;
 };
 
+// Paints what a Rectangle of bounds `box` shows, for widgets that draw
+// several rounded shapes themselves.
+void PaintRounded(QPainter& painter, const QRectF& box, const Corners& corners, const QColor& fill,
+                  const QColor& stroke, double strokeWidth);
+
 class Rectangle : public QWidget {
  public:
   explicit Rectangle(QWidget* parent = nullptr);
@@ -25,6 +32,10 @@ class Rectangle : public QWidget {
   void SetStroke(const QColor& stroke, double width);
   void SetRadius(double radius);
   void SetCorners(const Corners& corners);
+  // What the rectangle asks of its container; 0 x 0 unless set.
+  void SetMinimum(QSizeF minimum);
+
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,6 +45,7 @@ class Rectangle : public QWidget {
   QColor stroke_ = Qt::transparent;
   double strokeWidth_ = 0;
   Corners corners_;
+  QSizeF minimum_{0, 0};
 };
 
 }  // namespace vantrel::gui::parts

@@ -10,6 +10,8 @@
 //   gui_probe look colour NAME [light|dark]  the theme's colour lookup, #rrggbbaa
 //   gui_probe look size NAME            the theme's size lookup
 //   gui_probe look font [WORD...]       family and weight for bold, italic, monospace, symbol
+//   gui_probe svg TONE                  the status mark's SVG in the palette's colours
+//   gui_probe markname TONE             the name the mark's resource is kept under
 //   gui_probe samples                   the names of the samples
 //   gui_probe shot NAME FILE [--width W] [--SWITCH VALUE]...
 //                                       sample NAME drawn on the page, saved as
@@ -38,6 +40,7 @@
 #include "internal/gui/look/look.hpp"
 #include "internal/gui/look/theme.hpp"
 #include "internal/gui/model/model.hpp"
+#include "internal/gui/parts/mark.hpp"
 #include "internal/gui/words/words.hpp"
 #include "internal/tool/jsontext/writer.hpp"
 #include "tests/gui/probe/sample.hpp"
@@ -48,6 +51,7 @@ namespace jsontext = vantrel::tool::jsontext;
 namespace look = vantrel::gui::look;
 namespace probe = vantrel::probe;
 namespace model = vantrel::gui::model;
+namespace parts = vantrel::gui::parts;
 namespace words = vantrel::gui::words;
 
 int Refuse(std::string_view why) {
@@ -275,6 +279,22 @@ int Look(std::span<char*> args) {
   return Refuse("look takes tint, contrast, role, colour, size or font with their arguments");
 }
 
+int Mark(std::string_view command, std::span<char*> args) {
+  std::int64_t tone = 0;
+  if (args.size() != 1 || !Number(args[0], tone) || tone < -1000 || tone > 1000) {
+    return Refuse(fmt::format("{} takes one tone, a whole number", command));
+  }
+  const auto t = static_cast<look::Tone>(tone);
+  if (command == "markname") {
+    std::cout << parts::markResource(t).Name << "\n";
+  } else {
+    std::cout << parts::markSVG(t, look::Hex(look::Colour(look::ToneRole(t))),
+                                look::Hex(look::Colour("ink.onstatus")))
+              << "\n";
+  }
+  return std::cout.flush() ? 0 : 1;
+}
+
 // Reads "[--width W] [--name value]..." after a sample's name and file.
 std::optional<probe::Args> ReadArgs(std::span<char*> args, std::string& why) {
   probe::Args out;
@@ -358,7 +378,8 @@ int WithApplication(const std::function<int()>& f) {
 
 int Run(std::span<char*> args) {
   if (args.empty()) {
-    return Refuse("name a subcommand: words, t, toolong, head, model, example, look, samples or shot");
+    return Refuse(
+        "name a subcommand: words, t, toolong, head, model, example, look, svg, markname, samples or shot");
   }
   const std::string_view command = args[0];
   const auto rest = args.subspan(1);
@@ -379,6 +400,9 @@ int Run(std::span<char*> args) {
   }
   if (command == "look") return WithApplication([rest] { return Look(rest); });
   if (command == "shot") return WithApplication([rest] { return Shot(rest); });
+  if (command == "svg" || command == "markname") {
+    return WithApplication([command, rest] { return Mark(command, rest); });
+  }
   if (command == "samples" && rest.empty()) return ListSamples();
   return Refuse(fmt::format("{} is not a subcommand with these arguments", command));
 }

@@ -1,10 +1,10 @@
-#include "internal/adapter/render/visible.hpp"
+#include "internal/base/visible.hpp"
 
 #include <gtest/gtest.h>
 
 #include "internal/base/utf8.hpp"
 
-namespace vantrel::adapter::render {
+namespace vantrel::base {
 namespace {
 
 struct Case {
@@ -61,4 +61,4 @@ TEST(Visible, LinesKeepTheirLineFeeds) {
 }
 
 }  // namespace
-}  // namespace vantrel::adapter::render
+}  // namespace vantrel::base

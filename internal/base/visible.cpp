@@ -1,4 +1,4 @@
-#include "internal/adapter/render/visible.hpp"
+#include "internal/base/visible.hpp"
 
 #include <cstdint>
 
@@ -6,7 +6,7 @@
 
 #include "internal/base/utf8.hpp"
 
-namespace vantrel::adapter::render {
+namespace vantrel::base {
 namespace {
 
 bool UnsafeRune(char32_t r) {
@@ -16,7 +16,7 @@ bool UnsafeRune(char32_t r) {
 
 // A decoding step that did not start a well-formed sequence: Go's
 // (RuneError, 1), which a real U+FFFD (three bytes) never gives.
-bool NotText(const base::Decoded& d) { return d.rune == base::kRuneError && d.width == 1; }
+bool NotText(const Decoded& d) { return d.rune == kRuneError && d.width == 1; }
 
 void AppendByteEscape(std::string& out, unsigned char b) { out += fmt::format("\\x{:02x}", b); }
 
@@ -25,7 +25,7 @@ std::string Rewrite(std::string_view text, bool escape_runes) {
   std::string out;
   out.reserve(text.size() + 16);
   while (!text.empty()) {
-    base::Decoded d = base::DecodeRune(text);
+    Decoded d = DecodeRune(text);
     if (NotText(d)) {
       AppendByteEscape(out, static_cast<unsigned char>(text[0]));
     } else if (escape_runes && UnsafeRune(d.rune)) {
@@ -42,7 +42,7 @@ std::string Rewrite(std::string_view text, bool escape_runes) {
 
 bool HasUnsafe(std::string_view text) {
   while (!text.empty()) {
-    base::Decoded d = base::DecodeRune(text);
+    Decoded d = DecodeRune(text);
     if (NotText(d) || UnsafeRune(d.rune)) return true;
     text.remove_prefix(d.width);
   }
@@ -55,7 +55,7 @@ std::string Visible(std::string_view text) {
 }
 
 std::string Decodable(std::string_view text) {
-  if (base::ValidUTF8(text)) return std::string(text);
+  if (ValidUTF8(text)) return std::string(text);
   return Rewrite(text, false);
 }
 
@@ -77,4 +77,4 @@ std::string VisibleLines(std::string_view text) {
   }
 }
 
-}  // namespace vantrel::adapter::render
+}  // namespace vantrel::base

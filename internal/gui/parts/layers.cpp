@@ -1,0 +1,28 @@
+#include "internal/gui/parts/layouts.hpp"
+
+namespace vantrel::gui::parts {
+namespace {
+
+// Hidden children do not count for the minimum but are placed all the same,
+// so one shown later already has its size.
+class LayersLayout : public Layout {
+ public:
+  QSizeF Minimum(const Objects& objects) const override { return Largest(objects, true); }
+  void Place(const Objects& objects, QSizeF size) const override { Fill(objects, size); }
+};
+
+// Layers in every way; a Row tells it apart to give it its full height.
+class TallLayout final : public LayersLayout {};
+
+}  // namespace
+
+Box* Layers(const Objects& objects) { return new Box(std::make_unique<LayersLayout>(), objects); }
+
+Box* Tall(QWidget* object) { return new Box(std::make_unique<TallLayout>(), {object}); }
+
+bool IsTall(const QWidget* object) {
+  const auto* box = dynamic_cast<const Box*>(object);
+  return box != nullptr && dynamic_cast<const TallLayout*>(&box->Arrangement()) != nullptr;
+}
+
+}  // namespace vantrel::gui::parts

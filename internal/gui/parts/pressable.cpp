@@ -1,0 +1,106 @@
+#include "internal/gui/parts/pressable.hpp"
+
+#include <algorithm>
+
+namespace vantrel::gui::parts {
+namespace {
+
+QSize MinSize(const QWidget* w) { return w->minimumSizeHint().expandedTo(w->minimumSize()).expandedTo({0, 0}); }
+
+// Places `w` at the height it needs for `width` at `y`: a wrapping text
+// knows its height only once it has its width.
+int Fit(QWidget* w, int y, int width) {
+  w->resize(width, MinSize(w).height());
+  const int h = MinSize(w).height();
+  w->move(0, y);
+  w->resize(width, h);
+  return h;
+}
+
+void Retire(QPointer<QWidget>& w) {
+  if (!w) return;
+  w->hide();
+  w->deleteLater();
+  w = nullptr;
+}
+
+}  // namespace
+
+Pressable::Pressable(DrawFunc draw, QWidget* body, bool open)
+    : Touchable(nullptr), draw_(std::move(draw)), body_(body), open_(open) {
+  if (body_) body_->setParent(this);
+  Refresh();
+}
+
+Pressable* Pressable::Pin(State s) {
+  PinState(s);
+  return this;
+}
+
+void Pressable::SetOpen(bool open) {
+  if (open == open_) return;
+  open_ = open;
+  Refresh();
+}
+
+void Pressable::Refresh() {
+  Drawn drawn = draw_(Current(), open_);
+  Retire(face_);
+  Retire(head_);
+  face_ = drawn.Face;
+  head_ = drawn.Head;
+  // Drawn from the bottom: face, head, body.
+  if (face_) {
+    face_->setParent(this);
+    face_->lower();
+    face_->show();
+  }
+  if (head_) {
+    head_->setParent(this);
+    head_->raise();
+    head_->show();
+  }
+  if (body_) {
+    body_->raise();
+    body_->setVisible(open_);
+  }
+  Place();
+  updateGeometry();
+  update();
+}
+
+QSize Pressable::minimumSizeHint() const {
+  QSize size = head_ ? MinSize(head_) : QSize(0, 0);
+  if (BodyShown()) {
+    const QSize body = MinSize(body_);
+    size = {std::max(size.width(), body.width()), size.height() + body.height()};
+  }
+  return size;
+}
+
+void Pressable::resizeEvent(QResizeEvent*) { Place(); }
+
+void Pressable::Place() {
+  const int w = width();
+  if (face_) face_->setGeometry(0, 0, w, height());
+  headHeight_ = head_ ? Fit(head_, 0, w) : 0;
+  if (BodyShown()) Fit(body_, headHeight_, w);
+}
+
+void Pressable::Tapped(std::optional<QPointF> at) {
+  // A tap on the open body belongs to what the body shows.
+  if (at && at->y() >= headHeight_) return;
+  if (body_) {
+    open_ = !open_;
+    Refresh();
+  }
+  if (OnTapped) OnTapped();
+}
+
+bool Pressable::Handled(QKeyEvent* event) { return Keyed && Keyed(event); }
+
+Pressable* NewPressable(DrawFunc draw, QWidget* body, bool open) {
+  return new Pressable(std::move(draw), body, open);
+}
+
+}  // namespace vantrel::gui::parts

@@ -1,0 +1,64 @@
+// A tappable face whose look a callback draws for each state, and which may
+// open to show a body under its head: rail entries, tabs, folds, menu
+// entries and trust-matrix rows.
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+
+#include "internal/gui/parts/touch.hpp"
+
+namespace vantrel::gui::parts {
+
+// What a draw callback gives: a face behind everything (may be null) and
+// the head. Both are new widgets, owned by the pressable from then on.
+struct Drawn {
+  QWidget* Face = nullptr;
+  QWidget* Head = nullptr;
+};
+using DrawFunc = std::function<Drawn(State state, bool open)>;
+
+class Pressable final : public Touchable {
+ public:
+  // `body` (may be null) is shown under the head while open; the pressable
+  // owns it.
+  Pressable(DrawFunc draw, QWidget* body, bool open);
+
+  Pressable* Pin(State s);
+
+  bool Open() const { return open_; }
+  // Redraws only when `open` changes.
+  void SetOpen(bool open);
+
+  // Runs on a tap of the head (after opening or closing) while enabled.
+  std::function<void()> OnTapped;
+  // Given each key first; true when it took the key, so that a press key
+  // does nothing more.
+  std::function<bool(QKeyEvent*)> Keyed;
+
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override { return minimumSizeHint(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void Refresh() override;
+  void Tapped(std::optional<QPointF> at) override;
+  bool Handled(QKeyEvent* event) override;
+
+ private:
+  bool BodyShown() const { return body_ != nullptr && open_; }
+  void Place();
+
+  DrawFunc draw_;
+  QPointer<QWidget> body_;
+  bool open_;
+  QPointer<QWidget> face_;
+  QPointer<QWidget> head_;
+  int headHeight_ = 0;
+};
+
+// A new pressable without a parent; the container it is put in owns it.
+Pressable* NewPressable(DrawFunc draw, QWidget* body = nullptr, bool open = false);
+
+}  // namespace vantrel::gui::parts

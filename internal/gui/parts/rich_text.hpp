@@ -1,0 +1,76 @@
+// Styled text over QTextLayout: segments of plain text, each with its own
+// size, weight and colour from the theme, laid out without markup (outside
+// text is never read as HTML). The theme's inner padding surrounds the text
+// on every side; a `tight` container takes it off again.
+#pragma once
+
+#include <QSize>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/gui/look/theme.hpp"
+
+namespace vantrel::gui::parts {
+
+enum class Wrapping {
+  Off,
+  Words,     // at word boundaries; a word longer than the line breaks anywhere
+  Anywhere,  // inside words too
+};
+
+enum class Alignment { Leading, Centre, Trailing };
+
+struct Segment {
+  // The first segment of a paragraph aligns it.
+  Alignment Align = Alignment::Leading;
+  // A colour name of the theme: a role, or one of the toolkit's names.
+  std::string Colour = "foreground";
+  // An inline segment continues the line of the one before, and the text may
+  // break between the two; any other starts a new paragraph.
+  bool Inline = false;
+  std::string Size = "text";
+  look::TextStyle Style;
+  // A line feed starts a new paragraph.
+  std::string Text;
+};
+
+class RichText : public QWidget {
+ public:
+  RichText(std::vector<Segment> segments, Wrapping wrapping, bool truncate);
+  ~RichText() override;
+
+  const std::vector<Segment>& Segments() const { return segments_; }
+  // Replaces one segment's text and lays the whole out again.
+  void SetText(std::size_t segment, std::string text);
+  // The text of every segment, joined: what the reader sees.
+  std::string Words() const;
+
+  Wrapping Wraps() const { return wrapping_; }
+  bool Truncates() const { return truncate_; }
+
+  // Padding and one character wide when the text wraps or is cut, else its
+  // whole width; as high as its lines at the current width, or one line per
+  // paragraph before it has been given a width.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Laid;
+  const Laid& LaidAt(qreal width) const;
+  qreal Padding() const;
+
+  std::vector<Segment> segments_;
+  Wrapping wrapping_;
+  bool truncate_;
+  mutable std::unique_ptr<Laid> laid_;
+};
+
+}  // namespace vantrel::gui::parts
