@@ -35,6 +35,24 @@ shot mark-3
 check "mark-1" "$(fact mark-1 height) $(png "$T/mark-1.png" 4,14)" "28 #56d364"
 check "mark-3" "$(fact mark-3 height) $(png "$T/mark-3.png" 14,4 14,14 | tr '\n' ' ')" "28 #ff8d8d #16181c "
 
+# Badges over surface: face near the right end, top edge, the neutral dot.
+shot badge-PASS
+shot badge-pass
+w=$(fact badge-PASS width)
+check "badge-PASS" "$(fact badge-PASS height) $(png "$T/badge-PASS.png" $((w - 4)),11 $((w / 2)),0 | tr '\n' ' ')" "22 #263a2f #366c40 "
+check "badge-PASS word" "$(test "$(count "$T/badge-PASS.png" "#56d364")" -gt 10 && echo inked)" "inked"
+w=$(fact badge-pass width)
+check "badge-pass" "$(fact badge-pass height) $(png "$T/badge-pass.png" $((w - 4)),11 $((w / 2)),0 15,11 | tr '\n' ' ')" "22 #272b32 #2c3138 #a0a6ad "
+check "badge-pass has no pass colour" "$(count "$T/badge-pass.png" "#56d364")" "0"
+
+shot chip
+shot chip-icon
+for s in chip chip-icon; do
+  w=$(fact $s width)
+  check "$s" "$(fact $s height) $(png "$T/$s.png" $((w - 4)),11 $((w / 2)),0 | tr '\n' ' ')" "22 #1e2126 #6b7280 "
+done
+check "the chip's icon adds 20" "$(($(fact chip-icon width) - $(fact chip width)))" "20"
+
 # "Diagnose" in every kind and state: the face at (4,18), the edge or ring at (0,18).
 for row in "primary-rest #3570d6 #3570d6" "primary-hover #2f66c6 #2f66c6" "primary-press #2a5bb2 #2a5bb2" \
   "primary-focused #3570d6 #8ab4f8" "primary-disabled #272b32 #272b32" \

@@ -1,19 +1,20 @@
 #include "internal/gui/parts/pressable.hpp"
 
+#include <QEvent>
+
 #include <algorithm>
+#include <cmath>
+
+#include "internal/gui/parts/box.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
 
-QSize MinSize(const QWidget* w) { return w->minimumSizeHint().expandedTo(w->minimumSize()).expandedTo({0, 0}); }
-
-// Places `w` at the height it needs for `width` at `y`: a wrapping text
+// Places `w` at `y` at the height it needs for `width`: a wrapping text
 // knows its height only once it has its width.
-int Fit(QWidget* w, int y, int width) {
-  w->resize(width, MinSize(w).height());
-  const int h = MinSize(w).height();
-  w->move(0, y);
-  w->resize(width, h);
+qreal Fit(QWidget* w, qreal y, qreal width) {
+  const qreal h = HeightAt(w, width);
+  Put(w, {0, y}, {width, h});
   return h;
 }
 
@@ -70,19 +71,31 @@ void Pressable::Refresh() {
 }
 
 QSize Pressable::minimumSizeHint() const {
-  QSize size = head_ ? MinSize(head_) : QSize(0, 0);
+  QSizeF size = head_ ? MinSize(head_) : QSizeF(0, 0);
   if (BodyShown()) {
-    const QSize body = MinSize(body_);
+    const QSizeF body = MinSize(body_);
     size = {std::max(size.width(), body.width()), size.height() + body.height()};
   }
-  return size;
+  return {static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
+}
+
+bool Pressable::event(QEvent* event) {
+  // A head or body whose minimum changed asks again through its parent.
+  if (event->type() == QEvent::LayoutRequest) {
+    Place();
+    if (minimumSizeHint() != lastMinimum_) {
+      lastMinimum_ = minimumSizeHint();
+      updateGeometry();
+    }
+  }
+  return Touchable::event(event);
 }
 
 void Pressable::resizeEvent(QResizeEvent*) { Place(); }
 
 void Pressable::Place() {
-  const int w = width();
-  if (face_) face_->setGeometry(0, 0, w, height());
+  const qreal w = width();
+  if (face_) Put(face_, {0, 0}, QSizeF(size()));
   headHeight_ = head_ ? Fit(head_, 0, w) : 0;
   if (BodyShown()) Fit(body_, headHeight_, w);
 }

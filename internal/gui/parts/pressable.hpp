@@ -41,6 +41,7 @@ class Pressable final : public Touchable {
   QSize sizeHint() const override { return minimumSizeHint(); }
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void Refresh() override;
   void Tapped(std::optional<QPointF> at) override;
@@ -55,7 +56,8 @@ class Pressable final : public Touchable {
   bool open_;
   QPointer<QWidget> face_;
   QPointer<QWidget> head_;
-  int headHeight_ = 0;
+  qreal headHeight_ = 0;
+  QSize lastMinimum_{-1, -1};
 };
 
 // A new pressable without a parent; the container it is put in owns it.

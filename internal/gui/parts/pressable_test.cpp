@@ -150,6 +150,19 @@ TEST(Pressable, APressOnAButtonInTheBodyStaysWithTheButton) {
   EXPECT_EQ(d.Calls.size(), draws) << "the row never saw the press";
 }
 
+TEST(Pressable, HoveredWhileThePointerIsOverAnythingInside) {
+  Drawer d;
+  int tapped = 0;
+  auto p = Row(d, true, true, &tapped);
+  p->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+  QTest::mouseMove(p.get(), QPoint(50, 10));
+  EXPECT_EQ(p->Current(), State::Hover);
+  QTest::mouseMove(p.get(), QPoint(50, 40));
+  EXPECT_EQ(p->Current(), State::Hover);
+  EXPECT_EQ(d.Calls.back().first, State::Hover);
+}
+
 TEST(Pressable, DisabledOrPinnedDisabledNeverTaps) {
   Drawer d;
   int tapped = 0;
