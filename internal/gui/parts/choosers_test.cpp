@@ -9,7 +9,7 @@
 
 #include "internal/gui/look/look.hpp"
 #include "internal/gui/parts/choose.hpp"
-#include "internal/gui/parts/faces.hpp"
+#include "internal/gui/parts/shown_test.hpp"
 #include "internal/gui/parts/rail.hpp"
 #include "internal/gui/parts/tabs.hpp"
 #include "internal/gui/parts/tool_list.hpp"
@@ -132,29 +132,8 @@ std::vector<ToolGroup> Groups() {
           {"Empty", {}}};
 }
 
-// The words of every face still shown, in order, through containers only.
-void ShownWords(QWidget* w, std::vector<std::string>& out) {
-  if (!Shown(w)) return;
-  if (RichText* text = TextOf(w)) {
-    out.push_back(text->Words());
-    return;
-  }
-  if (auto* box = dynamic_cast<Box*>(w)) {
-    for (QWidget* child : box->Children()) ShownWords(child, out);
-  }
-  if (auto* p = dynamic_cast<Pressable*>(w)) {
-    for (QObject* child : p->children()) {
-      if (auto* cw = dynamic_cast<QWidget*>(child)) ShownWords(cw, out);
-    }
-  }
-}
-
-// From the children of a top-level `box`, which counts as hidden until shown.
-std::vector<std::string> ShownWords(Box* box) {
-  std::vector<std::string> out;
-  for (QWidget* child : box->Children()) ShownWords(child, out);
-  return out;
-}
+// The words shown under the list's search box.
+std::vector<std::string> ShownWords(ToolList* list) { return testing::Words(list); }
 
 TEST(ToolList, FilterShowsEntriesHeadsAndTheNothingLine) {
   std::unique_ptr<ToolList> list(NewToolList("", "Search tools", "Nothing.", Groups(), "noproxy"));

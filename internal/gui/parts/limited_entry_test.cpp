@@ -12,8 +12,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "internal/gui/parts/field_note.hpp"
 #include "internal/gui/parts/limited_entry.hpp"
+#include "internal/gui/parts/shown_test.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
@@ -159,6 +162,21 @@ TEST(LimitedEntry, DisabledBoxChecksNothing) {
   QGuiApplication::clipboard()->setText(QString(100, u'b'));
   b.Entry->paste();
   EXPECT_EQ(b.Refused, 0);
+}
+
+using testing::Words;
+
+TEST(FieldNote, RefuseThenClearShowsTheHintAgain) {
+  std::unique_ptr<FieldNote> note(NewFieldNote("Paste a certificate."));
+  note->resize(400, note->minimumSizeHint().height());
+  EXPECT_FALSE(note->Refused());
+  EXPECT_EQ(Words(note.get()), (std::vector<std::string>{"Paste a certificate."}));
+  note->Refuse("Too long.");
+  EXPECT_TRUE(note->Refused());
+  EXPECT_EQ(Words(note.get()), (std::vector<std::string>{"Too long."}));
+  note->Clear();
+  EXPECT_FALSE(note->Refused());
+  EXPECT_EQ(Words(note.get()), (std::vector<std::string>{"Paste a certificate."}));
 }
 
 }  // namespace
