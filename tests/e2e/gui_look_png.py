@@ -2,6 +2,9 @@
   gui_look_png.py FILE X,Y...         the #rrggbb of each pixel, one a line
   gui_look_png.py FILE --between A B  the pixels that are neither A, B nor a
                                       blend of the two, one a line
+  gui_look_png.py FILE --extent BG    "x0,y0 x1,y1": the box around every pixel
+                                      that is not BG (nothing when there is none)
+  gui_look_png.py FILE --farthest BG  the pixel colour farthest from BG
   gui_look_png.py FILE --count A      how many pixels are exactly A"""
 import struct
 import sys
@@ -80,6 +83,15 @@ def main():
             for x, p in enumerate(row):
                 if not blend_of(p, a, b):
                     print(f"{x},{y} {hexof(p)}")
+        return
+    if sys.argv[2] in ("--extent", "--farthest"):
+        bg = rgb(sys.argv[3])
+        ink = [(x, y, p) for y, row in enumerate(rows) for x, p in enumerate(row) if p != bg]
+        if ink and sys.argv[2] == "--extent":
+            xs, ys = [i[0] for i in ink], [i[1] for i in ink]
+            print(f"{min(xs)},{min(ys)} {max(xs)},{max(ys)}")
+        elif ink:
+            print(hexof(max(ink, key=lambda i: sum((c - d) ** 2 for c, d in zip(i[2], bg)))[2]))
         return
     for at in sys.argv[2:]:
         x, y = (int(n) for n in at.split(","))

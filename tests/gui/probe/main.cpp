@@ -15,11 +15,16 @@
 //   gui_probe samples                   the names of the samples
 //   gui_probe shot NAME FILE [--width W] [--SWITCH VALUE]...
 //                                       sample NAME drawn on the page, saved as
-//                                       FILE (PNG) and FILE.txt (the facts, "name: value")
+//                                       FILE (PNG) and FILE.txt (the facts, "name: value",
+//                                       then "face: WORDS" for each shown text face in tree
+//                                       order, a line feed in the words written as \n); a
+//                                       part with no page size is drawn at its minimum, or
+//                                       at its height for --width
 // A failure is "gui_probe: " and the reason on standard error, with exit 1.
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -40,7 +45,9 @@
 #include "internal/gui/look/look.hpp"
 #include "internal/gui/look/theme.hpp"
 #include "internal/gui/model/model.hpp"
+#include "internal/gui/parts/box.hpp"
 #include "internal/gui/parts/mark.hpp"
+#include "internal/gui/parts/rich_text.hpp"
 #include "internal/gui/words/words.hpp"
 #include "internal/tool/jsontext/writer.hpp"
 #include "tests/gui/probe/sample.hpp"
@@ -340,9 +347,16 @@ int Shot(std::span<char*> args) {
   const std::optional<probe::Args> given = ReadArgs(args.subspan(2), why);
   if (!given) return Refuse(why);
   probe::Shown shown = sample->Make(*given);
-  QSize size = shown.Size.isEmpty() ? shown.Part->minimumSizeHint().expandedTo({1, 1}) : shown.Size;
-  if (given->Width) size.setWidth(*given->Width);
-  shown.Part->resize(size);
+  QSize size = shown.Size;
+  if (size.isEmpty()) {
+    // Wrapped text knows its height only once it has its width.
+    const int width = given->Width.value_or(shown.Part->minimumSizeHint().width());
+    size = QSize(width, static_cast<int>(std::ceil(parts::HeightAt(shown.Part.get(), width))));
+    size = size.expandedTo({1, 1});
+  } else if (given->Width) {
+    size.setWidth(*given->Width);
+  }
+  parts::Put(shown.Part.get(), {0, 0}, QSizeF(size));
   QImage image(size, QImage::Format_ARGB32);
   image.setDevicePixelRatio(1);
   image.fill(look::Colour("page"));
@@ -354,6 +368,16 @@ int Shot(std::span<char*> args) {
   facts << fmt::format("sample: {}\nwidth: {}\nheight: {}\n", name, size.width(), size.height());
   if (shown.Facts) {
     for (const std::string& line : shown.Facts()) facts << line << "\n";
+  }
+  // Our widgets have no meta-object of their own, so qobject_cast cannot tell them apart.
+  for (const QWidget* child : shown.Part->findChildren<QWidget*>()) {
+    const auto* face = dynamic_cast<const parts::RichText*>(child);
+    if (face == nullptr || !face->isVisibleTo(shown.Part.get())) continue;
+    std::string words = face->Words();
+    for (std::size_t at = 0; (at = words.find('\n', at)) != std::string::npos; at += 2) {
+      words.replace(at, 1, "\\n");
+    }
+    facts << "face: " << words << "\n";
   }
   if (!facts.flush()) return Refuse(fmt::format("{}.txt could not be written", file));
   return 0;

@@ -1,0 +1,253 @@
+#include "internal/gui/parts/faces.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QTest>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "internal/gui/look/apply.hpp"
+#include "internal/gui/look/look.hpp"
+#include "internal/gui/parts/changing.hpp"
+#include "internal/gui/parts/layouts.hpp"
+
+namespace vantrel::gui::parts {
+namespace {
+
+using Pieces = std::vector<std::string>;
+
+TEST(PathPieces, EndEachPieceAfterItsSeparator) {
+  const std::pair<std::string, Pieces> cases[] = {
+      {R"(C:\Program Files\OpenJDK\jdk-26.0.2.1)",
+       {R"(C:\)", R"(Program Files\)", R"(OpenJDK\)", "jdk-", "26.0.2.1"}},
+      {"a//b", {"a/", "/", "b"}},
+      {"/usr/lib/", {"/", "usr/", "lib/"}},
+      {"", {""}},
+      {"plain", {"plain"}},
+      {"snake_case-name", {"snake_", "case-", "name"}},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(PathPieces(text), want) << text;
+}
+
+TEST(Ladder, RungsTakeSizesFromTheTheme) {
+  struct Case {
+    Style style;
+    int size;
+    const char* ink;
+    bool bold, mono;
+  };
+  const Case cases[] = {
+      {Title, 22, "ink", true, false},          {Heading, 16, "ink", true, false},
+      {Lead, 16, "ink", false, false},          {Body, 14, "ink", false, false},
+      {BodyMuted, 14, "ink.muted", false, false}, {Strong, 14, "ink", true, false},
+      {Caption, 12, "ink", false, false},       {CaptionMuted, 12, "ink.muted", false, false},
+      {CaptionStrong, 12, "ink.muted", true, false}, {Mono, 13, "ink", false, true},
+      {MonoMuted, 13, "ink.muted", false, true},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Box> face(Text(c.style, "x"));
+    const Segment& s = TextOf(face.get())->Segments().at(0);
+    EXPECT_EQ(look::Installed().Size(s.Size), c.size) << c.style;
+    EXPECT_EQ(s.Colour, c.ink) << c.style;
+    EXPECT_EQ(s.Style.Bold, c.bold) << c.style;
+    EXPECT_EQ(s.Style.Monospace, c.mono) << c.style;
+    EXPECT_FALSE(s.Style.Italic || s.Inline) << c.style;
+  }
+}
+
+TEST(Faces, WrappingTruncationAndAlignment) {
+  struct Case {
+    const char* name;
+    Box* face;
+    Wrapping wrapping;
+    bool truncate;
+    Alignment align;
+  };
+  const Case cases[] = {
+      {"Text", Text(Body, "a"), Wrapping::Off, false, Alignment::Leading},
+      {"Para", Para(Body, "a"), Wrapping::Words, false, Alignment::Leading},
+      {"Code", Code(Mono, "a"), Wrapping::Anywhere, false, Alignment::Leading},
+      {"Path", Path(Body, "a/b"), Wrapping::Words, false, Alignment::Leading},
+      {"Clip", Clip(Body, "a"), Wrapping::Off, true, Alignment::Leading},
+      {"Number", Number(Body, "1"), Wrapping::Off, false, Alignment::Trailing},
+      {"Inked", Inked(Body, "status.fail", "a"), Wrapping::Off, false, Alignment::Leading},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Box> face(c.face);
+    const RichText* text = TextOf(face.get());
+    ASSERT_NE(text, nullptr) << c.name;
+    EXPECT_EQ(text->Wraps(), c.wrapping) << c.name;
+    EXPECT_EQ(text->Truncates(), c.truncate) << c.name;
+    EXPECT_EQ(text->Segments()[0].Align, c.align) << c.name;
+  }
+}
+
+TEST(Faces, InkedTakesTheRoleOrTheRungsInk) {
+  std::unique_ptr<Box> fail(Inked(CaptionStrong, "status.fail", "FAIL"));
+  const Segment& s = TextOf(fail.get())->Segments()[0];
+  EXPECT_EQ(s.Colour, "status.fail");
+  EXPECT_EQ(look::Installed().Size(s.Size), 12);
+  EXPECT_TRUE(s.Style.Bold);
+  std::unique_ptr<Box> plain(Inked(Strong, {}, "x"));
+  std::unique_ptr<Box> text(Text(Strong, "x"));
+  EXPECT_EQ(TextOf(plain.get())->Segments()[0].Colour, TextOf(text.get())->Segments()[0].Colour);
+  EXPECT_EQ(plain->Minimum(), text->Minimum());
+}
+
+TEST(Faces, PathIsOneInlineSegmentPerPiece) {
+  std::unique_ptr<Box> path(Path(Body, "/usr/lib"));
+  const auto& segments = TextOf(path.get())->Segments();
+  ASSERT_EQ(segments.size(), 3u);
+  for (const Segment& s : segments) EXPECT_TRUE(s.Inline);
+  EXPECT_EQ(TextOf(path.get())->Words(), "/usr/lib");
+}
+
+TEST(Faces, ShowOutsideTextPlainAndEscaped) {
+  std::unique_ptr<Box> markup(Text(Body, "<b>x</b>"));
+  EXPECT_EQ(TextOf(markup.get())->Words(), "<b>x</b>");
+  std::unique_ptr<Box> text(Text(Body, "a\x1b[31mb\nc"));
+  EXPECT_EQ(TextOf(text.get())->Words(), "a\\u001b[31mb\\u000ac");
+  std::unique_ptr<Box> para(Para(Body, "one\ntwo\u202e"));
+  EXPECT_EQ(TextOf(para.get())->Words(), "one\ntwo\\u202e") << "a paragraph keeps its line feeds";
+  std::unique_ptr<Box> path(Path(Body, "/tmp/\x07x"));
+  EXPECT_EQ(TextOf(path.get())->Words(), "/tmp/\\u0007x");
+}
+
+// A rich text stand-in of a fixed natural size.
+class Natural final : public QWidget {
+ public:
+  explicit Natural(QSize size) : size_(size) {}
+  QSize minimumSizeHint() const override { return size_; }
+
+ private:
+  QSize size_;
+};
+
+TEST(Tight, TakesThePaddingOff) {
+  EXPECT_EQ(Room(nullptr), 8);
+  for (auto [natural, want] : {std::pair{QSize(30, 20), QSizeF(14, 4)}, {QSize(10, 10), QSizeF(0, 0)}}) {
+    std::unique_ptr<Box> tight(Tight(new Natural(natural)));
+    EXPECT_EQ(tight->Minimum(), want);
+  }
+  auto* inner = new Natural({30, 20});
+  std::unique_ptr<Box> tight(Tight(inner));
+  Put(tight.get(), {0, 0}, {100, 40});
+  EXPECT_EQ(inner->geometry(), QRect(-8, -8, 116, 56));
+}
+
+TEST(Faces, WrappingFacesGrowDownAtTheirWidth) {
+  const std::string sentence =
+      "one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
+  std::unique_ptr<Box> para(Para(Body, sentence));
+  const qreal line = para->Minimum().height();
+  std::unique_ptr<Box> text(Text(Body, sentence));
+  EXPECT_EQ(text->Minimum().height(), line) << "one line per paragraph before a width";
+  EXPECT_LT(para->Minimum().width(), 20) << "padding and one character";
+  EXPECT_GT(text->Minimum().width(), 400);
+  EXPECT_GE(HeightAt(para.get(), 120), 3 * line);
+  EXPECT_EQ(HeightAt(para.get(), 2000), line);
+  // A word longer than the line breaks anywhere rather than running out.
+  std::unique_ptr<Box> host(Para(Body, std::string(60, 'x')));
+  EXPECT_GE(HeightAt(host.get(), 100), 3 * line);
+  std::unique_ptr<Box> code(Code(Mono, std::string(60, 'x')));
+  EXPECT_GE(HeightAt(code.get(), 100), 3 * line);
+  std::unique_ptr<Box> path(Path(Body, "/usr/lib/jvm/java-17-openjdk-amd64/lib/security/cacerts"));
+  EXPECT_GE(HeightAt(path.get(), 150), 3 * line);
+}
+
+QImage Shot(QWidget& w) {
+  QImage image(w.size(), QImage::Format_ARGB32);
+  image.fill(look::Colour("page"));
+  w.render(&image);
+  return image;
+}
+
+// The leftmost and rightmost columns holding anything but page.
+std::pair<int, int> InkColumns(const QImage& image) {
+  int first = image.width(), last = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y) != look::Colour("page")) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  }
+  return {first, last};
+}
+
+TEST(Faces, ClipEndsInAnEllipsisAndNeverWraps) {
+  const std::string words = "a text far wider than the little space it is given here";
+  std::unique_ptr<Box> clip(Clip(Body, words));
+  std::unique_ptr<Box> text(Text(Body, words));
+  const qreal line = text->Minimum().height();
+  EXPECT_LT(clip->Minimum().width(), 20);
+  EXPECT_EQ(HeightAt(clip.get(), 100), line);
+  const QImage cut = Shot(*clip);
+  const QImage whole = Shot(*text);
+  EXPECT_LE(InkColumns(cut).second, 99);
+  // The cut text's last ink is the ellipsis: three dots, nothing between
+  // them and the page above their row.
+  EXPECT_NE(cut, whole.copy(0, 0, 100, whole.height()));
+  EXPECT_EQ(TextOf(clip.get())->Words(), words) << "the words are kept whole";
+}
+
+TEST(Faces, NumberSitsAtTheTrailingEdge) {
+  std::unique_ptr<Box> number(Number(Body, "140"));
+  Put(number.get(), {0, 0}, {200, number->Minimum().height()});
+  const auto [first, last] = InkColumns(Shot(*number));
+  EXPECT_GT(first, 150);
+  EXPECT_LE(last, 199);
+}
+
+TEST(Faces, TitleIsDrawnInInkOnly) {
+  std::unique_ptr<Box> title(Text(Title, "Vantrel"));
+  Put(title.get(), {0, 0}, title->Minimum());
+  const QImage image = Shot(*title);
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+  }
+  EXPECT_TRUE(colours.contains(look::Colour("ink").rgb()));
+  EXPECT_EQ(InkColumns(image).first, 0) << "the text starts at the face's own edge";
+}
+
+// Counts the paint events a widget receives.
+class Paints final : public QObject {
+ public:
+  int Count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+TEST(Changing, SameWordsCauseNoRepaint) {
+  std::unique_ptr<Changing> clock(NewChanging(Body, "0:01"));
+  clock->resize(200, 40);
+  clock->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(clock.get()));
+  QApplication::processEvents();
+  RichText* text = TextOf(clock.get());
+  ASSERT_NE(text, nullptr);
+  Paints paints;
+  text->installEventFilter(&paints);
+  clock->Set("0:01");
+  QApplication::processEvents();
+  EXPECT_EQ(paints.Count, 0);
+  EXPECT_EQ(clock->Words(), "0:01");
+  clock->Set("0:02");
+  QApplication::processEvents();
+  EXPECT_GE(paints.Count, 1);
+  EXPECT_EQ(clock->Words(), "0:02");
+  EXPECT_EQ(text->Segments().size(), 1u) << "the one segment changed in place";
+}
+
+}  // namespace
+}  // namespace vantrel::gui::parts
