@@ -83,7 +83,11 @@ void LimitedEntry::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void LimitedEntry::insertFromMimeData(const QMimeData* source) {
-  if (Checking() && source != nullptr && past(Bytes(source->text()), true)) return refuse();
+  // A move inside the box adds nothing, and Qt has already taken the moved
+  // text out: refusing it now would lose it.
+  if (Checking() && !moving_ && source != nullptr && past(Bytes(source->text()), true)) {
+    return refuse();
+  }
   QPlainTextEdit::insertFromMimeData(source);
 }
 
@@ -98,7 +102,9 @@ void LimitedEntry::dropEvent(QDropEvent* event) {
     event->ignore();
     return refuse();
   }
+  moving_ = moved;
   QPlainTextEdit::dropEvent(event);
+  moving_ = false;
 }
 
 void LimitedEntry::mouseReleaseEvent(QMouseEvent* event) {

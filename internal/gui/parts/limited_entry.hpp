@@ -38,6 +38,8 @@ class LimitedEntry final : public QPlainTextEdit {
   // Whether the box checks at all: a disabled box leaves everything to Qt.
   bool Checking() const { return isEnabled(); }
   void refuse();
+
+  bool moving_ = false;
 };
 
 LimitedEntry* NewLimitedEntry(std::int64_t limit);
