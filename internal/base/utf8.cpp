@@ -3,6 +3,8 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vantrel::base {
 namespace {
@@ -69,6 +71,15 @@ Decoded DecodeRune(std::string_view s) {
 
 bool ValidUTF8(std::string_view s) {
   while (!s.empty()) {
+    // Most text is ASCII: eight bytes are looked at together.
+    std::uint64_t eight;
+    if (s.size() >= sizeof eight) {
+      std::memcpy(&eight, s.data(), sizeof eight);
+      if ((eight & 0x8080808080808080ULL) == 0) {
+        s.remove_prefix(sizeof eight);
+        continue;
+      }
+    }
     const Decoded d = DecodeRune(s);
     if (d.width == 1 && d.rune == kRuneError) return false;
     s.remove_prefix(d.width);
@@ -182,6 +193,21 @@ std::string_view TrimSpace(std::string_view s) {
     i += d.width;
   }
   return begin < end ? s.substr(begin, end - begin) : std::string_view{};
+}
+
+std::string ToValidUTF8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  bool inBad = false;
+  while (!s.empty()) {
+    const Decoded d = DecodeRune(s);
+    const bool bad = d.width == 1 && d.rune == kRuneError;
+    if (bad && !inBad) AppendRune(out, kRuneError);
+    if (!bad) out += s.substr(0, d.width);
+    inBad = bad;
+    s.remove_prefix(d.width);
+  }
+  return out;
 }
 
 std::string_view CutAt(std::string_view s, std::size_t limit) {

@@ -43,6 +43,9 @@ std::string ToUpper(std::string_view s);
 std::string AsciiLower(std::string_view s);
 // Go's strings.TrimSpace: leading and trailing IsSpace runes removed.
 std::string_view TrimSpace(std::string_view s);
+// Go's strings.ToValidUTF8 with U+FFFD: each run of bytes that is not
+// UTF-8 becomes one U+FFFD.
+std::string ToValidUTF8(std::string_view s);
 // At most `limit` bytes of s, shortened further so that no character is
 // split (Go's habit of cutting back to a rune start).
 std::string_view CutAt(std::string_view s, std::size_t limit);

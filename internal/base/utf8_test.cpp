@@ -95,6 +95,12 @@ TEST(UTF8, EqualFoldIsSimpleCaseFolding) {
   for (const auto& [a, b, equal] : cases) EXPECT_EQ(EqualFold(a, b), equal) << a << " " << b;
 }
 
+TEST(UTF8, ToValidUTF8MakesEachBadRunOneReplacement) {
+  EXPECT_EQ(ToValidUTF8("a\xff\xfe" "b\xc3"), "a\ufffdb\ufffd");
+  EXPECT_EQ(ToValidUTF8("\ufffd\xffé"), "\ufffd\ufffdé");
+  EXPECT_EQ(ToValidUTF8(""), "");
+}
+
 TEST(UTF8, TrimSpaceAsGo) {
   EXPECT_EQ(TrimSpace(" \t\u00a0a b\u3000\n"), "a b");
   EXPECT_EQ(TrimSpace("\u0085\u2028 "), "");

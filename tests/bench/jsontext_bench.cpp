@@ -49,6 +49,20 @@ void ParseOnly(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
 }
 
+// The reader a saved report goes through: the tree borrows the input.
+void ParseDocumentOnly(benchmark::State& state) {
+  const std::string& doc = Document();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string input = doc;
+    state.ResumeTiming();
+    auto parsed = jt::ParseDocument(std::move(input));
+    if (!parsed) state.SkipWithError(parsed.error().Message().c_str());
+    benchmark::DoNotOptimize(parsed);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
+}
+
 void ParseAndWrite(benchmark::State& state) {
   const std::string& doc = Document();
   const jt::Style style{jt::Escaping::Standard, true};
@@ -81,6 +95,7 @@ void WriteOnly(benchmark::State& state) {
 }
 
 BENCHMARK(ParseOnly)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(ParseDocumentOnly)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 BENCHMARK(WriteOnly)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 BENCHMARK(ParseAndWrite)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 

@@ -4,7 +4,9 @@
 Enlarges the golden report to about 10 MB (8,636 findings, 3,044
 certificates), has vantrel write it once in its own form, then times
 `vantrel --from big.json` in each form against `jq . big.json`, run by run
-in pairs, and prints the ratios of the medians and the peak memory of each."""
+in pairs, and prints the ratio of the medians, the best ratio of a pair and
+the peak memory of each. When jsontext_bench sits beside vantrel, it then
+times the in-process reader alone on the same file."""
 
 import copy
 import json
@@ -78,8 +80,20 @@ def main():
             ours.append(t)
             peak = max(peak, m)
         a, b = statistics.median(ours), statistics.median(theirs)
-        print("%-8s vantrel %6.1f ms  jq %6.1f ms  ratio %.2f  peak %5.1f MiB (%.2f x input; jq %.1f MiB)"
-              % (form, a * 1e3, b * 1e3, a / b, peak / 2**20, peak / size, jq_peak / 2**20))
+        best = min(x / y for x, y in zip(ours, theirs))
+        print("%-8s vantrel %6.1f ms  jq %6.1f ms  ratio %.2f (best pair %.2f)  peak %5.1f MiB "
+              "(%.2f x input; jq %.1f MiB)"
+              % (form, a * 1e3, b * 1e3, a / b, best, peak / 2**20, peak / size, jq_peak / 2**20))
+    reader = os.path.join(os.path.dirname(vantrel), "jsontext_bench")
+    if os.path.exists(reader):
+        out = subprocess.run([reader, "--doc=" + big, "--benchmark_filter=ParseDocumentOnly",
+                              "--benchmark_repetitions=5", "--benchmark_format=json"],
+                             capture_output=True, check=True, text=True).stdout
+        rates = [b["bytes_per_second"] for b in json.loads(out)["benchmarks"]
+                 if b.get("run_type") == "iteration"]
+        print("reader   median %.0f MB/s, best %.0f MB/s (CPU time)"
+              % (statistics.median(rates) / 1e6, max(rates) / 1e6))
+    print("load at the end: %s" % " ".join("%.2f" % x for x in os.getloadavg()))
 
 
 if __name__ == "__main__":

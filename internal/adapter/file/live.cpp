@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "internal/adapter/file/errors.hpp"
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 
 namespace vantrel::adapter::file {
 namespace {
@@ -71,7 +71,7 @@ base::Result<std::vector<std::string>> ListKind(const std::string& path, bool fo
   if (!entries) return base::Fail(entries.error());
   std::vector<std::string> out;
   for (const Entry& e : *entries) {
-    if (e.folder == folders) out.push_back(JoinPath(path, e.name));
+    if (e.folder == folders) out.push_back(base::JoinPath(path, e.name));
   }
   return out;
 }

@@ -13,7 +13,7 @@
 
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/file/live.hpp"
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 
 namespace vantrel::adapter::output {
 namespace {
@@ -67,7 +67,7 @@ bool IsDescriptorFolder(std::string_view dir) {
 }
 
 bool InDescriptorFolder(const std::string& path) {
-  std::string dir = file::DirPath(path);
+  std::string dir = base::DirPath(path);
   if (IsDescriptorFolder(dir)) return true;
   base::Result<std::string> resolved = file::LiveResolve(dir);
   return resolved && IsDescriptorFolder(*resolved);
@@ -90,7 +90,7 @@ base::Error RefuseDescriptor(const std::string& path) {
     ssize_t n = ::readlink(hop.c_str(), target, sizeof target - 1);
     if (n < 0) return {};
     std::string_view next(target, static_cast<std::size_t>(n));
-    hop = next.starts_with('/') ? std::string(next) : file::JoinPath(file::DirPath(hop), next);
+    hop = next.starts_with('/') ? std::string(next) : base::JoinPath(base::DirPath(hop), next);
   }
   return {};
 }
@@ -118,7 +118,7 @@ base::Error Failed(const char* op, const std::string& path) {
 
 base::Result<Temp> CreateTemp(const std::string& dir) {
   for (int i = 0; i < kTempAttempts; ++i) {
-    std::string name = file::JoinPath(dir, fmt::format("{}{}", kTempPrefix, RandomNumber()));
+    std::string name = base::JoinPath(dir, fmt::format("{}{}", kTempPrefix, RandomNumber()));
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd >= 0) return Temp{fd, name};
     if (errno != EEXIST) break;
@@ -126,7 +126,7 @@ base::Result<Temp> CreateTemp(const std::string& dir) {
   const int err = errno;
   // The pattern, not the last number drawn, says what was attempted.
   return base::Fail(
-      PathError{"open", file::JoinPath(dir, std::string(kTempPrefix) + "*"), err}.AsError());
+      PathError{"open", base::JoinPath(dir, std::string(kTempPrefix) + "*"), err}.AsError());
 }
 
 base::Error WriteAll(int fd, const std::string& name, std::string_view bytes) {
@@ -172,7 +172,7 @@ base::Error WriteFile(const std::string& path, std::string_view bytes) {
   }
   if (base::Error refused = RefuseUnwritable(path)) return refused;
   if (base::Error refused = RefuseDescriptor(path)) return refused;
-  base::Result<Temp> temp = CreateTemp(file::DirPath(path));
+  base::Result<Temp> temp = CreateTemp(base::DirPath(path));
   if (!temp)
     return base::Wrapf(temp.error(), "creating a temporary file beside {}: {}", path, temp.error());
   if (base::Error err = Fill(*temp, bytes)) {

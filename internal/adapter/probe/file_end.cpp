@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 
 namespace vantrel::adapter::probe {
 
@@ -31,7 +31,7 @@ core::report::FileEnd ReadEndOf(const file::Source& source, const std::string& p
 }
 
 bool SameOrInside(std::string_view dir, std::string_view root) {
-  const std::string d = file::CleanPath(dir), r = file::CleanPath(root);
+  const std::string d = base::CleanPath(dir), r = base::CleanPath(root);
   return d == r || (d.size() > r.size() && d.starts_with(r) && d[r.size()] == '/');
 }
 

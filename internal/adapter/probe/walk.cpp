@@ -3,7 +3,7 @@
 #include <array>
 #include <set>
 
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 
 namespace vantrel::adapter::probe {
 namespace {
@@ -14,7 +14,7 @@ std::vector<Hit> walk(const file::Source& open, const file::AppAlias* alias,
   std::vector<Hit> hits;
   for (const std::string& dir : pathDirs) {
     for (const std::string& name : names) {
-      const std::string path = file::JoinPath(dir, name);
+      const std::string path = base::JoinPath(dir, name);
       if (Readable(open, path)) {
         hits.push_back({path, name, ""});
         continue;
@@ -67,7 +67,7 @@ std::string Resolved(const file::Resolve& resolve, const std::string& path) {
   return real && !real->empty() ? *real : path;
 }
 
-std::string PathKey(const std::string& path) { return file::CleanPath(path); }
+std::string PathKey(const std::string& path) { return base::CleanPath(path); }
 
 std::string IdentityKey(const file::Resolve& resolve, const std::string& path) {
   return PathKey(Resolved(resolve, path));

@@ -2,7 +2,7 @@
 // a time (never the password key), the keys of one step side by side.
 #include <fmt/format.h>
 
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 #include "internal/adapter/proxyconf/places.hpp"
 #include "internal/base/ip.hpp"
 #include "internal/base/quote.hpp"
@@ -111,10 +111,10 @@ bool keepsOwnSettings(const Ports& ports) {
   if (config.empty()) {
     const std::string home = ports.Env("HOME").value_or("");
     if (home.empty()) return false;
-    config = file::JoinPath(home, ".config");
+    config = base::JoinPath(home, ".config");
   }
   const bool keyfile = ports.Env("GSETTINGS_BACKEND").value_or("") == "keyfile";
-  return ports.Test(file::JoinPath(config, keyfile ? "glib-2.0/settings/keyfile" : "dconf/user")) != PathKind::Missing;
+  return ports.Test(base::JoinPath(config, keyfile ? "glib-2.0/settings/keyfile" : "dconf/user")) != PathKind::Missing;
 }
 
 Lens readLens() {

@@ -97,9 +97,9 @@ Value Document(const report::Report& report) {
   return document;
 }
 
-base::Result<std::string> Write(const Value& document) {
-  auto text =
-      jsontext::Encode(document, {.escaping = jsontext::Escaping::HTMLSafe, .indent = true});
+base::Result<std::string> Write(const Value& document, std::size_t expected) {
+  auto text = jsontext::Encode(
+      document, {.escaping = jsontext::Escaping::HTMLSafe, .indent = true}, expected + 1);
   if (!text) return text;
   *text += '\n';
   return text;

@@ -18,8 +18,9 @@ namespace vantrel::adapter::render {
 tool::jsontext::Value Document(const core::report::Report& report);
 
 // A document made by Document, written: two-space indentation, HTML-safe
-// escapes, one final line feed. Only the serialiser can fail.
-base::Result<std::string> Write(const tool::jsontext::Value& document);
+// escapes, one final line feed. Only the serialiser can fail. `expected` is
+// the size the text is likely to have, when known.
+base::Result<std::string> Write(const tool::jsontext::Value& document, std::size_t expected = 0);
 
 // Write(Document(report)).
 base::Result<std::string> Encode(const core::report::Report& report);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "internal/adapter/render/json_test_support.hpp"
 #include "internal/tool/jsontext/parse.hpp"
 
@@ -20,7 +22,10 @@ std::vector<std::string> Problems(const std::string& document) {
 }
 
 void Remove(Value& object, std::string_view name) {
-  std::erase_if(object.Members, [&](const jsontext::Member& m) { return m.Name == name; });
+  auto& members = object.Members;
+  members.erase(std::remove_if(members.begin(), members.end(),
+                               [&](const jsontext::Member& m) { return m.Name == name; }),
+                members.end());
 }
 
 TEST(KindTest, NamesTheKindWithItsArticle) {

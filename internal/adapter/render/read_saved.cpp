@@ -35,29 +35,27 @@ bool OnlySpace(std::string_view text) {
   return true;
 }
 
-// The document's text without a UTF-8 mark, once it is known to be UTF-8.
-base::Result<std::string_view> AsText(std::string_view data) {
+// Takes the UTF-8 mark off the document, once it is known to be UTF-8.
+base::Error AsText(std::string& data) {
   if (data.starts_with(kMarkUTF16LE) || data.starts_with(kMarkUTF16BE)) {
-    return base::Fail(
-        base::Error::New("it is UTF-16 text, and vantrel writes UTF-8. Windows PowerShell 5.1 "
-                         "writes UTF-16 when output is "
-                         "redirected with >, so save the report with --out instead"));
+    return base::Error::New(
+        "it is UTF-16 text, and vantrel writes UTF-8. Windows PowerShell 5.1 writes UTF-16 when output is redirected with >, so save the report with --out instead");
   }
-  if (data.starts_with(kMarkUTF8)) data.remove_prefix(kMarkUTF8.size());
-  if (OnlySpace(data)) return base::Fail(base::Error::New("it is empty"));
+  if (data.starts_with(kMarkUTF8)) data.erase(0, kMarkUTF8.size());
+  if (OnlySpace(data)) return base::Error::New("it is empty");
   if (!base::ValidUTF8(data)) {
-    return base::Fail(base::Error::New("it is not UTF-8 text, and every report vantrel writes is"));
+    return base::Error::New("it is not UTF-8 text, and every report vantrel writes is");
   }
-  return data;
+  return {};
 }
 
 // The saved document, once it names this program's schema.
-base::Result<jsontext::Parsed> SameSchema(std::string_view text) {
-  auto parsed = jsontext::Parse(text);
+base::Result<jsontext::Document> SameSchema(std::string text) {
+  auto parsed = jsontext::ParseDocument(std::move(text));
   if (!parsed)
     return base::Fail(
         base::Error::New("it is not JSON. Save a report with --json, or with --format json"));
-  const Value& top = parsed->Value;
+  const Value& top = parsed->Root();
   if (top.Kind != jsontext::Kind::Object && top.Kind != jsontext::Kind::Null) {
     return base::Fail(base::Error::New("it is JSON but not an object, and a report is one"));
   }
@@ -117,7 +115,6 @@ std::string FirstDifference(const std::string& path, const Value& saved, const V
 // The document this program would write, compared as values with the saved
 // one: nothing is written and read back to find out.
 base::Error WritesBackTheSame(const Value& saved, const Value& written) {
-  if (saved == written) return {};
   const std::string place = FirstDifference("", saved, written);
   if (place.empty()) return {};
   return base::Errorf(
@@ -143,18 +140,17 @@ base::Error FewOf(const base::Error& err) {
 }
 
 base::Result<report::Report> Decode(std::string_view document) {
-  auto reread = ReadBack(document);
+  auto reread = ReadBack(std::string(document));
   if (!reread) return base::Fail(reread.error());
   return std::move(reread->Report);
 }
 
-base::Result<Reread> ReadBack(std::string_view document) {
-  auto text = AsText(document);
-  if (!text) return base::Fail(text.error());
-  auto parsed = SameSchema(*text);
+base::Result<Reread> ReadBack(std::string document) {
+  if (base::Error e = AsText(document)) return base::Fail(e);
+  auto parsed = SameSchema(std::move(document));
   if (!parsed) return base::Fail(parsed.error());
-  const Value& saved = parsed->Value;
-  if (base::Error shape = ValidateValue(saved, parsed->Duplicates)) {
+  const Value& saved = parsed->Root();
+  if (base::Error shape = ValidateValue(saved, parsed->Duplicates())) {
     return base::Fail(Listing(
         fmt::format("it does not have the shape of a report of schema {}", kSchemaVersion), shape));
   }
@@ -171,8 +167,9 @@ base::Result<Reread> ReadBack(std::string_view document) {
     return base::Fail(Listing("it breaks the rules every report keeps", broken));
   }
   Value written = Document(c.Report);
+  if (saved == written) return {{std::move(c.Report), std::move(*parsed), std::nullopt}};
   if (base::Error differs = WritesBackTheSame(saved, written)) return base::Fail(differs);
-  return {{std::move(c.Report), std::move(written)}};
+  return {{std::move(c.Report), std::move(*parsed), std::move(written)}};
 }
 
 }  // namespace vantrel::adapter::render

@@ -3,10 +3,13 @@
 // describes is accepted.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "internal/base/error.hpp"
 #include "internal/core/report/report.hpp"
+#include "internal/tool/jsontext/parse.hpp"
 #include "internal/tool/jsontext/value.hpp"
 
 namespace vantrel::adapter::render {
@@ -16,13 +19,19 @@ namespace vantrel::adapter::render {
 // problems show at most five, then "and N more".
 base::Result<core::report::Report> Decode(std::string_view document);
 
-// As Decode, with the document this program writes for the report, which
-// the check found equal to the saved one: the JSON form writes it as it is.
+// As Decode, keeping the saved document, which the check found equal to the
+// one this program writes for the report: the JSON form writes it as it is.
 struct Reread {
   core::report::Report Report;
-  tool::jsontext::Value Document;
+  tool::jsontext::Document Saved;
+  // The document written for the report, kept only when its members come
+  // in another order than the saved one's.
+  std::optional<tool::jsontext::Value> Reordered;
+
+  // What the JSON form writes.
+  const tool::jsontext::Value& Written() const { return Reordered ? *Reordered : Saved.Root(); }
 };
-base::Result<Reread> ReadBack(std::string_view document);
+base::Result<Reread> ReadBack(std::string document);
 
 // An error joining six or more problems becomes the first five and a line
 // counting the rest; any other error is returned as it is.

@@ -61,7 +61,7 @@ class Fields {
   // A text; null reads as the empty text.
   std::string Text(std::string_view name) const {
     const Value& m = Raw(name);
-    return m.Kind == jsontext::Kind::String ? m.Text : std::string();
+    return m.Kind == jsontext::Kind::String ? std::string(m.Text) : std::string();
   }
   template <class W>
   W Word(std::string_view name) const {
@@ -85,7 +85,7 @@ class Fields {
 
   // A list of texts; null reads as no list.
   report::OptionalList<std::string> Texts(std::string_view name) const {
-    return List<std::string>(name, [](const Fields& item) { return item.v_.Text; });
+    return List<std::string>(name, [](const Fields& item) { return std::string(item.v_.Text); });
   }
 
   // Each element converted from its own fields; null reads as no list.

@@ -40,8 +40,9 @@ std::unique_ptr<adapter::render::Renderer> FormFor(const Options& options, const
 
 }  // namespace
 
-std::expected<std::string, Fault> WriteDocument(const tool::jsontext::Value& document) {
-  auto bytes = adapter::render::Write(document);
+std::expected<std::string, Fault> WriteDocument(const tool::jsontext::Value& document,
+                                                std::size_t expected) {
+  auto bytes = adapter::render::Write(document, expected);
   if (!bytes) {
     return std::unexpected(
         RuntimeFault(fmt::format("the report could not be encoded: {}", bytes.error().Message())));

@@ -17,8 +17,9 @@ namespace vantrel::app::cli {
 std::expected<std::string, Fault> RenderReport(const Options& options, const Environment& env,
                                                const core::report::Report& report);
 
-// A JSON document already checked, written.
-std::expected<std::string, Fault> WriteDocument(const tool::jsontext::Value& document);
+// A JSON document already checked, written; `expected` is its likely size.
+std::expected<std::string, Fault> WriteDocument(const tool::jsontext::Value& document,
+                                                std::size_t expected = 0);
 
 // To standard output, or atomically to the --out file with a line on
 // standard error saying so.

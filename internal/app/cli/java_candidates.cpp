@@ -1,6 +1,6 @@
 #include "internal/app/cli/java_candidates.hpp"
 
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 
 namespace vantrel::app::cli {
 
@@ -25,7 +25,7 @@ std::vector<std::string> JavaCandidates(const std::vector<std::string>& parents,
     if (!listed) continue;
     for (const std::string& folder : *listed) {
       candidates.push_back(folder);
-      candidates.push_back(adapter::file::JoinPath(folder, "Contents/Home"));
+      candidates.push_back(base::JoinPath(folder, "Contents/Home"));
     }
   }
   return candidates;

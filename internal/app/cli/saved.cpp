@@ -52,7 +52,7 @@ std::expected<std::string, Fault> ReadStandardInput(const Environment& env) {
         "not read",
         kLimitMiB, kProgram));
   }
-  return *bytes;
+  return std::move(*bytes);
 }
 
 std::expected<std::string, Fault> ReadSaved(const Options& options, const Environment& env) {
@@ -67,26 +67,31 @@ std::expected<std::string, Fault> ReadSaved(const Options& options, const Enviro
   auto bytes = adapter::file::ReadAll(**stream);
   (void)(*stream)->Close();
   if (!bytes) return std::unexpected(Unreadable(options.from, bytes.error()));
-  return *bytes;
+  return std::move(*bytes);
 }
 
 core::exitcode::Code Rewrite(const Options& options, const Environment& env) {
   auto saved = ReadSaved(options, env);
   if (!saved) return Complain(saved.error(), env);
-  auto reread = adapter::render::ReadBack(*saved);
+  auto reread = adapter::render::ReadBack(std::move(*saved));
   if (!reread) {
     return Complain(ConfigFault("{} is not a report {} can write again: {}", savedName(options),
                                 kProgram, reread.error()),
                     env);
   }
-  // What is no longer needed goes before the page is made.
-  saved->clear();
-  saved->shrink_to_fit();
-  if (options.format != "json") reread->Document = {};
-  // The saved document passed every check, and the one written for it is
-  // equal to it, so the JSON form is that document written.
-  auto document = options.format == "json" ? WriteDocument(reread->Document)
-                                           : RenderReport(options, env, reread->Report);
+  // What is no longer needed goes before the page is made. The saved
+  // document passed every check, and the one written for it is equal to it,
+  // so the JSON form is that document written, about as large as it was.
+  const bool json = options.format == "json";
+  const std::size_t size = reread->Saved.Input().size();
+  if (json) {
+    reread->Report = {};
+  } else {
+    reread->Saved = {};
+    reread->Reordered.reset();
+  }
+  auto document = json ? WriteDocument(reread->Written(), size)
+                       : RenderReport(options, env, reread->Report);
   if (!document) return Complain(document.error(), env);
   if (auto fault = Deliver(options, *document, env)) return Complain(*fault, env);
   return core::exitcode::Code::OK;

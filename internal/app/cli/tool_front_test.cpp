@@ -350,8 +350,9 @@ TEST_F(ToolFront, TheDocumentAndThePageCarryTheSameWholeSecondInUTC) {
   ASSERT_EQ(times.size(), 1u);
   EXPECT_TRUE(times[0].Equal(base::Instant::FromUnix(1'800'000'000)));
   EXPECT_EQ(times[0].Offset(), 0);
-  auto doc = spec::ReadDocument(captured.out, "0.3.0", "jwt");
+  auto doc = spec::ReadDocument(captured.out);
   ASSERT_TRUE(doc) << doc.error().Message();
+  EXPECT_EQ(doc->Tool, "jwt");
   EXPECT_EQ(doc->EvaluatedAt, "2027-01-15T08:00:00Z");
   EXPECT_EQ(doc->Checks.at(0).Status, core::status::Status::Fail);
 
@@ -477,7 +478,7 @@ TEST_F(ToolFront, TheJwtRowReadsTheTokenAtTheEvaluationTime) {
   // {"alg":"HS256"} . {"exp":1800000060} . 32 bytes
   in = ToolStdin{"eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjE4MDAwMDAwNjB9." + std::string(43, 'A') + "\n"};
   ASSERT_EQ(RunTool(base::Context::Background(), {"jwt", "--json"}, env), Code::OK) << captured.err;
-  auto doc = spec::ReadDocument(captured.out, "0.3.0", "jwt");
+  auto doc = spec::ReadDocument(captured.out);
   ASSERT_TRUE(doc) << doc.error().Message();
   ASSERT_EQ(doc->Checks.size(), 2u);
   EXPECT_EQ(doc->Checks[1].ID, "expiry");

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <unordered_set>
 
+#include "internal/tool/jsontext/arena.hpp"
 #include "internal/tool/jsontext/token_reader.hpp"
 #include "internal/tool/jsontext/utf8_scan.hpp"
 
@@ -26,7 +27,7 @@ constexpr std::size_t kLinearNames = 16;
 struct NameHash {
   const std::vector<Member>* members;
   std::size_t operator()(std::size_t i) const {
-    return std::hash<std::string_view>{}((*members)[i].Name);
+    return std::hash<std::string_view>{}((*members)[i].Name.view());
   }
 };
 struct NameEqual {
@@ -37,9 +38,11 @@ struct NameEqual {
 };
 using NameSet = std::unordered_set<std::size_t, NameHash, NameEqual>;
 
+// Reads into values that own what they hold, or, given an arena, into
+// values that borrow the data's text and the arena's blocks.
 class Parser {
  public:
-  explicit Parser(std::string_view data) : data_(data), reader_(data) {}
+  Parser(std::string_view data, Arena* arena) : data_(data), reader_(data), arena_(arena) {}
 
   base::Result<Parsed> Run() {
     Parsed out;
@@ -63,7 +66,7 @@ class Parser {
  private:
   // One step of the path from the top-level value: a member name or an index.
   struct Step {
-    const std::string* name;
+    const Str* name;
     std::size_t index;
   };
 
@@ -85,13 +88,26 @@ class Parser {
 
   bool NextToken(Token& t) { return reader_.Next(t) || Fail(TokenFault()); }
 
-  void Decode(std::string& out, const Token& t) {
+  // Text of the data itself: a view when reading into an arena.
+  Str Keep(std::string_view text) const { return arena_ ? Str::Borrowed(text) : Str(text); }
+
+  Str Decode(const Token& t) {
     const std::string_view body = data_.substr(t.begin + 1, t.end - t.begin - 2);
-    if (t.escaped) {
-      AppendUnescaped(out, body);
-    } else {
-      out.assign(body);
-    }
+    if (!t.escaped) return Keep(body);
+    decoded_.clear();
+    AppendUnescaped(decoded_, body);
+    if (!arena_) return Str(decoded_);
+    char* copy = static_cast<char*>(arena_->Allocate(decoded_.size()));
+    decoded_.copy(copy, decoded_.size());
+    return Str::Borrowed({copy, decoded_.size()});
+  }
+
+  // Each array's or object's list, in one piece of its final size.
+  template <class T>
+  List<T> Finish(std::vector<T>& gathered) {
+    if (gathered.empty()) return {};
+    if (!arena_) return List<T>::Taking(gathered);
+    return List<T>::InBlock(arena_->Allocate(List<T>::BlockSize(gathered.size())), gathered);
   }
 
   bool ReadValue(Value& out, const Token& t, int depth) {
@@ -100,13 +116,17 @@ class Parser {
         return true;
       case TokenKind::True:
       case TokenKind::False:
+        out.Kind = Kind::Boolean;
+        out.Text = arena_ ? Str::Borrowed(reader_.Text(t))
+                          : Str::Static(t.kind == TokenKind::True ? "true" : "false");
+        return true;
       case TokenKind::Number:
-        out.Kind = t.kind == TokenKind::Number ? Kind::Number : Kind::Boolean;
-        out.Text.assign(reader_.Text(t));
+        out.Kind = Kind::Number;
+        out.Text = Keep(reader_.Text(t));
         return true;
       case TokenKind::String:
         out.Kind = Kind::String;
-        Decode(out.Text, t);
+        out.Text = Decode(t);
         return true;
       case TokenKind::BeginArray:
       case TokenKind::BeginObject:
@@ -136,7 +156,7 @@ class Parser {
       if (!ReadValue(items.emplace_back(), t, depth)) return false;
       path_.pop_back();
     }
-    out.Items.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    out.Items = Finish(items);
     return true;
   }
 
@@ -150,14 +170,13 @@ class Parser {
       if (!NextToken(t)) return false;
       if (t.kind == TokenKind::EndObject) break;
       Member& m = members.emplace_back();
-      Decode(m.Name, t);
+      m.Name = Decode(t);
       if (Repeated(members, names)) duplicates_.push_back(Duplicate{Pointer(), m.Name});
       path_.push_back(Step{&m.Name, 0});
       if (!NextToken(t) || !ReadValue(m.Value, t, depth)) return false;
       path_.pop_back();
     }
-    out.Members.assign(std::make_move_iterator(members.begin()),
-                       std::make_move_iterator(members.end()));
+    out.Members = Finish(members);
     return true;
   }
 
@@ -191,6 +210,8 @@ class Parser {
 
   std::string_view data_;
   TokenReader reader_;
+  Arena* arena_;
+  std::string decoded_;
   std::vector<Step> path_;
   std::vector<std::vector<Value>> items_ = std::vector<std::vector<Value>>(kMaxDepth + 1);
   std::vector<std::vector<Member>> members_ = std::vector<std::vector<Member>>(kMaxDepth + 1);
@@ -198,13 +219,50 @@ class Parser {
   base::Error error_;
 };
 
-}  // namespace
-
-base::Result<Parsed> Parse(std::string_view data) {
+base::Result<Parsed> Read(std::string_view data, Arena* arena) {
   if (const std::size_t bad = detail::FirstInvalidUTF8(data); bad != std::string_view::npos) {
     return base::Fail(Failure(static_cast<std::int64_t>(bad) + 1, "is not valid UTF-8"));
   }
-  return Parser(data).Run();
+  return Parser(data, arena).Run();
+}
+
+}  // namespace
+
+base::Result<Parsed> Parse(std::string_view data) { return Read(data, nullptr); }
+
+struct Document::Held {
+  std::string input;
+  Arena arena;
+  Parsed parsed;
+};
+
+Document::Document() = default;
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+Document::~Document() = default;
+
+const Value& Document::Root() const {
+  static const Value kNull;
+  return held_ ? held_->parsed.Value : kNull;
+}
+
+std::span<const Duplicate> Document::Duplicates() const {
+  if (!held_) return {};
+  return held_->parsed.Duplicates;
+}
+
+std::string_view Document::Input() const { return held_ ? held_->input : std::string_view(); }
+
+base::Result<Document> ParseDocument(std::string input) {
+  // Blocks about the size of the input: a report's tree takes a little more.
+  constexpr std::size_t kLeastBlock = 64 * 1024;
+  const std::size_t block = std::max(kLeastBlock, input.size() + input.size() / 2);
+  Document d;
+  d.held_.reset(new Document::Held{std::move(input), Arena(block), Parsed()});
+  auto parsed = Read(d.held_->input, &d.held_->arena);
+  if (!parsed) return base::Fail(parsed.error());
+  d.held_->parsed = std::move(*parsed);
+  return d;
 }
 
 void AppendPointerToken(std::string& pointer, std::string_view name) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +44,32 @@ struct Parsed {
 // Reads exactly one JSON value (white space around it allowed). Problems:
 // "is not valid UTF-8", "nests deeper than 64 levels", "is not valid JSON",
 // "ends before its JSON value does", "goes on after its JSON value"; the
-// error carries an Error (base::As<jsontext::Error>).
+// error carries an Error (base::As<jsontext::Error>). The value owns all it
+// holds.
 base::Result<Parsed> Parse(std::string_view data);
+
+// A document read once and kept whole, for large inputs: its texts are views
+// of the input it owns (or decoded into its arena) and its lists are blocks
+// of that arena, so reading copies almost nothing and dropping it frees a
+// few blocks. The tree is only lent; a copy of any part of it owns itself.
+class Document {
+ public:
+  Document();  // null, with no repeated names
+  Document(Document&&) noexcept;
+  Document& operator=(Document&&) noexcept;
+  ~Document();
+
+  const jsontext::Value& Root() const;
+  std::span<const Duplicate> Duplicates() const;  // as Parsed's
+  std::string_view Input() const;
+
+ private:
+  friend base::Result<Document> ParseDocument(std::string input);
+  struct Held;
+  std::unique_ptr<Held> held_;
+};
+
+// As Parse, with the same faults at the same bytes.
+base::Result<Document> ParseDocument(std::string input);
 
 }  // namespace vantrel::tool::jsontext

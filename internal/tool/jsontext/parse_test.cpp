@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "internal/tool/jsontext/writer.hpp"
 
 namespace vantrel::tool::jsontext {
 namespace {
@@ -208,6 +211,81 @@ TEST(Parse, NestsAtMostSixtyFourLevels) {
   EXPECT_EQ(Fault(nested(64, '{', "{}")), "nests deeper than 64 levels at byte 320");
   // A very deep input fails at the 65th bracket without reading further.
   EXPECT_EQ(Fault(std::string(100000, '[')), "nests deeper than 64 levels at byte 64");
+}
+
+}  // namespace
+}  // namespace vantrel::tool::jsontext
+
+namespace vantrel::tool::jsontext {
+namespace {
+
+TEST(ParseDocument, ReadsAsParseDoes) {
+  const std::string inputs[] = {
+      R"({"a":[1,-0,1.50e+3,true,false,null],"b":{"a":1,"a":"x\ty\u00e9\ud83d\ude00"},"":{}})",
+      R"(["", "plain", "esc\"aped", {"x~/y":[{"q":1,"q":2}]}, []])",
+      "\"ab\"",
+      "7",
+      "[\"a\xff\"]",
+      "{\"a\":",
+      "[1,]",
+      "1 2",
+      std::string(65, '['),
+  };
+  for (const std::string& input : inputs) {
+    auto parsed = Parse(input);
+    auto document = ParseDocument(input);
+    ASSERT_EQ(parsed.has_value(), document.has_value()) << input;
+    if (!parsed) {
+      EXPECT_EQ(document.error().Message(), parsed.error().Message()) << input;
+      EXPECT_EQ(base::As<Error>(document.error())->Offset, base::As<Error>(parsed.error())->Offset);
+      continue;
+    }
+    EXPECT_TRUE(document->Root() == parsed->Value) << input;
+    EXPECT_EQ(std::vector<Duplicate>(document->Duplicates().begin(), document->Duplicates().end()),
+              parsed->Duplicates)
+        << input;
+    EXPECT_EQ(document->Input(), input);
+  }
+}
+
+TEST(ParseDocument, TextsAreViewsOfTheInputAndCopiesOwnTheirs) {
+  auto document = ParseDocument(R"({"name":"plain","escaped":"a\nb","list":[1,"two"]})");
+  ASSERT_TRUE(document);
+  const std::string_view input = document->Input();
+  const Value& root = document->Root();
+  const Str& plain = root.Get("name")->Text;
+  EXPECT_TRUE(plain.data() >= input.data() && plain.data() < input.data() + input.size());
+  EXPECT_EQ(root.Get("escaped")->Text, "a\nb");
+
+  // Copies outlive the document; a move keeps the tree where it was.
+  Value copy = root;
+  Document moved = std::move(*document);
+  EXPECT_EQ(&moved.Root().Get("name")->Text, &plain);
+  moved = Document();
+  EXPECT_EQ(moved.Root().Kind, Kind::Null);
+  EXPECT_EQ(copy.Get("name")->Text, "plain");
+  EXPECT_EQ(copy.Get("escaped")->Text, "a\nb");
+  ASSERT_EQ(copy.Get("list")->Items.size(), 2u);
+  EXPECT_EQ(copy.Get("list")->Items[1].Text, "two");
+
+  // A short input sits inside a string object: the document keeps it in place.
+  auto small = ParseDocument("\"ab\"");
+  ASSERT_TRUE(small);
+  Document kept = std::move(*small);
+  EXPECT_EQ(kept.Root().Text, "ab");
+}
+
+TEST(ParseDocument, ACopyChangesWithoutTouchingTheDocument) {
+  auto document = ParseDocument(R"({"a":1,"b":[true,"x"]})");
+  ASSERT_TRUE(document);
+  Value copy = document->Root();
+  copy.Members.insert(copy.Members.begin(), Member{"first", Value::Null()});
+  copy.Members.erase(copy.Members.begin() + 1);
+  Value* list = &copy.Members.back().Value;
+  list->Push(list->Items[1]);
+  list->Items[0] = Value::String("changed");
+  EXPECT_EQ(Compact(copy).value(), R"({"first":null,"b":["changed","x","x"]})");
+  EXPECT_EQ(Compact(document->Root()).value(), R"({"a":1,"b":[true,"x"]})");
 }
 
 }  // namespace

@@ -23,10 +23,12 @@ std::string_view Described(Kind k) {
   return "an unknown kind";
 }
 
+Value Value::Null() { return {}; }
+
 Value Value::Bool(bool b) {
   Value v;
   v.Kind = Kind::Boolean;
-  v.Text = b ? "true" : "false";
+  v.Text = Str::Static(b ? "true" : "false");
   return v;
 }
 
@@ -34,28 +36,32 @@ Value Value::Int(std::int64_t n) { return Number(std::to_string(n)); }
 
 Value Value::Uint(std::uint64_t n) { return Number(std::to_string(n)); }
 
-Value Value::Number(std::string literal) {
+Value Value::Number(std::string_view literal) {
   Value v;
   v.Kind = Kind::Number;
-  v.Text = std::move(literal);
+  v.Text = literal;
   return v;
 }
 
-Value Value::String(std::string text) {
+Value Value::String(std::string_view text) {
   Value v;
   v.Kind = Kind::String;
-  v.Text = std::move(text);
+  v.Text = text;
   return v;
 }
 
-Value Value::Array(std::vector<Value> items) {
+Value Value::Array() { return Array(List<Value>()); }
+
+Value Value::Array(List<Value> items) {
   Value v;
   v.Kind = Kind::Array;
   v.Items = std::move(items);
   return v;
 }
 
-Value Value::Object(std::vector<Member> members) {
+Value Value::Object() { return Object(List<Member>()); }
+
+Value Value::Object(List<Member> members) {
   Value v;
   v.Kind = Kind::Object;
   v.Members = std::move(members);
@@ -70,7 +76,7 @@ const Value* Value::Get(std::string_view name) const {
   return nullptr;
 }
 
-Value& Value::Add(std::string name, Value v) {
+Value& Value::Add(Str name, Value v) {
   Members.push_back(Member{std::move(name), std::move(v)});
   return Members.back().Value;
 }
@@ -85,7 +91,7 @@ namespace {
 template <class T>
 base::Result<T> WholeNumber(const Value& v) {
   if (v.Kind != Kind::Number) return base::Fail(base::Errorf("is {}", Described(v.Kind)));
-  if (v.Text.find_first_of(".eE") != std::string::npos) {
+  if (v.Text.view().find_first_of(".eE") != std::string_view::npos) {
     return base::Fail(base::Errorf("is {}, which is not a whole number", v.Text));
   }
   T n{};

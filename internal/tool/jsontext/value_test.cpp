@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace vantrel::tool::jsontext {
 namespace {
 
@@ -47,6 +51,44 @@ TEST(Value, BuiltValues) {
   ASSERT_EQ(v.Get("b")->Items.size(), 2u);
   EXPECT_EQ(v.Get("b")->Items[0].Text, "false");
   EXPECT_EQ(v.Get("b")->Items[1].Kind, Kind::Number);
+}
+
+TEST(Value, ListsChangeAsVectorsDo) {
+  Value a = Value::Array({Value::Int(1), Value::Int(2)});
+  // Growing past every block while pushing one of its own elements.
+  for (int i = 0; i < 40; ++i) a.Push(a.Items[0]);
+  ASSERT_EQ(a.Items.size(), 42u);
+  EXPECT_EQ(a.Items[41].Text, "1");
+  a.Items.erase(a.Items.begin() + 2, a.Items.end());
+  a.Items.insert(a.Items.begin(), Value::Int(0));
+  a.Items.insert(a.Items.end(), Value::Int(3));
+  std::vector<std::string> texts;
+  for (const Value& v : a.Items) texts.push_back(v.Text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"0", "1", "2", "3"}));
+
+  Value copy = a;
+  copy.Items.erase(copy.Items.begin());
+  EXPECT_EQ(a.Items.size(), 4u);
+  EXPECT_FALSE(copy == a);
+  copy.Items.insert(copy.Items.begin(), Value::Int(0));
+  EXPECT_TRUE(copy == a);
+  Value moved = std::move(copy);
+  EXPECT_TRUE(moved == a);
+  EXPECT_TRUE(copy.Items.empty());  // NOLINT: a moved-from list is empty
+  EXPECT_THROW((void)a.Items.at(4), std::out_of_range);
+}
+
+TEST(Value, TextsCompareAndConvertAsStrings) {
+  const Value s = Value::String("b");
+  EXPECT_TRUE(s.Text == "b");
+  EXPECT_TRUE(s.Text == std::string("b"));
+  EXPECT_TRUE(s.Text < std::string_view("c"));
+  EXPECT_EQ(std::string(s.Text) + "!", "b!");
+  EXPECT_EQ(fmt::format("[{}]", s.Text), "[b]");
+  const Value t = Value::Bool(true);
+  const Value copy = t;
+  EXPECT_EQ(copy.Text.data(), t.Text.data());  // a literal is not copied
+  EXPECT_TRUE(Value::String("").Text.empty());
 }
 
 }  // namespace

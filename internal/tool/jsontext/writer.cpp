@@ -292,8 +292,8 @@ base::Result<std::string> Writer::Finish() {
   return std::move(out_);
 }
 
-base::Result<std::string> Encode(const Value& v, Style style) {
-  Writer w(style);
+base::Result<std::string> Encode(const Value& v, Style style, std::size_t reserve) {
+  Writer w(style, reserve);
   w.Write(v);
   return w.Finish();
 }

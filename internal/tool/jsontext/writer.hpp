@@ -74,8 +74,9 @@ class Writer {
   base::Error error_;
 };
 
-// The value in the given style.
-base::Result<std::string> Encode(const Value& v, Style style);
+// The value in the given style; `reserve` is the size the text is expected
+// to reach, when known, so a large text is not copied as it grows.
+base::Result<std::string> Encode(const Value& v, Style style, std::size_t reserve = 0);
 // The value without any white space, strings escaped the Plain way.
 base::Result<std::string> Compact(const Value& v);
 // The value indented by two blanks per level, strings escaped the Plain way.

@@ -64,15 +64,13 @@ struct Document {
 base::Result<Document> NewDocument(const Tool& tool, std::string_view version,
                                    std::string_view evaluatedAt, const Outcome& out);
 
-// Reads a tool document strictly, as a program that asked `tool` of a
-// vantrel of version `version` does: one JSON value with no name given twice
-// and no key outside the document; schema_version, program.version and tool
-// not empty; checks and view lists; every check with an id and one of the
-// four status words; every block of a known kind carrying exactly the
-// members of its kind; every field status, when given, one of the four
-// words; then schema "1.0", the same version and the same tool. Every error
-// text begins "the tool document".
-base::Result<Document> ReadDocument(std::string_view data, std::string_view version,
-                                    std::string_view tool);
+// Reads a tool document strictly, as the window takes vantrel's answer: one
+// JSON value with no name given twice and no key outside the document; its
+// data compacted; schema_version, program.version and tool not empty; checks
+// and view lists; every check with an id and one of the four statuses; every
+// block of a known kind carrying exactly the members of its kind; every field
+// status, when given, one of the four. Which schema, version and tool it
+// names is left to the caller. Errors are sentences without a full stop.
+base::Result<Document> ReadDocument(std::string_view data);
 
 }  // namespace vantrel::tool::spec

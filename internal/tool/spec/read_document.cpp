@@ -1,6 +1,7 @@
 #include <array>
 
 #include "internal/base/quote.hpp"
+#include "internal/tool/jsontext/parse.hpp"
 #include "internal/tool/jsontext/writer.hpp"
 #include "internal/tool/spec/document.hpp"
 #include "internal/tool/spec/strict.hpp"
@@ -85,11 +86,13 @@ base::Error DecodeCheck(const Value& v, const std::string& at, DocumentCheck& c)
                       });
 }
 
-// The document as decoded, with whether its two required lists were lists.
+// The document as decoded, with whether its two required lists were lists
+// and its data, compacted, when the member was there.
 struct decoded {
-  Document doc{.Data = "null"};
+  Document doc{};
   bool checks = false;
   bool view = false;
+  std::optional<std::string> data{};
 };
 
 base::Error DecodeMember(std::size_t key, const Value& v, const std::string& at, decoded& d) {
@@ -118,7 +121,7 @@ base::Error DecodeMember(std::size_t key, const Value& v, const std::string& at,
     case 6: {
       auto text = jsontext::Encode(v, {.escaping = jsontext::Escaping::HTMLSafe});
       if (!text) return text.error();
-      doc.Data = std::move(*text);
+      d.data = std::move(*text);
       return {};
     }
     default:
@@ -129,71 +132,50 @@ base::Error DecodeMember(std::size_t key, const Value& v, const std::string& at,
   }
 }
 
-base::Error NotAStatus(const Status& s, const std::string& at) {
-  return base::Errorf(
-      "the tool document has the status {} at {}, which is not FAIL, WARN, UNKNOWN or PASS",
-      base::Quote(s.String()), at);
-}
+// The four sentences of a document that parsed but breaks the contract.
+constexpr std::string_view kLacks =
+    "the document lacks one of schema_version, program.version, tool, checks or view";
+constexpr std::string_view kBadCheck = "a check has no id or a status outside the four";
+constexpr std::string_view kBadFieldStatus = "a field has a status outside the four";
 
-// Whether a block carries exactly the members of its kind.
-base::Error CheckBlock(const DocumentBlock& b, const std::string& at) {
+// A block carries exactly the members of its kind, and its field statuses,
+// when given, are among the four.
+base::Error CheckBlock(const DocumentBlock& b) {
   const BlockKind kind(b.Kind);
-  if (!kind.Valid()) {
-    return base::Errorf(
-        "the tool document has the block kind {} at {}.kind, which is not fields, "
-        "code or text",
-        base::Quote(b.Kind), at);
-  }
-  const struct {
-    std::string_view name;
-    bool given, wanted;
-  } members[] = {{"fields", b.Fields.has_value(), kind == BlockKind::Fields},
-                 {"language", b.Language.has_value(), kind == BlockKind::Code},
-                 {"body", b.Body.has_value(), kind != BlockKind::Fields}};
-  for (const auto& m : members) {
-    if (m.given != m.wanted) {
-      return base::Errorf("the tool document has {}{} at {}, a {} block", m.given ? "" : "no ",
-                          m.name, at, base::Quote(b.Kind));
-    }
+  const bool fits = kind.Valid() && b.Fields.has_value() == (kind == BlockKind::Fields) &&
+                    b.Language.has_value() == (kind == BlockKind::Code) &&
+                    b.Body.has_value() == (kind != BlockKind::Fields);
+  if (!fits) {
+    return base::Errorf("a block of the kind {} carries keys of another kind, or is of no kind",
+                        base::Quote(b.Kind));
   }
   if (!b.Fields) return {};
-  for (std::size_t i = 0; i < b.Fields->size(); ++i) {
-    const std::optional<Status>& s = (*b.Fields)[i].Status;
-    if (s && !s->Valid()) return NotAStatus(*s, Place(Place(Place(at, "fields"), i), "status"));
+  for (const DocumentField& f : *b.Fields) {
+    if (f.Status && !f.Status->Valid()) return base::Error::New(std::string(kBadFieldStatus));
   }
   return {};
 }
 
-base::Error CheckRequired(const decoded& d) {
+base::Error CheckDocument(const decoded& d) {
   const Document& doc = d.doc;
-  const struct {
-    std::string_view place;
-    bool given;
-  } required[] = {{"schema_version", !doc.SchemaVersion.empty()},
-                  {"program.version", !doc.Program.Version.empty()},
-                  {"tool", !doc.Tool.empty()}};
-  for (const auto& r : required) {
-    if (!r.given) return base::Errorf("the tool document gives no {}", r.place);
+  if (doc.SchemaVersion.empty() || doc.Program.Version.empty() || doc.Tool.empty() || !d.checks ||
+      !d.view) {
+    return base::Error::New(std::string(kLacks));
   }
-  if (!d.checks) return base::Error::New("the tool document has no list of checks");
-  if (!d.view) return base::Error::New("the tool document has no list of view blocks");
-  for (std::size_t i = 0; i < doc.Checks.size(); ++i) {
-    const std::string at = Place("checks", i);
-    if (doc.Checks[i].ID.empty()) return base::Errorf("the tool document gives no id at {}", at);
-    if (!doc.Checks[i].Status.Valid()) return NotAStatus(doc.Checks[i].Status, at + ".status");
+  for (const DocumentCheck& c : doc.Checks) {
+    if (c.ID.empty() || !c.Status.Valid()) return base::Error::New(std::string(kBadCheck));
   }
-  for (std::size_t i = 0; i < doc.View.size(); ++i) {
-    if (base::Error e = CheckBlock(doc.View[i], Place("view", i))) return e;
+  for (const DocumentBlock& b : doc.View) {
+    if (base::Error e = CheckBlock(b)) return e;
   }
   return {};
 }
 
 }  // namespace
 
-base::Result<Document> ReadDocument(std::string_view data, std::string_view version,
-                                    std::string_view tool) {
+base::Result<Document> ReadDocument(std::string_view data) {
   auto value = Strictly(data);
-  if (!value) return base::Fail(base::Wrapf(value.error(), "the tool document: {}", value.error()));
+  if (!value) return base::Fail(value.error());
   decoded d;
   base::Error e = value->Kind == Kind::Object
                       ? DecodeRecord(*value, "", kKeys,
@@ -201,26 +183,14 @@ base::Result<Document> ReadDocument(std::string_view data, std::string_view vers
                                        return DecodeMember(key, v, at, d);
                                      })
                       : Mismatch("", *value, "an object");
-  if (e) {
-    base::Error shape = Unshaped(e);
-    return base::Fail(base::Wrapf(shape, "the tool document: {}", shape));
+  if (e) return base::Fail(Unshaped(e));
+  if (!d.data) {
+    // What compacting nothing says: the member is missing.
+    base::Error cause = jsontext::Parse("").error();
+    return base::Fail(base::Wrapf(cause, "the document's data is not JSON: {}", cause));
   }
-  if (base::Error r = CheckRequired(d)) return base::Fail(r);
-  const Document& doc = d.doc;
-  if (doc.SchemaVersion != kDocumentSchema) {
-    return base::Fail(
-        base::Errorf("the tool document has schema_version {}, and this program reads {}",
-                     base::Quote(doc.SchemaVersion), base::Quote(kDocumentSchema)));
-  }
-  if (doc.Program.Version != version) {
-    return base::Fail(
-        base::Errorf("the tool document comes from vantrel {}, and this is vantrel {}",
-                     doc.Program.Version, version));
-  }
-  if (doc.Tool != tool) {
-    return base::Fail(base::Errorf("the tool document is for the tool {}, and {} was asked",
-                                   base::Quote(doc.Tool), tool));
-  }
+  d.doc.Data = std::move(*d.data);
+  if (base::Error c = CheckDocument(d)) return base::Fail(c);
   return std::move(d.doc);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -17,15 +19,14 @@ const std::string kValid =
     R"({"kind":"text","title":"X","body":"b"}]})";
 
 // The reading of kValid with `from` replaced by `to`: "ok" or the error.
-std::string ReadChanged(std::string_view from, std::string_view to,
-                        std::string_view tool = "cert") {
+std::string ReadChanged(std::string_view from, std::string_view to) {
   std::string doc = kValid;
   if (!from.empty()) {
     const auto at = doc.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) doc.replace(at, from.size(), to);
   }
-  auto read = ReadDocument(doc, "0.3.0", tool);
+  auto read = ReadDocument(doc);
   return read ? "ok" : read.error().Message();
 }
 
@@ -34,7 +35,7 @@ TEST(ReadDocument, ReadsWhatMarshalWrites) {
   std::ostringstream s;
   s << in.rdbuf();
   const std::string golden = s.str();
-  auto doc = ReadDocument(golden, "0.3.0", "cert");
+  auto doc = ReadDocument(golden);
   ASSERT_TRUE(doc) << doc.error().Message();
   EXPECT_EQ(doc->Checks.size(), 2u);
   ASSERT_EQ(doc->View.size(), 4u);
@@ -51,14 +52,23 @@ TEST(ReadDocument, RefusesWhatBreaksTheContract) {
   struct Case {
     std::string from, to, want;
   };
-  const std::string shape =
-      "the tool document: the document does not have the shape of the contract: ";
+  const std::string shape = "the document does not have the shape of the contract: ";
+  const std::string lacks =
+      "the document lacks one of schema_version, program.version, tool, checks or view";
+  const std::string badCheck = "a check has no id or a status outside the four";
+  const std::string badField = "a field has a status outside the four";
+  const auto badBlock = [](std::string_view kind) {
+    return fmt::format("a block of the kind \"{}\" carries keys of another kind, or is of no kind",
+                       kind);
+  };
   const Case cases[] = {
       {"", "", "ok"},
       {R"("note":null)", R"("note":"a note")", "ok"},
       {R"("data":{"k":"\u003c"})", R"("data":null)", "ok"},
+      {R"("data":{"k":"\u003c"})", R"("data": [ 1 , {"a" : 2} ] )", "ok"},
+      {R"([{"id":"a","status":"PASS","summary":"s"}])", "[]", "ok"},
       {R"("tool":"cert")", R"("tool":"cert","tool":"cert")",
-       R"(the tool document: the document carries the name "tool" twice (at ""))"},
+       R"(the document carries the name "tool" twice (at ""))"},
       {R"({"schema_version")", R"({"x":1,"schema_version")",
        shape + R"(the top level has the key "x", which the contract does not have)"},
       {R"("body":"b")", R"("body":"b","colour":"red")",
@@ -67,44 +77,52 @@ TEST(ReadDocument, RefusesWhatBreaksTheContract) {
        shape + "notes[0] is a number, and the contract has a string there"},
       {R"("view":[)", R"("view":[[],)",
        shape + "view[0] is an array, and the contract has an object there"},
-      {R"("body":"b"}]})", R"("body":"b"}])",
-       "the tool document: the document ends before its JSON value does at byte 386"},
-      {R"("schema_version":"1.0")", R"("schema_version":"")",
-       "the tool document gives no schema_version"},
-      {R"("version":"0.3.0")", R"("version":null)", "the tool document gives no program.version"},
-      {R"("tool":"cert")", R"("tool":"")", "the tool document gives no tool"},
-      {R"([{"id":"a","status":"PASS","summary":"s"}])", "null",
-       "the tool document has no list of checks"},
-      {R"("data":{"k":"\u003c"},"view":[)", R"("data":[)",
-       "the tool document has no list of view blocks"},
-      {R"("id":"a")", R"("id":"")", "the tool document gives no id at checks[0]"},
-      {R"("status":"PASS")", R"("status":"pass")",
-       R"(the tool document has the status "pass" at checks[0].status, which is not FAIL, WARN, UNKNOWN or PASS)"},
-      {R"("kind":"text")", R"("kind":"table")",
-       R"(the tool document has the block kind "table" at view[2].kind, which is not fields, code or text)"},
+      {R"("body":"b"}]})", R"("body":"b"}])", "the document ends before its JSON value does at byte 386"},
+      {R"("data":{"k":"\u003c"},)", "",
+       "the document's data is not JSON: ends before its JSON value does at byte 0"},
+      {R"("schema_version":"1.0")", R"("schema_version":"")", lacks},
+      {R"("version":"0.3.0")", R"("version":null)", lacks},
+      {R"("tool":"cert")", R"("tool":"")", lacks},
+      {R"("checks":[{"id":"a","status":"PASS","summary":"s"}],)", "", lacks},
+      {R"([{"id":"a","status":"PASS","summary":"s"}])", "null", lacks},
+      {R"("data":{"k":"\u003c"},"view":[)", R"("data":[)", lacks},
+      {R"("id":"a")", R"("id":"")", badCheck},
+      {R"("status":"PASS")", R"("status":"pass")", badCheck},
+      {R"("status":"PASS")", R"("status":null)", badCheck},
+      {R"("kind":"text")", R"("kind":"table")", badBlock("table")},
       {R"(,"fields":[{"label":"l","value":"v","note":null,"status":"WARN"}])", "",
-       R"(the tool document has no fields at view[0], a "fields" block)"},
+       badBlock("fields")},
       {R"("fields":[{"label":"l","value":"v","note":null,"status":"WARN"}])", R"("fields":null)",
-       R"(the tool document has no fields at view[0], a "fields" block)"},
-      {R"("title":"F",)", R"("title":"F","body":"",)",
-       R"(the tool document has body at view[0], a "fields" block)"},
-      {R"("language":"",)", "", R"(the tool document has no language at view[1], a "code" block)"},
-      {R"("title":"X",)", R"("title":"X","language":"go",)",
-       R"(the tool document has language at view[2], a "text" block)"},
-      {R"("body":"b")", R"("body":null)",
-       R"(the tool document has no body at view[2], a "text" block)"},
-      {R"("status":"WARN")", R"("status":"OK")",
-       R"(the tool document has the status "OK" at view[0].fields[0].status, which is not FAIL, WARN, UNKNOWN or PASS)"},
+       badBlock("fields")},
+      {R"("title":"F",)", R"("title":"F","body":"",)", badBlock("fields")},
+      {R"("language":"",)", "", badBlock("code")},
+      {R"("title":"X",)", R"("title":"X","fields":[],)", badBlock("text")},
+      {R"("title":"X",)", R"("title":"X","language":"go",)", badBlock("text")},
+      {R"("body":"b")", R"("body":null)", badBlock("text")},
+      {R"("status":"WARN")", R"("status":"OK")", badField},
+      {R"("status":"WARN")", R"("status":"")", badField},
       {R"("status":"WARN")", R"("status":null)", "ok"},
-      {R"("schema_version":"1.0")", R"("schema_version":"1.1")",
-       R"(the tool document has schema_version "1.1", and this program reads "1.0")"},
-      {R"("version":"0.3.0")", R"("version":"0.2.9")",
-       "the tool document comes from vantrel 0.2.9, and this is vantrel 0.3.0"},
+      // Which schema, version and tool it names is the reader's caller's to judge.
+      {R"("schema_version":"1.0")", R"("schema_version":"1.1")", "ok"},
+      {R"("version":"0.3.0")", R"("version":"0.2.9")", "ok"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ReadChanged(c.from, c.to), c.want) << c.from << " -> " << c.to;
-  EXPECT_EQ(ReadChanged("", "", "csr"),
-            R"(the tool document is for the tool "cert", and csr was asked)");
+}
+
+TEST(ReadDocument, KeepsTheDataCompactedAndWantsViewAsAList) {
+  std::string doc = kValid;
+  doc.replace(doc.find(R"({"k":"\u003c"})"), 14, "{ \"k\" :\n [1, 2] }");
+  auto read = ReadDocument(doc);
+  ASSERT_TRUE(read) << read.error().Message();
+  EXPECT_EQ(read->Data, R"({"k":[1,2]})");
+  const std::string head =
+      R"({"schema_version":"1.0","program":{"version":"0.3.0"},"tool":"jwt","checks":[],"data":0,)";
+  EXPECT_TRUE(ReadDocument(head + R"("view":[]})"));
+  auto null = ReadDocument(head + R"("view":null})");
+  ASSERT_FALSE(null);
+  EXPECT_EQ(null.error().Message(),
+            "the document lacks one of schema_version, program.version, tool, checks or view");
 }
 
 }  // namespace

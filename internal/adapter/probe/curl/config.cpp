@@ -5,7 +5,7 @@
 #include <array>
 
 #include "internal/adapter/file/errors.hpp"
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 
 namespace vantrel::adapter::probe::curl {
 
@@ -52,22 +52,22 @@ std::vector<std::string> ConfigCandidates(const ConfigOrder& order, const Enviro
     const auto value = env.Homes.find(place.variable);
     if (value == env.Homes.end() || value->second.empty()) continue;
     const std::string folder =
-        place.below.empty() ? value->second : file::JoinPath(value->second, place.below);
+        place.below.empty() ? value->second : base::JoinPath(value->second, place.below);
     if (!place.withoutDot) {
-      paths.push_back(file::JoinPath(folder, ".curlrc"));
-      if (d == 2) paths.push_back(file::JoinPath(folder, "_curlrc"));
+      paths.push_back(base::JoinPath(folder, ".curlrc"));
+      if (d == 2) paths.push_back(base::JoinPath(folder, "_curlrc"));
     } else if (d != 0) {
       // curl takes the first curlrc place it can use and no other.
-      paths.push_back(file::JoinPath(folder, "curlrc"));
+      paths.push_back(base::JoinPath(folder, "curlrc"));
       d = 0;
     }
   }
   if (order.account && !env.Account.empty())
-    paths.push_back(file::JoinPath(env.Account, ".curlrc"));
+    paths.push_back(base::JoinPath(env.Account, ".curlrc"));
   if (order.besideBinary) {
-    const std::string folder = file::DirPath(binary);
-    paths.push_back(file::JoinPath(folder, ".curlrc"));
-    paths.push_back(file::JoinPath(folder, "_curlrc"));
+    const std::string folder = base::DirPath(binary);
+    paths.push_back(base::JoinPath(folder, ".curlrc"));
+    paths.push_back(base::JoinPath(folder, "_curlrc"));
   }
   return paths;
 }

@@ -1,6 +1,6 @@
 #include <set>
 
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 #include "internal/adapter/probe/architecture.hpp"
 #include "internal/adapter/probe/file_end.hpp"
 #include "internal/adapter/probe/git/install.hpp"
@@ -26,9 +26,9 @@ const std::vector<std::string>& SystemConfigs() {
 }
 
 std::string SystemConfigNear(const file::Source& source, const std::string& executable) {
-  const std::string folder = file::DirPath(executable);
+  const std::string folder = base::DirPath(executable);
   for (const char* up : {"../etc/gitconfig", "../../etc/gitconfig"}) {
-    const std::string path = file::JoinPath(folder, up);
+    const std::string path = base::JoinPath(folder, up);
     if (Opens(source, path)) return path;
   }
   return "";
@@ -41,13 +41,13 @@ std::vector<Install> Find(const file::Source& source, const file::Resolve& resol
   for (const std::string& executable : Binaries(source, resolve, pathDirs, {"git"})) {
     const std::string config = SystemConfigNear(source, executable);
     if (!config.empty()) claimed.insert(PathKey(config));
-    installs.push_back(Install{executable, true, file::DirPath(executable), config, Architecture(source, executable)});
+    installs.push_back(Install{executable, true, base::DirPath(executable), config, Architecture(source, executable)});
   }
   for (const std::string& place : candidates) {
     // The Windows places are relative names here and would be read from the
     // working folder, where anyone may plant a file.
     if (!place.starts_with('/') || claimed.contains(PathKey(place)) || !Opens(source, place)) continue;
-    const std::string root = file::DirPath(file::DirPath(place));
+    const std::string root = base::DirPath(base::DirPath(place));
     installs.push_back(Install{root, false, root, place, ""});
   }
   return installs;

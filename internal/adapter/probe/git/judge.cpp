@@ -1,6 +1,6 @@
 #include <fmt/format.h>
 
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 #include "internal/adapter/probe/ca_directories.hpp"
 #include "internal/adapter/probe/file_end.hpp"
 #include "internal/adapter/probe/git/keys.hpp"
@@ -73,7 +73,7 @@ std::optional<std::string> OpenBundle(core::report::TrustStore& store, const fil
     return std::nullopt;
   }
   store.StoreForm = core::report::StoreForm::File;
-  store.StorePath = file::CleanPath(named.path);
+  store.StorePath = base::CleanPath(named.path);
   base::Result<std::string> bytes = file::ReadFrom(source, named.path);
   if (!bytes) {
     store.NotAssessed = fmt::format("the bundle named by {} could not be read: {}", named.by, bytes.error());

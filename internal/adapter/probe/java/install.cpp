@@ -1,6 +1,6 @@
 #include <set>
 
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 #include "internal/adapter/probe/architecture.hpp"
 #include "internal/adapter/probe/file_end.hpp"
 #include "internal/adapter/probe/java/java.hpp"
@@ -19,7 +19,7 @@ bool opens(const file::Source& source, const std::string& path) {
 
 // The program in Root/bin, or empty when it does not open.
 std::string binaryIn(const file::Source& source, const std::string& root, const std::string& name) {
-  const std::string path = file::JoinPath(root, "bin/" + name);
+  const std::string path = base::JoinPath(root, "bin/" + name);
   return opens(source, path) ? path : "";
 }
 
@@ -29,12 +29,12 @@ std::vector<Install> Installations(const Ports& ports, const std::vector<std::st
                                    const std::vector<std::string>& javas) {
   std::vector<std::string> folders = candidates;
   for (const std::string& java : javas)
-    folders.push_back(file::DirPath(file::DirPath(Resolved(ports.Resolve, java))));
+    folders.push_back(base::DirPath(base::DirPath(Resolved(ports.Resolve, java))));
 
   std::vector<Install> installs;
   std::set<std::string> seen;
   for (const std::string& root : folders) {
-    Install in{root, file::JoinPath(root, "lib/security/cacerts"), "", "", ""};
+    Install in{root, base::JoinPath(root, "lib/security/cacerts"), "", "", ""};
     if (!opens(ports.Source, in.Store)) continue;
     in.Keytool = binaryIn(ports.Source, root, "keytool");
     if (in.Keytool.empty()) continue;

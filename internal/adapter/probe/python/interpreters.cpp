@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 #include "internal/adapter/probe/python/targets.hpp"
 #include "internal/base/utf8.hpp"
 
@@ -19,9 +19,9 @@ std::vector<std::string> Names(std::string_view platform) {
 }
 
 std::string EnvironmentOf(const Machine& m, const std::string& path) {
-  const std::string own = file::DirPath(path);
-  for (const std::string& dir : {file::DirPath(own), own}) {
-    auto cfg = m.source(file::JoinPath(dir, "pyvenv.cfg"));
+  const std::string own = base::DirPath(path);
+  for (const std::string& dir : {base::DirPath(own), own}) {
+    auto cfg = m.source(base::JoinPath(dir, "pyvenv.cfg"));
     if (!cfg) continue;
     (void)(*cfg)->Close();
     return PathKey(dir);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vantrel::adapter::file {
+namespace vantrel::base {
 
 // The shortest equivalent path by lexical processing: repeated slashes, "."
 // and ".." after a name are removed; an empty path is ".".
@@ -14,4 +14,4 @@ std::string JoinPath(std::string_view dir, std::string_view name);
 // All but the last element, cleaned: "." for a bare name.
 std::string DirPath(std::string_view path);
 
-}  // namespace vantrel::adapter::file
+}  // namespace vantrel::base

@@ -1,8 +1,8 @@
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 
 #include <vector>
 
-namespace vantrel::adapter::file {
+namespace vantrel::base {
 
 std::string CleanPath(std::string_view path) {
   if (path.empty()) return ".";
@@ -45,4 +45,4 @@ std::string DirPath(std::string_view path) {
   return CleanPath(path.substr(0, slash + 1));
 }
 
-}  // namespace vantrel::adapter::file
+}  // namespace vantrel::base

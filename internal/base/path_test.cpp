@@ -1,8 +1,8 @@
-#include "internal/adapter/file/path.hpp"
+#include "internal/base/path.hpp"
 
 #include <gtest/gtest.h>
 
-namespace vantrel::adapter::file {
+namespace vantrel::base {
 namespace {
 
 TEST(Path, CleanJoinAndDir) {
@@ -36,4 +36,4 @@ TEST(Path, CleanJoinAndDir) {
 }
 
 }  // namespace
-}  // namespace vantrel::adapter::file
+}  // namespace vantrel::base
