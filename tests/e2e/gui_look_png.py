@@ -98,4 +98,5 @@ def main():
         print(hexof(rows[y][x]))
 
 
-main()
+if __name__ == "__main__":
+    main()

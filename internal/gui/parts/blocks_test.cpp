@@ -148,5 +148,42 @@ TEST(Panel, EdgeOnlyWhenGiven) {
   }
 }
 
+TEST(Header, GroupThenPlacesThenLinksAtTheRightEnd) {
+  for (bool places : {false, true}) {
+    QWidget* link = NewButton(Kind::Quiet, "GitHub");
+    std::unique_ptr<QWidget> header(Header(look::Installed().Icon("search"), "Vantrel", "0.3.0",
+                                           places ? Text(Body, "Diagnose") : nullptr, {link}));
+    LayOut(header.get(), 1000);
+    const List want = places ? List{"Vantrel", "0.3.0", "Diagnose", "GitHub"}
+                             : List{"Vantrel", "0.3.0", "GitHub"};
+    EXPECT_EQ(Words(header.get()), want);
+    // A bar 36 high inset 16 above and below, and a rule under it.
+    EXPECT_EQ(header->height(), 16 + 36 + 16 + 1);
+    const QRect at(link->mapTo(header.get(), QPoint(0, 0)), link->size());
+    EXPECT_EQ(at.right() + 1, 1000 - 16);
+  }
+}
+
+TEST(Field, TheLabelCellThenTheControlWithItsNoteUnderIt) {
+  QWidget* control = AtLeast(100, 36, Gap(0));
+  std::unique_ptr<QWidget> field(Field("Time limit", control, "For the whole run."));
+  LayOut(field.get(), 600);
+  EXPECT_EQ(Words(field.get()), (List{"Time limit", "For the whole run."}));
+  EXPECT_EQ(control->mapTo(field.get(), QPoint(0, 0)), QPoint(168 + 16, 0));
+  EXPECT_EQ(control->width(), 600 - 184);
+  std::unique_ptr<QWidget> bare(Field("Time limit", Gap(0), ""));
+  EXPECT_EQ(Words(bare.get()), List{"Time limit"});
+}
+
+TEST(Empty, ASentenceOnThePage) {
+  std::unique_ptr<QWidget> empty(Empty("This layer has nothing to list on this machine."));
+  EXPECT_EQ(Words(empty.get()), List{"This layer has nothing to list on this machine."});
+}
+
+TEST(CodeBlock, TheBodyAsCode) {
+  std::unique_ptr<QWidget> code(CodeBlock("line one\nline two"));
+  EXPECT_EQ(Words(code.get()), List{"line one\nline two"});
+}
+
 }  // namespace
 }  // namespace vantrel::gui::parts

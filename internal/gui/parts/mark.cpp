@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 
-#include "internal/gui/parts/picture.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
@@ -94,7 +93,7 @@ look::Resource markResource(look::Tone tone) {
   return {found->second.Name, found->second.Bytes};
 }
 
-QWidget* Mark(look::Tone tone, int size) {
+Picture* Mark(look::Tone tone, int size) {
   auto* mark = new Picture(markResource(tone));
   mark->SetMinimum({size, size});
   return mark;

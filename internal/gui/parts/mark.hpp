@@ -2,13 +2,12 @@
 // held once per tone and colour pair for the life of the program.
 #pragma once
 
-#include <QWidget>
-
 #include <string>
 #include <string_view>
 
 #include "internal/gui/look/look.hpp"
 #include "internal/gui/look/theme.hpp"
+#include "internal/gui/parts/picture.hpp"
 
 namespace vantrel::gui::parts {
 
@@ -28,6 +27,6 @@ std::string markSVG(look::Tone tone, std::string_view fill, std::string_view cut
 look::Resource markResource(look::Tone tone);
 
 // A picture of the tone's mark, at least `size` by `size`, proportions kept.
-QWidget* Mark(look::Tone tone, int size);
+Picture* Mark(look::Tone tone, int size);
 
 }  // namespace vantrel::gui::parts

@@ -20,6 +20,7 @@
 //                                       order, a line feed in the words written as \n); a
 //                                       part with no page size is drawn at its minimum, or
 //                                       at its height for --width
+//   gui_probe shots DIR NAME...         each sample as shot draws it, to DIR/NAME.png
 // A failure is "gui_probe: " and the reason on standard error, with exit 1.
 #include <fmt/format.h>
 
@@ -333,37 +334,26 @@ const probe::Sample* FindSample(std::string_view name) {
   return nullptr;
 }
 
-int Shot(std::span<char*> args) {
-  if (args.size() < 2) {
-    return Refuse("shot takes a sample name, a file, and optionally --width W and other switches");
-  }
-  const std::string_view name = args[0];
-  const std::string file = args[1];
+// Draws one sample to FILE and FILE.txt; empty, or why it could not.
+std::string Draw(std::string_view name, const std::string& file, const probe::Args& given) {
   const probe::Sample* sample = FindSample(name);
-  if (sample == nullptr) {
-    return Refuse(fmt::format("{} is not a sample (gui_probe samples lists them)", name));
-  }
-  std::string why;
-  const std::optional<probe::Args> given = ReadArgs(args.subspan(2), why);
-  if (!given) return Refuse(why);
-  probe::Shown shown = sample->Make(*given);
+  if (sample == nullptr) return fmt::format("{} is not a sample (gui_probe samples lists them)", name);
+  probe::Shown shown = sample->Make(given);
   QSize size = shown.Size;
   if (size.isEmpty()) {
     // Wrapped text knows its height only once it has its width.
-    const int width = given->Width.value_or(shown.Part->minimumSizeHint().width());
+    const int width = given.Width.value_or(shown.Part->minimumSizeHint().width());
     size = QSize(width, static_cast<int>(std::ceil(parts::HeightAt(shown.Part.get(), width))));
     size = size.expandedTo({1, 1});
-  } else if (given->Width) {
-    size.setWidth(*given->Width);
+  } else if (given.Width) {
+    size.setWidth(*given.Width);
   }
   parts::Put(shown.Part.get(), {0, 0}, QSizeF(size));
   QImage image(size, QImage::Format_ARGB32);
   image.setDevicePixelRatio(1);
   image.fill(look::Colour("page"));
   shown.Part->render(&image);
-  if (!image.save(QString::fromStdString(file), "PNG")) {
-    return Refuse(fmt::format("{} could not be written", file));
-  }
+  if (!image.save(QString::fromStdString(file), "PNG")) return fmt::format("{} could not be written", file);
   std::ofstream facts(file + ".txt", std::ios::binary);
   facts << fmt::format("sample: {}\nwidth: {}\nheight: {}\n", name, size.width(), size.height());
   if (shown.Facts) {
@@ -379,7 +369,28 @@ int Shot(std::span<char*> args) {
     }
     facts << "face: " << words << "\n";
   }
-  if (!facts.flush()) return Refuse(fmt::format("{}.txt could not be written", file));
+  if (!facts.flush()) return fmt::format("{}.txt could not be written", file);
+  return "";
+}
+
+int Shot(std::span<char*> args) {
+  if (args.size() < 2) {
+    return Refuse("shot takes a sample name, a file, and optionally --width W and other switches");
+  }
+  std::string why;
+  const std::optional<probe::Args> given = ReadArgs(args.subspan(2), why);
+  if (!given) return Refuse(why);
+  why = Draw(args[0], args[1], *given);
+  return why.empty() ? 0 : Refuse(why);
+}
+
+// Many samples at their own size in one start, each to DIR/NAME.png.
+int Shots(std::span<char*> args) {
+  if (args.size() < 2) return Refuse("shots takes a folder and one or more sample names");
+  for (const std::string_view name : args.subspan(1)) {
+    const std::string why = Draw(name, fmt::format("{}/{}.png", args[0], name), {});
+    if (!why.empty()) return Refuse(why);
+  }
   return 0;
 }
 
@@ -403,7 +414,7 @@ int WithApplication(const std::function<int()>& f) {
 int Run(std::span<char*> args) {
   if (args.empty()) {
     return Refuse(
-        "name a subcommand: words, t, toolong, head, model, example, look, svg, markname, samples or shot");
+        "name a subcommand: words, t, toolong, head, model, example, look, svg, markname, samples, shot or shots");
   }
   const std::string_view command = args[0];
   const auto rest = args.subspan(1);
@@ -424,6 +435,7 @@ int Run(std::span<char*> args) {
   }
   if (command == "look") return WithApplication([rest] { return Look(rest); });
   if (command == "shot") return WithApplication([rest] { return Shot(rest); });
+  if (command == "shots") return WithApplication([rest] { return Shots(rest); });
   if (command == "svg" || command == "markname") {
     return WithApplication([command, rest] { return Mark(command, rest); });
   }

@@ -67,9 +67,10 @@ Shown CopyPress(const Args& args) {
   button->OnTapped();
   if (*clock && wait > 0) (*clock)->setCurrentTime(wait);
   Shown shown = Laid(button, args, static_cast<int>(parts::MinSize(button).width()));
-  shown.Facts = [] {
-    return std::vector<std::string>{
-        fmt::format("clipboard: {}", QGuiApplication::clipboard()->text().toStdString())};
+  shown.Facts = [words = shown.Facts] {
+    std::vector<std::string> lines = words();
+    lines.push_back(fmt::format("clipboard: {}", QGuiApplication::clipboard()->text().toStdString()));
+    return lines;
   };
   return shown;
 }
