@@ -190,11 +190,17 @@ TEST(Faces, ClipEndsInAnEllipsisAndNeverWraps) {
   EXPECT_LT(clip->Minimum().width(), 20);
   EXPECT_EQ(HeightAt(clip.get(), 100), line);
   const QImage cut = Shot(*clip);
-  const QImage whole = Shot(*text);
-  EXPECT_LE(InkColumns(cut).second, 99);
-  // The cut text's last ink is the ellipsis: three dots, nothing between
-  // them and the page above their row.
-  EXPECT_NE(cut, whole.copy(0, 0, 100, whole.height()));
+  const int last = InkColumns(cut).second;
+  EXPECT_LE(last, 99);
+  // The cut text ends in the ellipsis: its last columns hold dots only, a
+  // band a few pixels high, where a letter would reach above them.
+  int top = cut.height(), bottom = -1;
+  for (int y = 0; y < cut.height(); ++y) {
+    for (int x = last - 5; x <= last; ++x) {
+      if (cut.pixelColor(x, y) != look::Colour("page")) top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_LE(bottom - top, 3);
   EXPECT_EQ(TextOf(clip.get())->Words(), words) << "the words are kept whole";
 }
 
