@@ -1,0 +1,26 @@
+#include "internal/gui/parts/holder.hpp"
+
+#include <memory>
+
+#include "internal/gui/parts/layouts.hpp"
+
+namespace vantrel::gui::parts {
+namespace {
+
+class WholeLayout final : public Layout {
+ public:
+  QSizeF Minimum(const Objects& objects) const override { return Largest(objects, true); }
+  void Place(const Objects& objects, QSizeF size) const override { Fill(objects, size); }
+};
+
+}  // namespace
+
+Holder::Holder(QWidget* object) : Box(std::make_unique<WholeLayout>(), {object}) {}
+
+void Holder::Refresh() {
+  Arrange();
+  updateGeometry();
+  update();
+}
+
+}  // namespace vantrel::gui::parts
