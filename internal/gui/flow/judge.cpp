@@ -9,22 +9,6 @@
 namespace vantrel::gui::flow {
 namespace {
 
-// Each run of bytes that is not UTF-8 becomes one U+FFFD.
-std::string validUTF8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  bool inBad = false;
-  while (!bytes.empty()) {
-    const base::Decoded d = base::DecodeRune(bytes);
-    const bool bad = d.rune == base::kRuneError && d.width == 1;
-    if (bad && !inBad) base::AppendRune(out, base::kRuneError);
-    if (!bad) out.append(bytes.substr(0, d.width));
-    inBad = bad;
-    bytes.remove_prefix(d.width);
-  }
-  return out;
-}
-
 std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;
   while (true) {
@@ -49,7 +33,7 @@ Outcome troubled(Trouble trouble) {
 }  // namespace
 
 std::string excerpt(std::string_view printed, bool more) {
-  const std::string text = validUTF8(printed);
+  const std::string text = base::ToValidUTF8(printed);
   std::vector<std::string_view> lines = linesOf(text);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   if (lines.size() > static_cast<std::size_t>(maxPrintedLines)) {
