@@ -4,16 +4,7 @@
 set -u
 . "${VANTREL_SOURCE:-$(dirname "$0")/../..}/tests/e2e/lib/netbench.sh"
 . "$BENCH_LIB/layers.sh"
-T=$(mktemp -d)
-trap 'rm -rf "$T"' EXIT
-mkdir -m 700 "$T/run"
-# Offscreen, with nothing of this machine's session; E adds to the environment.
-E=""
-P() {
-  # shellcheck disable=SC2086
-  env -i PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=offscreen $E "$VANTREL_BUILD/gui_probe" "$@"
-}
-png() { python3 "$VANTREL_SOURCE/tests/e2e/gui_look_png.py" "$@"; }
+. "$BENCH_LIB/probe.sh"
 
 tints=""
 for tone in 1 2 3 4; do

@@ -4,12 +4,7 @@
 set -u
 . "${VANTREL_SOURCE:-$(dirname "$0")/../..}/tests/e2e/lib/netbench.sh"
 . "$BENCH_LIB/layers.sh"
-T=$(mktemp -d)
-trap 'rm -rf "$T"' EXIT
-mkdir -m 700 "$T/run"
-P() {
-  env -i PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$T/run" QT_QPA_PLATFORM=offscreen "$VANTREL_BUILD/gui_probe" "$@"
-}
+. "$BENCH_LIB/probe.sh"
 
 svg='<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">'
 stroke='fill="none" stroke="#16181c" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"'
