@@ -6,8 +6,8 @@
 namespace vantrel::gui::parts {
 
 Changing::Changing(Style style, std::string_view words)
-    : Box(TightLayout(), {}),
-      text_(Rich(style, words, {}, Wrapping::Off, false, Alignment::Leading)) {
+    : Box(tightLayout(), {}),
+      text_(rich(style, words, {}, Wrapping::Off, false, Alignment::Leading)) {
   Add(text_);
 }
 

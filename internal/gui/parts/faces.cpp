@@ -24,12 +24,12 @@ std::string Shown(std::string_view words, Wrapping wrapping) {
 
 Box* Face(Style style, std::string_view words, Wrapping wrapping, bool truncate,
           Alignment alignment) {
-  return Tight(Rich(style, words, {}, wrapping, truncate, alignment));
+  return tight(rich(style, words, {}, wrapping, truncate, alignment));
 }
 
 }  // namespace
 
-RichText* Rich(Style style, std::string_view words, const look::Role& ink, Wrapping wrapping,
+RichText* rich(Style style, std::string_view words, const look::Role& ink, Wrapping wrapping,
                bool truncate, Alignment alignment) {
   return new RichText({SegmentOf(style, Shown(words, wrapping), ink, alignment)}, wrapping,
                       truncate);
@@ -56,22 +56,22 @@ Box* Number(Style style, std::string_view words) {
 }
 
 Box* Inked(Style style, const look::Role& ink, std::string_view words) {
-  return Tight(Rich(style, words, ink, Wrapping::Off, false, Alignment::Leading));
+  return tight(rich(style, words, ink, Wrapping::Off, false, Alignment::Leading));
 }
 
 // One line of text in pieces: a path from a report is escaped whole first,
 // so no piece can hide a control character.
 Box* Path(Style style, std::string_view words) {
   std::vector<Segment> segments;
-  for (std::string& piece : PathPieces(base::Visible(words))) {
+  for (std::string& piece : pathPieces(base::Visible(words))) {
     Segment s = SegmentOf(style, std::move(piece), {}, Alignment::Leading);
     s.Inline = true;
     segments.push_back(std::move(s));
   }
-  return Tight(new RichText(std::move(segments), Wrapping::Words, false));
+  return tight(new RichText(std::move(segments), Wrapping::Words, false));
 }
 
-std::vector<std::string> PathPieces(std::string_view text) {
+std::vector<std::string> pathPieces(std::string_view text) {
   std::vector<std::string> pieces;
   std::string piece;
   for (char c : text) {

@@ -1,5 +1,5 @@
 // The text faces: every piece of text in the window is one of these, given a
-// rung of the ladder and the words. Each returns its `Tight` container, so
+// rung of the ladder and the words. Each returns its `tight` container, so
 // that text lines up exactly with the edges of the layouts. Words pass the
 // same visible-text rule as the terminal form: control and direction marks
 // are shown escaped, never acted on.
@@ -36,17 +36,17 @@ Box* Inked(Style style, const look::Role& ink, std::string_view words);
 
 // The text's pieces, each ending in a separator (\ / _ -) but the last; one
 // piece, possibly empty, when there is no separator.
-std::vector<std::string> PathPieces(std::string_view text);
+std::vector<std::string> pathPieces(std::string_view text);
 
 // The rich text of one segment from the rung, in `ink` (the rung's when empty).
-RichText* Rich(Style style, std::string_view words, const look::Role& ink, Wrapping wrapping,
+RichText* rich(Style style, std::string_view words, const look::Role& ink, Wrapping wrapping,
                bool truncate, Alignment alignment);
 
 // A container that takes the rich text's padding off every side.
-Box* Tight(QWidget* object);
-std::unique_ptr<Layout> TightLayout();
+Box* tight(QWidget* object);
+std::unique_ptr<Layout> tightLayout();
 // The padding the theme keeps around rich text.
-int Room(const QWidget* object);
+int room(const QWidget* object);
 
 // The rich text a face shows, or null when `face` is not a face.
 RichText* TextOf(QWidget* face);

@@ -32,7 +32,7 @@ TEST(PathPieces, EndEachPieceAfterItsSeparator) {
       {"plain", {"plain"}},
       {"snake_case-name", {"snake_", "case-", "name"}},
   };
-  for (const auto& [text, want] : cases) EXPECT_EQ(PathPieces(text), want) << text;
+  for (const auto& [text, want] : cases) EXPECT_EQ(pathPieces(text), want) << text;
 }
 
 TEST(Ladder, RungsTakeSizesFromTheTheme) {
@@ -130,14 +130,14 @@ class Natural final : public QWidget {
 };
 
 TEST(Tight, TakesThePaddingOff) {
-  EXPECT_EQ(Room(nullptr), 8);
+  EXPECT_EQ(room(nullptr), 8);
   for (auto [natural, want] : {std::pair{QSize(30, 20), QSizeF(14, 4)}, {QSize(10, 10), QSizeF(0, 0)}}) {
-    std::unique_ptr<Box> tight(Tight(new Natural(natural)));
-    EXPECT_EQ(tight->Minimum(), want);
+    std::unique_ptr<Box> box(tight(new Natural(natural)));
+    EXPECT_EQ(box->Minimum(), want);
   }
   auto* inner = new Natural({30, 20});
-  std::unique_ptr<Box> tight(Tight(inner));
-  Put(tight.get(), {0, 0}, {100, 40});
+  std::unique_ptr<Box> box(tight(inner));
+  Put(box.get(), {0, 0}, {100, 40});
   EXPECT_EQ(inner->geometry(), QRect(-8, -8, 116, 56));
 }
 

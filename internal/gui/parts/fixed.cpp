@@ -15,7 +15,7 @@ class FixedLayout final : public Layout {
     return min;
   }
 
-  void Place(const Objects& objects, QSizeF size) const override { Fill(objects, size); }
+  void Place(const Objects& objects, QSizeF size) const override { fill(objects, size); }
 
  private:
   qreal width_, height_;
@@ -29,7 +29,7 @@ class FloorLayout final : public Layout {
     return Largest(objects, false).expandedTo(floor_);
   }
 
-  void Place(const Objects& objects, QSizeF size) const override { Fill(objects, size); }
+  void Place(const Objects& objects, QSizeF size) const override { fill(objects, size); }
 
  private:
   QSizeF floor_;
@@ -49,7 +49,7 @@ Box* AtLeast(float width, float height, QWidget* object) {
   return new Box(std::make_unique<FloorLayout>(width, height), {object});
 }
 
-void Fill(const Objects& objects, QSizeF size) {
+void fill(const Objects& objects, QSizeF size) {
   for (QWidget* object : objects) Put(object, {0, 0}, size);
 }
 

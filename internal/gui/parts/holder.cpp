@@ -10,7 +10,7 @@ namespace {
 class WholeLayout final : public Layout {
  public:
   QSizeF Minimum(const Objects& objects) const override { return Largest(objects, true); }
-  void Place(const Objects& objects, QSizeF size) const override { Fill(objects, size); }
+  void Place(const Objects& objects, QSizeF size) const override { fill(objects, size); }
 };
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 class LayersLayout : public Layout {
  public:
   QSizeF Minimum(const Objects& objects) const override { return Largest(objects, true); }
-  void Place(const Objects& objects, QSizeF size) const override { Fill(objects, size); }
+  void Place(const Objects& objects, QSizeF size) const override { fill(objects, size); }
 };
 
 // Layers in every way; a Row tells it apart to give it its full height.
@@ -20,7 +20,7 @@ Box* Layers(const Objects& objects) { return new Box(std::make_unique<LayersLayo
 
 Box* Tall(QWidget* object) { return new Box(std::make_unique<TallLayout>(), {object}); }
 
-bool IsTall(const QWidget* object) {
+bool isTall(const QWidget* object) {
   const auto* box = dynamic_cast<const Box*>(object);
   return box != nullptr && dynamic_cast<const TallLayout*>(&box->Arrangement()) != nullptr;
 }

@@ -55,12 +55,12 @@ Box* Layers(const Objects& objects);
 
 // Layers that a Row gives its full height at y 0.
 Box* Tall(QWidget* object);
-bool IsTall(const QWidget* object);
+bool isTall(const QWidget* object);
 
 // An empty, transparent spacer of minimum (width, 0), for rows.
 Rectangle* Gap(float width);
 
 // Every object, shown or not, moved to (0, 0) and sized to the whole `size`.
-void Fill(const Objects& objects, QSizeF size);
+void fill(const Objects& objects, QSizeF size);
 
 }  // namespace vantrel::gui::parts

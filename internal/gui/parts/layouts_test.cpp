@@ -110,8 +110,8 @@ TEST(Row, TallChildFillsTheHeightWhileSiblingsCentreOrTop) {
   Box* tall = Tall(mark);
   Rectangle* side = Stub(30, 20);
   auto row = At(Row(0, {tall, side, Stub(30, 40)}), {70, 40});
-  EXPECT_TRUE(IsTall(tall));
-  EXPECT_FALSE(IsTall(row.get()));
+  EXPECT_TRUE(isTall(tall));
+  EXPECT_FALSE(isTall(row.get()));
   EXPECT_EQ(G(tall), QRect(0, 0, 10, 40));
   EXPECT_EQ(G(mark), QRect(0, 0, 10, 40));
   EXPECT_EQ(G(side), QRect(10, 10, 30, 20));

@@ -33,7 +33,7 @@ class RowLayout final : public Layout {
       const qreal w = MinSize(object).width() + (i == grow_ ? spare : 0);
       qreal h = HeightAt(object, w);
       qreal y = top_ ? 0 : (size.height() - h) / 2;
-      if (IsTall(object)) {
+      if (isTall(object)) {
         h = size.height();
         y = 0;
       }

@@ -9,25 +9,25 @@ class TightLayoutImpl final : public Layout {
  public:
   QSizeF Minimum(const Objects& objects) const override {
     if (objects.empty()) return {0, 0};
-    const qreal p = Room(objects[0]);
+    const qreal p = room(objects[0]);
     const QSizeF min = MinSize(objects[0]);
     return {std::max<qreal>(0, min.width() - 2 * p), std::max<qreal>(0, min.height() - 2 * p)};
   }
 
   void Place(const Objects& objects, QSizeF size) const override {
     if (objects.empty()) return;
-    const qreal p = Room(objects[0]);
+    const qreal p = room(objects[0]);
     Put(objects[0], {-p, -p}, size + QSizeF(2 * p, 2 * p));
   }
 };
 
 }  // namespace
 
-std::unique_ptr<Layout> TightLayout() { return std::make_unique<TightLayoutImpl>(); }
+std::unique_ptr<Layout> tightLayout() { return std::make_unique<TightLayoutImpl>(); }
 
-Box* Tight(QWidget* object) { return new Box(TightLayout(), {object}); }
+Box* tight(QWidget* object) { return new Box(tightLayout(), {object}); }
 
-int Room(const QWidget*) { return look::Installed().Size("innerPadding"); }
+int room(const QWidget*) { return look::Installed().Size("innerPadding"); }
 
 RichText* TextOf(QWidget* face) {
   const auto* box = dynamic_cast<const Box*>(face);

@@ -1,6 +1,6 @@
 #include "internal/gui/window/second_attempt.hpp"
 
-#include "internal/base/utf8.hpp"
+#include "internal/gui/flow/wording.hpp"
 #include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::window {
@@ -76,10 +76,6 @@ std::string RendererSentence(const base::Error& why, const base::Error& loaded) 
   return "";
 }
 
-std::string WithoutFullStop(const base::Error& err) {
-  std::string_view text = base::TrimSpace(err.Message());
-  while (!text.empty() && text.back() == '.') text.remove_suffix(1);
-  return std::string(text);
-}
+std::string WithoutFullStop(const base::Error& err) { return flow::withoutFullStop(err.Message()); }
 
 }  // namespace vantrel::gui::window
