@@ -1,7 +1,9 @@
 #include "internal/gui/screens/start.hpp"
 
 #include "internal/gui/look/apply.hpp"
+#include "internal/gui/parts/blocks.hpp"
 #include "internal/gui/parts/faces.hpp"
+#include "internal/gui/parts/fold.hpp"
 #include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/words/words.hpp"
 
@@ -12,38 +14,13 @@ using namespace parts;
 using words::Key;
 using words::T;
 
-// A titled block of the page. The panels' Card, Field and Header take these
-// places once they exist; until then the same words in the same order.
-QWidget* Titled(const std::string& title, QWidget* content) {
-  return Stack(12, {Text(Heading, title), content});
-}
-
-QWidget* Field(const request::Option& option, QWidget* control) {
-  return Stack(4, {Text(Strong, T(Key(option.Label))), control, Para(CaptionMuted, T(Key(option.Hint)))});
-}
-
-// The name and version lead; the links trail at the right edge.
-QWidget* Head(const std::string& version, const std::vector<Link>& links) {
-  Objects row{Middle(Text(Heading, T("app.name"))), Middle(Text(CaptionMuted, version)), Gap(0)};
-  for (QWidget* button : Links(links)) row.push_back(Middle(button));
-  return PadXY(32, 12, RowGrow(12, 2, row));
-}
-
-// The options fold: its head names it and, closed, says what is left at
-// the defaults; open, it shows the note and one field per option.
-Pressable* OptionsFold(QWidget* body, bool open) {
-  return NewPressable(
-      [](State, bool isOpen) {
-        Objects head{Text(Heading, T("options.card"))};
-        if (!isOpen) head.push_back(Text(CaptionMuted, T("options.closed")));
-        return Drawn{nullptr, Stack(4, head)};
-      },
-      body, open);
+QWidget* OptionField(const request::Option& option, QWidget* control) {
+  return Field(T(Key(option.Label)), control, T(Key(option.Hint)));
 }
 
 }  // namespace
 
-StartScreen Start(const look::Resource&, const std::string& version, bool optionsOpen, bool software) {
+StartScreen Start(const look::Resource& icon, const std::string& version, bool optionsOpen, bool software) {
   StartScreen start;
   StartForm& form = start.Form;
   form.Address = new QLineEdit;
@@ -51,18 +28,19 @@ StartScreen Start(const look::Resource&, const std::string& version, bool option
   form.Diagnose = NewButton(Kind::Primary, T("action.diagnose"), look::Installed().Icon("search"));
 
   Objects fields;
-  for (const request::Option& option : request::Offered()) fields.push_back(Field(option, form.control(option)));
-  form.Options = OptionsFold(Stack(12, {Para(CaptionMuted, T("options.note")), Stack(16, fields)}), optionsOpen);
+  for (const request::Option& option : request::Offered()) fields.push_back(OptionField(option, form.control(option)));
+  form.Options = Fold(T("options.card"), T("options.closed"), optionsOpen,
+                      {Para(CaptionMuted, T("options.note")), Stack(16, fields)});
 
-  QWidget* target = Titled(T("target.cardnew"), Stack(4, {RowGrow(12, 0, {form.Address, form.Diagnose}),
-                                                          Para(CaptionMuted, T("target.hint"))}));
+  QWidget* target = Card(T("target.cardnew"), nullptr,
+                         {RowGrow(12, 0, {form.Address, form.Diagnose}), Para(CaptionMuted, T("target.hint"))});
   QWidget* intro = Stack(12, {Text(Title, T("start.title")), Para(BodyMuted, T("start.lead"))});
   Objects sections{intro, target, form.Options, Para(CaptionMuted, T("start.promise"))};
   if (software) sections.push_back(Para(CaptionMuted, T("software.drawing")));
   QWidget* body = Column(720, Inset(0, 32, 0, 32, Stack(24, sections)));
 
   form.Links = NewLinks();
-  start.Screen = Stack(0, {Head(version, form.Links), PadXY(32, 0, body)});
+  start.Screen = Stack(0, {Header(icon, T("app.name"), version, nullptr, Links(form.Links)), PadXY(32, 0, body)});
   return start;
 }
 
