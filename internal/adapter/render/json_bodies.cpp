@@ -9,237 +9,231 @@ namespace {
 
 namespace report = core::report;
 
-Value EnvironmentVariableOf(const report::EnvironmentVariable& b) {
-  Value v = Value::Object();
-  v.Add("name", Text(b.Name));
+void EnvironmentVariableOf(Sink& s, const report::EnvironmentVariable& b) {
+  Object v(s);
+  Text(v["name"], b.Name);
   // An unset variable has no value, whatever text the model holds.
-  v.Add("value", b.Set ? Text(b.Value) : Value::Null());
-  v.Add("set", Value::Bool(b.Set));
-  v.Add("carried_credentials", Value::Bool(b.CarriedCredentials));
-  return v;
+  if (b.Set) {
+    Text(v["value"], b.Value);
+  } else {
+    v["value"].Null();
+  }
+  v["set"].Bool(b.Set);
+  v["carried_credentials"].Bool(b.CarriedCredentials);
 }
 
-Value NameResolutionOf(const report::NameResolution& b) {
-  Value v = Value::Object();
-  v.Add("name", Text(b.Name));
-  v.Add("view", Text(b.View.String()));
-  v.Add("resolver", Optional(b.Resolver));
-  v.Add("query_type", Optional(b.QueryType));
-  v.Add("response_code", Optional(b.ResponseCode));
-  v.Add("no_answer", OptionalWord(b.NoAnswer));
-  v.Add("addresses", Texts(b.Addresses));
-  v.Add("duration_ms", Value::Int(b.DurationMS));
-  v.Add("divergence", OptionalWord(b.Divergence));
-  return v;
+void NameResolutionOf(Sink& s, const report::NameResolution& b) {
+  Object v(s);
+  Text(v["name"], b.Name);
+  Text(v["view"], b.View.String());
+  Optional(v["resolver"], b.Resolver);
+  Optional(v["query_type"], b.QueryType);
+  Optional(v["response_code"], b.ResponseCode);
+  OptionalWord(v["no_answer"], b.NoAnswer);
+  Texts(v["addresses"], b.Addresses);
+  v["duration_ms"].Int(b.DurationMS);
+  OptionalWord(v["divergence"], b.Divergence);
 }
 
-Value TCPConnectOf(const report::TCPConnect& b) {
-  Value v = Value::Object();
-  v.Add("address", Text(b.Address));
-  v.Add("port", Value::Int(b.Port));
-  v.Add("outcome", Text(b.Outcome.String()));
-  v.Add("duration_ms", Value::Int(b.DurationMS));
-  return v;
+void TCPConnectOf(Sink& s, const report::TCPConnect& b) {
+  Object v(s);
+  Text(v["address"], b.Address);
+  v["port"].Int(b.Port);
+  Text(v["outcome"], b.Outcome.String());
+  v["duration_ms"].Int(b.DurationMS);
 }
 
 // Certificate times are written in whole seconds, in UTC.
-Value CertificateTime(const base::Instant& t) { return Text(base::FormatRFC3339(t.UTC(), false)); }
+void CertificateTime(Sink& s, const base::Instant& t) {
+  Text(s, base::FormatRFC3339(t.UTC(), false));
+}
 
-Value CertificateOf(const report::Certificate& c) {
-  Value v = Value::Object();
-  v.Add("subject", Text(c.Subject));
-  v.Add("issuer", Text(c.Issuer));
-  v.Add("dns_names", Texts(c.DNSNames));
-  v.Add("not_before", CertificateTime(c.NotBefore));
-  v.Add("not_after", CertificateTime(c.NotAfter));
-  v.Add("fingerprint_sha256", Text(c.FingerprintSHA256));
-  v.Add("is_ca", Value::Bool(c.IsCA));
-  return v;
+void CertificateOf(Sink& s, const report::Certificate& c) {
+  Object v(s);
+  Text(v["subject"], c.Subject);
+  Text(v["issuer"], c.Issuer);
+  Texts(v["dns_names"], c.DNSNames);
+  CertificateTime(v["not_before"], c.NotBefore);
+  CertificateTime(v["not_after"], c.NotAfter);
+  Text(v["fingerprint_sha256"], c.FingerprintSHA256);
+  v["is_ca"].Bool(c.IsCA);
 }
 
 // What a handshake negotiated is written only when it completed, and the
 // chain only with a chain list: an incomplete handshake shows no leftovers.
-Value TLSHandshakeOf(const report::TLSHandshake& b) {
+void TLSHandshakeOf(Sink& s, const report::TLSHandshake& b) {
   const bool done = b.Completed;
   const bool chain = done && b.Chain.has_value();
-  auto when = [](bool written, Value v) { return written ? std::move(v) : Value::Null(); };
-  Value v = Value::Object();
-  v.Add("address", Text(b.Address));
-  v.Add("port", Value::Int(b.Port));
-  v.Add("completed", Value::Bool(b.Completed));
-  v.Add("not_completed", Optional(b.NotCompleted));
-  v.Add("version", when(done, Optional(b.Version)));
-  v.Add("cipher_suite", when(done, Value::Uint(b.CipherSuite)));
-  v.Add("cipher_suite_name", when(done, Optional(b.CipherSuiteName)));
-  v.Add("server_name", when(done, Optional(b.ServerName)));
-  v.Add("alpn", when(done, Optional(b.ALPN)));
-  v.Add("client_certificate_requested", when(done, Value::Bool(b.ClientCertificateRequested)));
-  v.Add("leaf_fingerprint_sha256", when(done, Optional(b.LeafFingerprintSHA256)));
-  v.Add("chain_complete", when(chain, Value::Bool(b.ChainComplete)));
-  v.Add("matches_first_address", Answer(b.MatchesFirstAddress));
-  v.Add("name_covered", Answer(b.NameCovered));
-  v.Add("chain", when(chain, NullableList(b.Chain, CertificateOf)));
-  return v;
+  Object v(s);
+  auto when = [&v](bool written, std::string_view name, auto write) {
+    Sink& member = v[name];
+    if (written) {
+      write(member);
+    } else {
+      member.Null();
+    }
+  };
+  Text(v["address"], b.Address);
+  v["port"].Int(b.Port);
+  v["completed"].Bool(b.Completed);
+  Optional(v["not_completed"], b.NotCompleted);
+  when(done, "version", [&](Sink& s) { Optional(s, b.Version); });
+  when(done, "cipher_suite", [&](Sink& s) { s.Uint(b.CipherSuite); });
+  when(done, "cipher_suite_name", [&](Sink& s) { Optional(s, b.CipherSuiteName); });
+  when(done, "server_name", [&](Sink& s) { Optional(s, b.ServerName); });
+  when(done, "alpn", [&](Sink& s) { Optional(s, b.ALPN); });
+  when(done, "client_certificate_requested", [&](Sink& s) { s.Bool(b.ClientCertificateRequested); });
+  when(done, "leaf_fingerprint_sha256", [&](Sink& s) { Optional(s, b.LeafFingerprintSHA256); });
+  when(chain, "chain_complete", [&](Sink& s) { s.Bool(b.ChainComplete); });
+  Answer(v["matches_first_address"], b.MatchesFirstAddress);
+  Answer(v["name_covered"], b.NameCovered);
+  when(chain, "chain", [&](Sink& s) { NullableList(s, b.Chain, CertificateOf); });
 }
 
-Value FixOf(const report::Fix& f) {
-  Value v = Value::Object();
-  v.Add("command", Text(f.Command));
-  v.Add("placeholders", Texts(f.Placeholders));
-  v.Add("requires_elevation", Value::Bool(f.RequiresElevation));
-  v.Add("elevation", Optional(f.Elevation));
-  v.Add("caveat", Optional(f.Caveat));
-  return v;
+void FixOf(Sink& s, const report::Fix& f) {
+  Object v(s);
+  Text(v["command"], f.Command);
+  Texts(v["placeholders"], f.Placeholders);
+  v["requires_elevation"].Bool(f.RequiresElevation);
+  Optional(v["elevation"], f.Elevation);
+  Optional(v["caveat"], f.Caveat);
 }
 
-Value StoreRefOf(const report::StoreRef& r) {
-  Value v = Value::Object();
-  v.Add("runtime", Text(r.Runtime));
-  v.Add("instance", Text(r.Instance));
-  return v;
+void StoreRefOf(Sink& s, const report::StoreRef& r) {
+  Object v(s);
+  Text(v["runtime"], r.Runtime);
+  Text(v["instance"], r.Instance);
 }
 
-Value TrustStoreOf(const report::TrustStore& b) {
-  Value v = Value::Object();
-  v.Add("runtime", Text(b.Runtime));
-  v.Add("instance", Text(b.Instance));
-  v.Add("variant", Text(b.Variant));
-  v.Add("architecture", Text(b.Architecture));
-  v.Add("store_path", Text(b.StorePath));
-  v.Add("store_form", Text(b.StoreForm.String()));
-  v.Add("backend", Text(b.Backend));
-  v.Add("defers_to", Present(b.DefersTo, StoreRefOf));
-  v.Add("trust_anchor_count", Value::Int(b.TrustAnchorCount));
-  v.Add("trusts_presented_chain", Answer(b.TrustsPresentedChain));
-  v.Add("not_assessed", Optional(b.NotAssessed));
-  v.Add("selected_by", Texts(b.SelectedBy));
-  v.Add("trust_failure", OptionalWord(b.TrustFailure));
-  v.Add("fix", Present(b.Fix, FixOf));
-  return v;
+void TrustStoreOf(Sink& s, const report::TrustStore& b) {
+  Object v(s);
+  Text(v["runtime"], b.Runtime);
+  Text(v["instance"], b.Instance);
+  Text(v["variant"], b.Variant);
+  Text(v["architecture"], b.Architecture);
+  Text(v["store_path"], b.StorePath);
+  Text(v["store_form"], b.StoreForm.String());
+  Text(v["backend"], b.Backend);
+  Present(v["defers_to"], b.DefersTo, StoreRefOf);
+  v["trust_anchor_count"].Int(b.TrustAnchorCount);
+  Answer(v["trusts_presented_chain"], b.TrustsPresentedChain);
+  Optional(v["not_assessed"], b.NotAssessed);
+  Texts(v["selected_by"], b.SelectedBy);
+  OptionalWord(v["trust_failure"], b.TrustFailure);
+  Present(v["fix"], b.Fix, FixOf);
 }
 
-Value InspectionOf(const report::Inspection& i) {
-  Value v = Value::Object();
-  v.Add("product", Text(i.Product));
-  v.Add("matched_attribute", Text(i.MatchedAttribute));
-  return v;
+void InspectionOf(Sink& s, const report::Inspection& i) {
+  Object v(s);
+  Text(v["product"], i.Product);
+  Text(v["matched_attribute"], i.MatchedAttribute);
 }
 
-Value SigningAuthorityOf(const report::SigningAuthority& b) {
-  Value v = Value::Object();
-  v.Add("issuer", Text(b.Issuer));
-  v.Add("leaf_fingerprint_sha256", Text(b.LeafFingerprint));
-  v.Add("held_by", Text(b.HeldBy.String()));
-  v.Add("trusting_stores", Texts(b.TrustingStores));
-  v.Add("refusing_stores", Texts(b.RefusingStores));
-  v.Add("caveat", Text(b.Caveat));
-  v.Add("inspection", Present(b.Inspection, InspectionOf));
-  return v;
+void SigningAuthorityOf(Sink& s, const report::SigningAuthority& b) {
+  Object v(s);
+  Text(v["issuer"], b.Issuer);
+  Text(v["leaf_fingerprint_sha256"], b.LeafFingerprint);
+  Text(v["held_by"], b.HeldBy.String());
+  Texts(v["trusting_stores"], b.TrustingStores);
+  Texts(v["refusing_stores"], b.RefusingStores);
+  Text(v["caveat"], b.Caveat);
+  Present(v["inspection"], b.Inspection, InspectionOf);
 }
 
-Value ProxyServerOf(const report::ProxyServer& s) {
-  Value v = Value::Object();
-  v.Add("protocol", Text(s.Protocol));
-  v.Add("scheme", Text(s.Scheme));
-  v.Add("address", Text(s.Address));
-  v.Add("carried_credentials", Value::Bool(s.CarriedCredentials));
-  return v;
+void ProxyServerOf(Sink& s, const report::ProxyServer& server) {
+  Object v(s);
+  Text(v["protocol"], server.Protocol);
+  Text(v["scheme"], server.Scheme);
+  Text(v["address"], server.Address);
+  v["carried_credentials"].Bool(server.CarriedCredentials);
 }
 
-Value BypassRuleOf(const report::ProxyBypassRule& r) {
-  Value v = Value::Object();
-  v.Add("rule", Text(r.Rule));
-  v.Add("bypasses", Value::Bool(r.Bypasses));
-  return v;
+void BypassRuleOf(Sink& s, const report::ProxyBypassRule& r) {
+  Object v(s);
+  Text(v["rule"], r.Rule);
+  v["bypasses"].Bool(r.Bypasses);
 }
 
-Value ProxyStackOf(const report::ProxyStack& b) {
-  Value v = Value::Object();
-  v.Add("stack", Text(b.Stack));
-  v.Add("read", Value::Bool(b.Read));
-  v.Add("detail", Optional(b.Detail));
-  v.Add("servers", NullableList(b.Servers, ProxyServerOf));
-  v.Add("selected", Present(b.Selected, ProxyServerOf));
-  v.Add("bypass", Text(b.Bypass));
-  v.Add("bypass_set", Value::Bool(b.BypassSet));
-  v.Add("bypass_rules", NullableList(b.BypassRules, BypassRuleOf));
-  v.Add("pac_url", Text(b.PACURL));
-  v.Add("auto_detect", Tristate(b.AutoDetect));
-  v.Add("caveats", Texts(b.Caveats));
-  return v;
+void ProxyStackOf(Sink& s, const report::ProxyStack& b) {
+  Object v(s);
+  Text(v["stack"], b.Stack);
+  v["read"].Bool(b.Read);
+  Optional(v["detail"], b.Detail);
+  NullableList(v["servers"], b.Servers, ProxyServerOf);
+  Present(v["selected"], b.Selected, ProxyServerOf);
+  Text(v["bypass"], b.Bypass);
+  v["bypass_set"].Bool(b.BypassSet);
+  NullableList(v["bypass_rules"], b.BypassRules, BypassRuleOf);
+  Text(v["pac_url"], b.PACURL);
+  Tristate(v["auto_detect"], b.AutoDetect);
+  Texts(v["caveats"], b.Caveats);
 }
 
-Value StackDivergenceOf(const report::StackDivergence& b) {
-  Value v = Value::Object();
-  v.Add("class", Text(b.Class));
-  v.Add("stacks", Texts(b.Stacks));
-  return v;
+void StackDivergenceOf(Sink& s, const report::StackDivergence& b) {
+  Object v(s);
+  Text(v["class"], b.Class);
+  Texts(v["stacks"], b.Stacks);
 }
 
-Value DirectiveOf(const report::PACDirective& d) {
-  Value v = Value::Object();
-  v.Add("kind", Text(d.Kind));
-  v.Add("endpoint", Text(d.Endpoint));
-  v.Add("recognised", Value::Bool(d.Recognised));
-  return v;
+void DirectiveOf(Sink& s, const report::PACDirective& d) {
+  Object v(s);
+  Text(v["kind"], d.Kind);
+  Text(v["endpoint"], d.Endpoint);
+  v["recognised"].Bool(d.Recognised);
 }
 
-Value PACScriptOf(const report::PACScript& b) {
-  Value v = Value::Object();
-  v.Add("url", Text(b.URL));
-  v.Add("named_by", Texts(b.NamedBy));
-  v.Add("fetched", Value::Bool(b.Fetched));
-  v.Add("detail", Optional(b.Detail));
-  v.Add("outcome", Text(b.Outcome));
-  v.Add("answer", Text(b.Answer));
-  v.Add("directives", NullableList(b.Directives, DirectiveOf));
-  v.Add("selected", Present(b.Selected, DirectiveOf));
-  v.Add("asked", NullableTexts(b.Asked));
-  v.Add("caveats", Texts(b.Caveats));
-  return v;
+void PACScriptOf(Sink& s, const report::PACScript& b) {
+  Object v(s);
+  Text(v["url"], b.URL);
+  Texts(v["named_by"], b.NamedBy);
+  v["fetched"].Bool(b.Fetched);
+  Optional(v["detail"], b.Detail);
+  Text(v["outcome"], b.Outcome);
+  Text(v["answer"], b.Answer);
+  NullableList(v["directives"], b.Directives, DirectiveOf);
+  Present(v["selected"], b.Selected, DirectiveOf);
+  NullableTexts(v["asked"], b.Asked);
+  Texts(v["caveats"], b.Caveats);
 }
 
-Value AuthSchemeOf(const report::ProxyAuthScheme& s) {
-  Value v = Value::Object();
-  v.Add("scheme", Text(s.Scheme));
-  v.Add("realm", Text(s.Realm));
-  return v;
+void AuthSchemeOf(Sink& s, const report::ProxyAuthScheme& scheme) {
+  Object v(s);
+  Text(v["scheme"], scheme.Scheme);
+  Text(v["realm"], scheme.Realm);
 }
 
-Value ProxyChallengeOf(const report::ProxyChallenge& b) {
-  Value v = Value::Object();
-  v.Add("endpoint", Text(b.Endpoint));
-  v.Add("named_by", Texts(b.NamedBy));
-  v.Add("asked", Value::Bool(b.Asked));
-  v.Add("detail", Optional(b.Detail));
-  v.Add("query", Text(b.Query));
-  v.Add("status", Value::Int(b.Status));
-  v.Add("schemes", List(b.Schemes, AuthSchemeOf));
-  v.Add("carried_credentials", Value::Bool(b.CarriedCredentials));
-  v.Add("caveats", Texts(b.Caveats));
-  return v;
+void ProxyChallengeOf(Sink& s, const report::ProxyChallenge& b) {
+  Object v(s);
+  Text(v["endpoint"], b.Endpoint);
+  Texts(v["named_by"], b.NamedBy);
+  v["asked"].Bool(b.Asked);
+  Optional(v["detail"], b.Detail);
+  Text(v["query"], b.Query);
+  v["status"].Int(b.Status);
+  List(v["schemes"], b.Schemes, AuthSchemeOf);
+  v["carried_credentials"].Bool(b.CarriedCredentials);
+  Texts(v["caveats"], b.Caveats);
 }
 
 }  // namespace
 
-Value FindingOf(const report::Finding& f) {
-  Value v = Value::Object();
-  v.Add("kind", Text(f.Kind.String()));
-  v.Add("summary", Text(f.Summary));
-  v.Add("source", Text(f.Source.String()));
+void FindingOf(Sink& s, const report::Finding& f) {
+  Object v(s);
+  Text(v["kind"], f.Kind.String());
+  Text(v["summary"], f.Summary);
+  Text(v["source"], f.Source.String());
   // Whatever bodies the finding holds are written; the contract of exactly
   // one is judged elsewhere.
-  v.Add("environment_variable", Present(f.EnvironmentVariable, EnvironmentVariableOf));
-  v.Add("name_resolution", Present(f.NameResolution, NameResolutionOf));
-  v.Add("tcp_connect", Present(f.TCPConnect, TCPConnectOf));
-  v.Add("tls_handshake", Present(f.TLSHandshake, TLSHandshakeOf));
-  v.Add("trust_store", Present(f.TrustStore, TrustStoreOf));
-  v.Add("signing_authority", Present(f.SigningAuthority, SigningAuthorityOf));
-  v.Add("proxy_stack", Present(f.ProxyStack, ProxyStackOf));
-  v.Add("stack_divergence", Present(f.StackDivergence, StackDivergenceOf));
-  v.Add("pac_script", Present(f.PACScript, PACScriptOf));
-  v.Add("proxy_challenge", Present(f.ProxyChallenge, ProxyChallengeOf));
-  return v;
+  Present(v["environment_variable"], f.EnvironmentVariable, EnvironmentVariableOf);
+  Present(v["name_resolution"], f.NameResolution, NameResolutionOf);
+  Present(v["tcp_connect"], f.TCPConnect, TCPConnectOf);
+  Present(v["tls_handshake"], f.TLSHandshake, TLSHandshakeOf);
+  Present(v["trust_store"], f.TrustStore, TrustStoreOf);
+  Present(v["signing_authority"], f.SigningAuthority, SigningAuthorityOf);
+  Present(v["proxy_stack"], f.ProxyStack, ProxyStackOf);
+  Present(v["stack_divergence"], f.StackDivergence, StackDivergenceOf);
+  Present(v["pac_script"], f.PACScript, PACScriptOf);
+  Present(v["proxy_challenge"], f.ProxyChallenge, ProxyChallengeOf);
 }
 
 }  // namespace vantrel::adapter::render::detail

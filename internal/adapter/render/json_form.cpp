@@ -3,6 +3,8 @@
 #include "internal/adapter/render/json_parts.hpp"
 #include "internal/adapter/render/json_schema.hpp"
 #include "internal/adapter/render/visible.hpp"
+#include "internal/base/utf8.hpp"
+#include "internal/tool/jsontext/build.hpp"
 #include "internal/tool/jsontext/writer.hpp"
 
 namespace vantrel::adapter::render {
@@ -11,90 +13,81 @@ namespace {
 
 namespace report = core::report;
 namespace jsontext = tool::jsontext;
+using jsontext::Value;
 using namespace detail;
 
-Value ToolOf(const report::Tool& t) {
-  Value v = Value::Object();
-  v.Add("name", Text(t.Name));
-  v.Add("version", Text(t.Version));
-  return v;
+void ToolOf(Sink& s, const report::Tool& t) {
+  Object v(s);
+  Text(v["name"], t.Name);
+  Text(v["version"], t.Version);
 }
 
-Value PlatformOf(const report::Platform& p) {
-  Value v = Value::Object();
-  v.Add("os", Text(p.OS));
-  v.Add("arch", Text(p.Arch));
-  v.Add("container", Tristate(p.Container));
-  return v;
+void PlatformOf(Sink& s, const report::Platform& p) {
+  Object v(s);
+  Text(v["os"], p.OS);
+  Text(v["arch"], p.Arch);
+  Tristate(v["container"], p.Container);
 }
 
-Value RunOf(const report::Run& r) {
-  Value v = Value::Object();
-  v.Add("started_at", Text(base::FormatRFC3339(r.StartedAt.UTC(), true)));
-  v.Add("duration_ms", Value::Int(base::Milliseconds(base::RoundToMillisecond(r.Duration))));
-  v.Add("target", Text(r.Target));
-  v.Add("privilege_level", Text(r.PrivilegeLevel.String()));
-  v.Add("platform", PlatformOf(r.Platform));
-  v.Add("redacted", Value::Bool(r.Redacted));
-  v.Add("budget_exceeded", Value::Bool(r.BudgetExceeded));
-  return v;
+void RunOf(Sink& s, const report::Run& r) {
+  Object v(s);
+  Text(v["started_at"], base::FormatRFC3339(r.StartedAt.UTC(), true));
+  v["duration_ms"].Int(base::Milliseconds(base::RoundToMillisecond(r.Duration)));
+  Text(v["target"], r.Target);
+  Text(v["privilege_level"], r.PrivilegeLevel.String());
+  PlatformOf(v["platform"], r.Platform);
+  v["redacted"].Bool(r.Redacted);
+  v["budget_exceeded"].Bool(r.BudgetExceeded);
 }
 
-Value VerdictOf(const report::Verdict& d) {
-  Value v = Value::Object();
-  v.Add("status", Text(d.Status.String()));
-  v.Add("sentence", Text(d.Sentence));
-  v.Add("layer", OptionalWord(d.Layer));
-  v.Add("exit_code", Value::Int(d.ExitCode.Int()));
-  return v;
+void VerdictOf(Sink& s, const report::Verdict& d) {
+  Object v(s);
+  Text(v["status"], d.Status.String());
+  Text(v["sentence"], d.Sentence);
+  OptionalWord(v["layer"], d.Layer);
+  v["exit_code"].Int(d.ExitCode.Int());
 }
 
-Value LayerOf(const report::LayerResult& row) {
-  Value v = Value::Object();
-  v.Add("id", Text(row.ID.String()));
-  v.Add("name", Text(row.ID.Name()));
-  v.Add("status", Text(row.Status.String()));
-  v.Add("reason", OptionalWord(row.Reason));
-  v.Add("detail", Optional(row.Detail));
-  v.Add("findings", NullableList(row.Findings, FindingOf));
-  return v;
+void LayerOf(Sink& s, const report::LayerResult& row) {
+  Object v(s);
+  Text(v["id"], row.ID.String());
+  Text(v["name"], row.ID.Name());
+  Text(v["status"], row.Status.String());
+  OptionalWord(v["reason"], row.Reason);
+  Optional(v["detail"], row.Detail);
+  NullableList(v["findings"], row.Findings, FindingOf);
 }
 
-Value NoteOf(const report::Note& n) {
-  Value v = Value::Object();
-  v.Add("kind", Text(n.Kind.String()));
-  v.Add("layer", OptionalWord(n.Layer));
-  v.Add("field", Optional(n.Field));
-  v.Add("reason", OptionalWord(n.Reason));
-  v.Add("detail", Text(n.Detail));
-  return v;
-}
-
-Value DocumentFor(const report::Report& r) {
-  Value v = Value::Object();
-  v.Add("schema_version", Text(std::string(kSchemaVersion)));
-  v.Add("tool", ToolOf(r.Tool));
-  v.Add("run", RunOf(r.Run));
-  v.Add("verdict", VerdictOf(r.Verdict));
-  v.Add("layers", List(r.Layers, LayerOf));
-  v.Add("notes", List(r.Notes, NoteOf));
-  return v;
-}
-
-// Every text of the document becomes valid UTF-8, each broken byte written
-// as \xNN so it stays visible; control characters are left to the escaping.
-void DecodeSafely(Value& v) {
-  if (v.Kind == jsontext::Kind::String) v.Text = Decodable(v.Text);
-  for (Value& item : v.Items) DecodeSafely(item);
-  for (jsontext::Member& m : v.Members) DecodeSafely(m.Value);
+void NoteOf(Sink& s, const report::Note& n) {
+  Object v(s);
+  Text(v["kind"], n.Kind.String());
+  OptionalWord(v["layer"], n.Layer);
+  Optional(v["field"], n.Field);
+  OptionalWord(v["reason"], n.Reason);
+  Text(v["detail"], n.Detail);
 }
 
 }  // namespace
 
+void detail::Text(Sink& s, std::string_view text) {
+  if (base::ValidUTF8(text)) return s.String(text);
+  s.String(Decodable(text));
+}
+
+void Emit(Sink& s, const report::Report& r) {
+  Object v(s);
+  Text(v["schema_version"], kSchemaVersion);
+  ToolOf(v["tool"], r.Tool);
+  RunOf(v["run"], r.Run);
+  VerdictOf(v["verdict"], r.Verdict);
+  List(v["layers"], r.Layers, LayerOf);
+  List(v["notes"], r.Notes, NoteOf);
+}
+
 Value Document(const report::Report& report) {
-  Value document = DocumentFor(report);
-  DecodeSafely(document);
-  return document;
+  jsontext::Builder document;
+  Emit(document, report);
+  return document.Take();
 }
 
 base::Result<std::string> Write(const Value& document, std::size_t expected) {

@@ -7,14 +7,17 @@
 
 #include "internal/base/error.hpp"
 #include "internal/core/report/report.hpp"
+#include "internal/tool/jsontext/sink.hpp"
 #include "internal/tool/jsontext/value.hpp"
 
 namespace vantrel::adapter::render {
 
-// The document as a value, before it is written: what a check compares
-// or shape-checks, so that nothing written has to be read back. Texts that
-// are not valid UTF-8 are repaired (\xNN per broken byte); nothing else is
-// changed.
+// The document told value by value, in order: a check compares it with a
+// saved one as it goes, so nothing is built or read back. Texts that are not
+// valid UTF-8 are repaired (\xNN per broken byte); nothing else is changed.
+void Emit(tool::jsontext::Sink& s, const core::report::Report& report);
+
+// The document as a value, before it is written: what a check shape-checks.
 tool::jsontext::Value Document(const core::report::Report& report);
 
 // A document made by Document, written: two-space indentation, HTML-safe

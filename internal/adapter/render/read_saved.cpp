@@ -9,6 +9,7 @@
 #include "internal/base/quote.hpp"
 #include "internal/base/utf8.hpp"
 #include "internal/core/report/validate.hpp"
+#include "internal/tool/jsontext/match.hpp"
 #include "internal/tool/jsontext/parse.hpp"
 
 namespace vantrel::adapter::render {
@@ -166,8 +167,12 @@ base::Result<Reread> ReadBack(std::string document) {
   if (base::Error broken = report::Validate(c.Report)) {
     return base::Fail(Listing("it breaks the rules every report keeps", broken));
   }
+  // Most saved documents are what this program wrote, member for member:
+  // compared as the document is told, no second one is made for them.
+  jsontext::Matcher same(saved);
+  Emit(same, c.Report);
+  if (same.Same()) return {{std::move(c.Report), std::move(*parsed), std::nullopt}};
   Value written = Document(c.Report);
-  if (saved == written) return {{std::move(c.Report), std::move(*parsed), std::nullopt}};
   if (base::Error differs = WritesBackTheSame(saved, written)) return base::Fail(differs);
   return {{std::move(c.Report), std::move(*parsed), std::move(written)}};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "internal/base/error.hpp"
+#include "internal/tool/jsontext/sink.hpp"
 #include "internal/tool/jsontext/value.hpp"
 
 namespace vantrel::tool::jsontext {
@@ -34,21 +35,20 @@ struct Style {
   bool indent = false;
 };
 
-class Writer {
+class Writer final : public Sink {
  public:
   explicit Writer(Style style, std::size_t reserve = 0);
 
-  void BeginObject();
-  void EndObject();
-  void BeginArray();
-  void EndArray();
-  // A member name; the next value written is that member's.
-  void Key(std::string_view name);
-  void String(std::string_view text);
-  void Bool(bool b);
-  void Null();
-  void Int(std::int64_t n);
-  void Uint(std::uint64_t n);
+  void BeginObject() override;
+  void EndObject() override;
+  void BeginArray() override;
+  void EndArray() override;
+  void Key(std::string_view name) override;
+  void String(std::string_view text) override;
+  void Bool(bool b) override;
+  void Null() override;
+  void Int(std::int64_t n) override;
+  void Uint(std::uint64_t n) override;
   // A number literal, written as given when it is one JSON number.
   void Number(std::string_view literal);
   // JSON text encoded elsewhere, as one value: its strings and numbers keep
