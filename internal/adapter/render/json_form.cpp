@@ -90,12 +90,22 @@ Value Document(const report::Report& report) {
   return document.Take();
 }
 
+namespace {
+
+constexpr jsontext::Style kStyle{.escaping = jsontext::Escaping::HTMLSafe, .indent = true};
+
+}  // namespace
+
 base::Result<std::string> Write(const Value& document, std::size_t expected) {
-  auto text = jsontext::Encode(document, {.escaping = jsontext::Escaping::HTMLSafe, .indent = true},
-                               expected + 1);
+  auto text = jsontext::Encode(document, kStyle, expected + 1);
   if (!text) return text;
   *text += '\n';
   return text;
+}
+
+bool WritesAs(const Value& document, std::string_view text) {
+  return text.ends_with('\n') &&
+         jsontext::EncodesAs(document, kStyle, text.substr(0, text.size() - 1));
 }
 
 base::Result<std::string> Encode(const report::Report& report) { return Write(Document(report)); }

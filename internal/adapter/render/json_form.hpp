@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "internal/base/error.hpp"
 #include "internal/core/report/report.hpp"
@@ -24,6 +25,10 @@ tool::jsontext::Value Document(const core::report::Report& report);
 // escapes, one final line feed. Only the serialiser can fail. `expected` is
 // the size the text is likely to have, when known.
 base::Result<std::string> Write(const tool::jsontext::Value& document, std::size_t expected = 0);
+
+// Whether Write(document) gives exactly `text`, found without making it:
+// a saved document that passes is written out as it came.
+bool WritesAs(const tool::jsontext::Value& document, std::string_view text);
 
 // Write(Document(report)).
 base::Result<std::string> Encode(const core::report::Report& report);

@@ -1,5 +1,6 @@
 #include "internal/app/cli/saved.hpp"
 
+#include "internal/adapter/render/json_form.hpp"
 #include "internal/adapter/render/read_saved.hpp"
 #include "internal/app/cli/complain.hpp"
 #include "internal/app/cli/deliver.hpp"
@@ -17,6 +18,12 @@ std::string savedName(const Options& options) {
 
 Fault stdinUnreadable(const base::Error& err) {
   return ConfigFault("standard input could not be read: {}", err);
+}
+
+core::exitcode::Code Delivered(const Options& options, std::string_view bytes,
+                               const Environment& env) {
+  if (auto fault = Deliver(options, bytes, env)) return Complain(*fault, env);
+  return core::exitcode::Code::OK;
 }
 
 }  // namespace
@@ -79,22 +86,23 @@ core::exitcode::Code Rewrite(const Options& options, const Environment& env) {
                                 kProgram, reread.error()),
                     env);
   }
-  // What is no longer needed goes before the page is made. The saved
-  // document passed every check, and the one written for it is equal to it,
-  // so the JSON form is that document written, about as large as it was.
-  const bool json = options.format == "json";
-  const std::size_t size = reread->Saved.Input().size();
-  if (json) {
-    reread->Report = {};
-  } else {
+  if (options.format != "json") {
+    // What is no longer needed goes before the page is made.
     reread->Saved = {};
     reread->Reordered.reset();
+    auto page = RenderReport(options, env, reread->Report);
+    if (!page) return Complain(page.error(), env);
+    return Delivered(options, *page, env);
   }
-  auto document =
-      json ? WriteDocument(reread->Written(), size) : RenderReport(options, env, reread->Report);
+  // The saved document passed every check, and the one written for it is
+  // equal to it, so the JSON form is that document written: most often the
+  // very bytes that were read, which then go out as they are.
+  reread->Report = {};
+  const std::string_view input = reread->Saved.Input();
+  if (adapter::render::WritesAs(reread->Written(), input)) return Delivered(options, input, env);
+  auto document = WriteDocument(reread->Written(), input.size());
   if (!document) return Complain(document.error(), env);
-  if (auto fault = Deliver(options, *document, env)) return Complain(*fault, env);
-  return core::exitcode::Code::OK;
+  return Delivered(options, *document, env);
 }
 
 }  // namespace vantrel::app::cli

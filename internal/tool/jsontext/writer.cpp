@@ -1,5 +1,6 @@
 #include "internal/tool/jsontext/writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -68,7 +69,32 @@ void Writer::Fail(base::Error e) {
   if (!error_) error_ = std::move(e);
 }
 
+// What is written is compared in pieces about this large.
+constexpr std::size_t kPiece = 64 * 1024;
+
+Writer Writer::Against(Style style, std::string_view text) {
+  Writer w(style, kPiece + 1024);
+  w.against_ = text;
+  return w;
+}
+
+void Writer::Drain() {
+  if (!differs_) {
+    const std::string_view left = *against_;
+    differs_ = !left.starts_with(out_);
+    against_ = left.substr(std::min(out_.size(), left.size()));
+  }
+  out_.clear();
+}
+
+bool Writer::Matches() {
+  if (!against_) return false;
+  Drain();
+  return !differs_ && against_->empty() && !error_ && open_.empty() && !after_key_;
+}
+
 void Writer::Separate() {
+  if (against_ && out_.size() >= kPiece) Drain();
   if (after_key_) {
     after_key_ = false;
     return;
@@ -296,6 +322,12 @@ base::Result<std::string> Encode(const Value& v, Style style, std::size_t reserv
   Writer w(style, reserve);
   w.Write(v);
   return w.Finish();
+}
+
+bool EncodesAs(const Value& v, Style style, std::string_view text) {
+  Writer w = Writer::Against(style, text);
+  w.Write(v);
+  return w.Matches();
 }
 
 base::Result<std::string> Compact(const Value& v) {

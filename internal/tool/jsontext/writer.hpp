@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,11 @@ class Writer final : public Sink {
   // The text, or the first fault met (also when brackets were left open).
   base::Result<std::string> Finish();
 
+  // A writer that holds what it writes against `text` piece by piece
+  // instead of keeping it; Matches says whether it wrote exactly that.
+  static Writer Against(Style style, std::string_view text);
+  bool Matches();
+
  private:
   void Separate();
   void EndKey();
@@ -66,17 +72,24 @@ class Writer final : public Sink {
   void Open(char bracket);
   void Close(char bracket);
   void Fail(base::Error e);
+  // Compares what was written so far with the text and lets it go.
+  void Drain();
 
   Style style_;
   std::string out_;
   std::vector<std::uint32_t> open_;  // values written so far, per open level
   bool after_key_ = false;
   base::Error error_;
+  std::optional<std::string_view> against_;  // what is left to match
+  bool differs_ = false;
 };
 
 // The value in the given style; `reserve` is the size the text is expected
 // to reach, when known, so a large text is not copied as it grows.
 base::Result<std::string> Encode(const Value& v, Style style, std::size_t reserve = 0);
+// Whether Encode(v, style) would give exactly `text`, found without making
+// more than a small piece of the encoding at a time.
+bool EncodesAs(const Value& v, Style style, std::string_view text);
 // The value without any white space, strings escaped the Plain way.
 base::Result<std::string> Compact(const Value& v);
 // The value indented by two blanks per level, strings escaped the Plain way.

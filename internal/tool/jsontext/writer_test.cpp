@@ -155,3 +155,42 @@ TEST(Writer, RawRefusesAnythingButOneValue) {
 
 }  // namespace
 }  // namespace vantrel::tool::jsontext
+
+namespace vantrel::tool::jsontext {
+namespace {
+
+// A document larger than the pieces compared at a time, so a difference on
+// either side of a piece's end is found.
+TEST(Writer, EncodesAsHoldsTheWholeTextAgainstTheValue) {
+  Value big = Value::Array();
+  for (int i = 0; i < 20000; ++i) big.Push(Value::String("item " + std::to_string(i)));
+  const Style indented{Escaping::HTMLSafe, true};
+  const std::string text = Encode(big, indented).value();
+  ASSERT_GT(text.size(), 200u * 1024);
+  std::string early = text, late = text;
+  early[10] = 'X';
+  late[text.size() - 3] = 'X';
+  struct Case {
+    std::string name;
+    Value v;
+    Style style;
+    std::string text;
+    bool same;
+  };
+  const Case cases[] = {
+      {"the very text", big, indented, text, true},
+      {"a byte changed early", big, indented, early, false},
+      {"a byte changed late", big, indented, late, false},
+      {"one byte short", big, indented, text.substr(0, text.size() - 1), false},
+      {"one byte more", big, indented, text + " ", false},
+      {"another layout", big, Style{Escaping::HTMLSafe, false}, text, false},
+      {"an escape the style writes", Value::String("<"), indented, R"("\u003c")", true},
+      {"the character the style escapes", Value::String("<"), indented, R"("<")", false},
+      {"an empty text", Value::Null(), indented, "", false},
+      {"a value that cannot be written", Value::Number("1."), indented, "0", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EncodesAs(c.v, c.style, c.text), c.same) << c.name;
+}
+
+}  // namespace
+}  // namespace vantrel::tool::jsontext
