@@ -87,6 +87,14 @@ class Checker {
 
  private:
   void CheckObject(const Value& v, const Node& node) {
+    if (InDeclaredOrder(v, node)) {
+      for (std::size_t i = 0; i < v.Members.size(); ++i) {
+        path_.Member(node.Fields[i].first);
+        Check(v.Members[i].Value, node.Fields[i].second);
+        path_.Up();
+      }
+      return;
+    }
     for (const auto& [name, field] : node.Fields) {
       if (const Value* member = v.Get(name)) {
         path_.Member(name);
@@ -105,6 +113,16 @@ class Checker {
           "nobody versioned",
           path_.Place(), base::Quote(name)));
     }
+  }
+
+  // Every declared member once, in the declared order, and nothing else: the
+  // document as this program writes it, checked without looking names up.
+  static bool InDeclaredOrder(const Value& object, const Node& node) {
+    if (object.Members.size() != node.Fields.size()) return false;
+    for (std::size_t i = 0; i < node.Fields.size(); ++i) {
+      if (object.Members[i].Name != node.Fields[i].first) return false;
+    }
+    return true;
   }
 
   // Asked only of undeclared names, which a valid document has none of.

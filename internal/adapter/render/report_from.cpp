@@ -44,9 +44,19 @@ class Fields {
          std::optional<std::size_t> index = std::nullopt)
       : v_(v), outer_(&outer), name_(name), index_(index), c_(outer.c_) {}
 
+  // Members are read in about the order they are written, often twice in a
+  // row, so the last one found and the one after it are tried first. Either
+  // is the only member of its name: a checked document repeats none.
   const Value& Raw(std::string_view name) const {
-    const Value* m = v_.Get(name);
-    return m ? *m : kNull;
+    if (v_.Kind != jsontext::Kind::Object) return kNull;
+    const jsontext::List<jsontext::Member>& members = v_.Members;
+    for (std::size_t i : {found_ + 1, found_}) {
+      if (i < members.size() && members[i].Name == name) return At(i);
+    }
+    for (std::size_t i = members.size(); i-- > 0;) {
+      if (members[i].Name == name) return At(i);
+    }
+    return kNull;
   }
   bool IsNull(std::string_view name) const { return Raw(name).Kind == jsontext::Kind::Null; }
   // The top level's members are named without a leading full stop.
@@ -148,7 +158,13 @@ class Fields {
     return path;
   }
 
+  const Value& At(std::size_t i) const {
+    found_ = i;
+    return v_.Members[i].Value;
+  }
+
   const Value& v_;
+  mutable std::size_t found_ = static_cast<std::size_t>(-1);  // so found_ + 1 is 0
   const Fields* outer_ = nullptr;
   std::string_view name_;
   std::optional<std::size_t> index_;

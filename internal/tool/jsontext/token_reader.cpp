@@ -3,12 +3,12 @@
 #include <array>
 
 #include "internal/base/utf8.hpp"
+#include "internal/tool/jsontext/byte_runs.hpp"
 
 namespace vantrel::tool::jsontext {
 
 namespace {
 
-constexpr bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr int HexValue(char c) {
@@ -19,12 +19,6 @@ constexpr int HexValue(char c) {
 }
 
 // Bytes a string body may hold as they are: all but controls, '"' and '\'.
-constexpr std::array<bool, 256> kPlainInString = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0x20; c < 256; ++c) t[c] = c != '"' && c != '\\';
-  return t;
-}();
-
 }  // namespace
 
 TokenReader::TokenReader(std::string_view data) : data_(data) { open_.reserve(64); }
@@ -40,7 +34,7 @@ bool TokenReader::FailAtEnd() {
 }
 
 void TokenReader::SkipSpace() {
-  while (pos_ < data_.size() && IsSpace(data_[pos_])) ++pos_;
+  pos_ = detail::SpaceEnd(data_.data(), pos_, data_.size());
 }
 
 void TokenReader::AfterValue() { expect_ = open_.empty() ? Expect::Value : Expect::CommaOrClose; }
@@ -126,7 +120,7 @@ bool TokenReader::ReadString(Token& t, TokenKind kind) {
   std::size_t i = pos_ + 1;
   bool escaped = false;
   for (;;) {
-    while (i < n && kPlainInString[static_cast<unsigned char>(d[i])]) ++i;
+    i = detail::StringTextEnd(d, i, n);
     if (i >= n) return FailAtEnd();
     const char c = d[i];
     if (c == '"') break;

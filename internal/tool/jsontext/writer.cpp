@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "internal/tool/jsontext/byte_runs.hpp"
 #include "internal/tool/jsontext/parse.hpp"
 #include "internal/tool/jsontext/token_reader.hpp"
 #include "internal/tool/jsontext/utf8_scan.hpp"
@@ -187,6 +188,8 @@ void Writer::Quote(std::string_view text) {
   std::size_t run = 0;  // start of the bytes not yet copied
   std::size_t i = 0;
   while (i < n) {
+    i = detail::VerbatimEnd(text.data(), i, n);
+    if (i == n) break;
     if (plain[p[i]]) {
       ++i;
       continue;
