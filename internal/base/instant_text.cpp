@@ -31,16 +31,37 @@ Error Refuse(std::string_view text, std::string_view why) {
   return Errorf("parsing time {} as RFC 3339: {}", Quote(text), why);
 }
 
+// `n` written in `width` decimal digits, leading zeros included.
+void Digits(char* to, int width, std::int64_t n) {
+  for (int i = width - 1; i >= 0; --i, n /= 10) to[i] = static_cast<char>('0' + n % 10);
+}
+
+// 2006-01-02T15:04:05, for a year of four digits: a report writes thousands
+// of times, and a format string read for each costs more than the rest.
+std::string DateTime(const Instant::Civil& c) {
+  char text[] = "0000-00-00T00:00:00";
+  Digits(text, 4, c.year);
+  Digits(text + 5, 2, c.month);
+  Digits(text + 8, 2, c.day);
+  Digits(text + 11, 2, c.hour);
+  Digits(text + 14, 2, c.minute);
+  Digits(text + 17, 2, c.second);
+  return std::string(text, sizeof text - 1);
+}
+
 }  // namespace
 
 std::string FormatRFC3339(const Instant& t, bool nanos) {
   const Instant::Civil c = t.Fields();
-  std::string out = fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}", c.year, c.month, c.day, c.hour,
-                                c.minute, c.second);
+  std::string out = c.year >= 0 && c.year <= 9999
+                        ? DateTime(c)
+                        : fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}", c.year, c.month,
+                                      c.day, c.hour, c.minute, c.second);
   if (nanos && c.nanos != 0) {
-    std::string frac = fmt::format("{:09d}", c.nanos);
-    frac.erase(frac.find_last_not_of('0') + 1);
-    out += '.' + frac;
+    char frac[10] = {'.'};
+    Digits(frac + 1, 9, c.nanos);
+    std::string_view digits(frac, sizeof frac);
+    out += digits.substr(0, digits.find_last_not_of('0') + 1);
   }
   if (c.offset == 0) return out + 'Z';
   const int minutes = std::abs(c.offset) / 60;

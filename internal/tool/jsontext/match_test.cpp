@@ -31,6 +31,15 @@ Tell InA(Tell value) {
   };
 }
 
+bool Matches(const Case& c) {
+  auto expected = Parse(c.expected);
+  EXPECT_TRUE(expected) << c.name;
+  if (!expected) return false;
+  Matcher m(expected->Value);
+  c.tell(m);
+  return m.Same();
+}
+
 // The matcher must judge exactly as == judges the tree a Builder makes of
 // the same telling: the saved-report check relies on it.
 TEST(Matcher, JudgesAsEqualityOfTheBuiltTree) {
@@ -129,14 +138,10 @@ TEST(Matcher, JudgesAsEqualityOfTheBuiltTree) {
       {"a bare string", R"("x")", [](Sink& s) { s.String("x"); }, true},
   };
   for (const Case& c : cases) {
-    auto expected = Parse(c.expected);
-    ASSERT_TRUE(expected) << c.name;
-    Matcher m(expected->Value);
-    c.tell(m);
-    EXPECT_EQ(m.Same(), c.same) << c.name;
+    EXPECT_EQ(Matches(c), c.same) << c.name;
     Builder b;
     c.tell(b);
-    EXPECT_EQ(b.Take() == expected->Value, c.same) << c.name;
+    EXPECT_EQ(b.Take() == Parse(c.expected)->Value, c.same) << c.name;
   }
 }
 
@@ -164,13 +169,7 @@ TEST(Matcher, WantsOneWholeValue) {
        },
        false},
   };
-  for (const Case& c : cases) {
-    auto expected = Parse(c.expected);
-    ASSERT_TRUE(expected) << c.name;
-    Matcher m(expected->Value);
-    c.tell(m);
-    EXPECT_EQ(m.Same(), c.same) << c.name;
-  }
+  for (const Case& c : cases) EXPECT_EQ(Matches(c), c.same) << c.name;
 }
 
 }  // namespace
