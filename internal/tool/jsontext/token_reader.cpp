@@ -34,6 +34,8 @@ bool TokenReader::FailAtEnd() {
 }
 
 void TokenReader::SkipSpace() {
+  // Every byte that may start a token lies above the blank.
+  if (pos_ < data_.size() && static_cast<unsigned char>(data_[pos_]) > ' ') return;
   pos_ = detail::SpaceEnd(data_.data(), pos_, data_.size());
 }
 
