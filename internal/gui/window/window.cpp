@@ -59,24 +59,33 @@ void MainWindow::ready() {
   form_.Diagnose->update();
 }
 
-void MainWindow::show(QWidget* page, std::vector<screens::Link> links, int place) {
+void MainWindow::show(QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs, int place) {
   links_ = std::move(links);
   for (const screens::Link& link : links_) {
     link.Button->OnTapped = [this, address = link.Address] { visit(address); };
   }
+  if (tabs != nullptr) {
+    tabs->Reset(place);
+    tabs->OnChosen = [this](int chosen) { goTo(chosen); };
+  }
   place_ = place;
-  if (shown_ && shown_ != start_ && shown_ != page) shown_->deleteLater();
-  shown_ = page;
   w_->SetContent(page);
 }
 
-void MainWindow::showDiagnosis(QWidget* page, std::vector<screens::Link> links) {
-  diagnosis_ = OnScreen{page, links};
-  if (place_ == screens::PlaceDiagnose) show(page, std::move(links), screens::PlaceDiagnose);
+void MainWindow::showDiagnosis(QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs) {
+  // Only the start page lives for the window's life; a page it replaces is
+  // done with.
+  if (diagnosis_.page && diagnosis_.page != start_ && diagnosis_.page != page) diagnosis_.page->deleteLater();
+  diagnosis_ = OnScreen{page, links, tabs};
+  if (place_ == screens::PlaceDiagnose) show(page, std::move(links), tabs, screens::PlaceDiagnose);
+}
+
+void MainWindow::goTo(int place) {
+  if (place == screens::PlaceDiagnose) show(diagnosis_.page, diagnosis_.links, diagnosis_.tabs, place);
 }
 
 void MainWindow::showStart() {
-  showDiagnosis(start_, form_.Links);
+  showDiagnosis(start_, form_.Links, form_.Tabs);
   if (place_ == screens::PlaceDiagnose) form_.Address->setFocus();
 }
 

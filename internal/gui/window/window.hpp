@@ -20,6 +20,8 @@
 #include "internal/gui/flow/flow.hpp"
 #include "internal/gui/flow/port.hpp"
 #include "internal/gui/look/theme.hpp"
+#include "internal/gui/parts/tabs.hpp"
+#include "internal/gui/screens/head.hpp"
 #include "internal/gui/screens/links.hpp"
 #include "internal/gui/screens/start.hpp"
 #include "internal/gui/window/frame.hpp"
@@ -36,10 +38,14 @@ class MainWindow {
 
   // Enables Diagnose exactly when the form holds an address.
   void ready();
-  // Puts `page` in the window with its header links wired to visit.
-  void show(QWidget* page, std::vector<screens::Link> links, int place);
-  // The diagnose place's page; shown now when that place is.
-  void showDiagnosis(QWidget* page, std::vector<screens::Link> links);
+  // Puts `page` in the window with its header links wired to visit and its
+  // tabs (may be null) showing `place`; a tab chosen later goes there.
+  void show(QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs, int place);
+  // The diagnose place's page, replacing the one before; shown now when
+  // that place is, else kept until the user comes back.
+  void showDiagnosis(QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs);
+  // Shows the place the user chose on the tabs.
+  void goTo(int place);
   // The start page again, with the address box focused.
   void showStart();
   // Opens a header link's address in the desktop's browser.
@@ -60,6 +66,7 @@ class MainWindow {
   struct OnScreen {
     QPointer<QWidget> page;
     std::vector<screens::Link> links;
+    QPointer<parts::Tabs> tabs;
   };
 
   Frame* w_;
@@ -77,7 +84,6 @@ class MainWindow {
   screens::StartForm form_;
   int place_ = screens::PlaceDiagnose;
   OnScreen diagnosis_;
-  QPointer<QWidget> shown_;
 };
 
 std::unique_ptr<MainWindow> NewWindow(Frame& w, look::Resource icon, std::string version, bool software,

@@ -80,7 +80,7 @@ TEST(MainWindow, ALinkThatDoesNotOpenShowsItsNoticeUnderIt) {
     asked.push_back(url);
     done(base::Error::New("no browser"));
   };
-  o.main->showDiagnosis(page, {screens::Link{button, "https://source.example/vantrel"}});
+  o.main->showDiagnosis(page, {screens::Link{button, "https://source.example/vantrel"}}, nullptr);
 
   QTest::keyClick(button, Qt::Key_Space);
   ASSERT_EQ(asked.size(), 1u);
@@ -109,7 +109,7 @@ TEST(MainWindow, ALinkThatOpensShowsNothing) {
   Opened o;
   auto* button = parts::NewButton(parts::Kind::Quiet, "Donate");
   o.main->browse = [](const QUrl&, beside::Opened done) { done({}); };
-  o.main->showDiagnosis(button, {screens::Link{button, "https://support.example/"}});
+  o.main->showDiagnosis(button, {screens::Link{button, "https://support.example/"}}, nullptr);
   o.main->visit("https://support.example/");
   EXPECT_EQ(o.main->notice(), nullptr);
 }
