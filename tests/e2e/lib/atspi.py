@@ -6,10 +6,14 @@
     atspi.py PID enabled NAME [ROLE]  "yes" or "no"
     atspi.py PID press NAME [ROLE]    does the object's first action (Press)
     atspi.py PID type NAME TEXT       inserts TEXT into the text box named NAME
+    atspi.py PID set NAME TEXT        makes TEXT the whole text of that box
+    atspi.py PID text NAME            the text of that box
 
 Objects are looked up by name, and by role name when one is given ("push
 button", "page tab"), among those of the application with process PID, the
-first in tree order; waits give up after 20 s with exit code 1.
+first in tree order of those on screen, else of all; a text box is looked up
+among text boxes only, since a form's label bears the same name. Waits give
+up after 20 s with exit code 1.
 """
 import sys
 import time
@@ -20,6 +24,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 TIMEOUT = 20.0
+BOXES = ("text", "entry")
 
 
 def application(pid):
@@ -44,12 +49,17 @@ def objects(pid):
     return list(walk(app)) if app else []
 
 
-def find(pid, name, role=None):
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def find(pid, name, *roles):
     deadline = time.monotonic() + TIMEOUT
     while True:
-        for node in objects(pid):
-            if node.get_name() == name and role in (None, node.get_role_name()):
-                return node
+        named = [node for node in objects(pid)
+                 if node.get_name() == name and (not roles or node.get_role_name() in roles)]
+        if named:
+            return min(named, key=lambda node: not showing(node))
         if time.monotonic() > deadline:
             sys.exit(f"atspi: nothing named {name!r} in process {pid}")
         time.sleep(0.05)
@@ -59,7 +69,7 @@ def main(argv):
     pid, command, rest = int(argv[1]), argv[2], argv[3:]
     if command == "names":
         for node in objects(pid):
-            if node.get_name() and node.get_state_set().contains(Atspi.StateType.SHOWING):
+            if node.get_name() and showing(node):
                 print(f"{node.get_role_name()}\t{node.get_name()}")
     elif command == "wait":
         find(pid, *rest[:2])
@@ -70,9 +80,14 @@ def main(argv):
         node = find(pid, *rest[:2])
         Atspi.Action.do_action(node, 0)
     elif command == "type":
-        node = find(pid, rest[0])
+        node = find(pid, rest[0], *BOXES)
         end = Atspi.Text.get_character_count(node)
         Atspi.EditableText.insert_text(node, end, rest[1], len(rest[1].encode()))
+    elif command == "set":
+        Atspi.EditableText.set_text_contents(find(pid, rest[0], *BOXES), rest[1])
+    elif command == "text":
+        node = find(pid, rest[0], *BOXES)
+        print(Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node)))
     else:
         sys.exit(f"atspi: unknown command {command}")
 
