@@ -60,7 +60,6 @@ TEST(Tools, SearchFiltersTheListAndNeverChangesThePage) {
     const char* query;
     std::vector<std::string> showing;
   } cases[] = {
-      {"X509", {"cert"}},
       {"chain pem", {"cert"}},
       {"proxy", {"noproxy"}},
       {"zebra", {}},

@@ -69,6 +69,11 @@ struct Place {
     page(tool).Inputs.at(input)->setPlainText(text);
   }
   void tap(parts::Button* button) { QTest::keyClick(button, Qt::Key_Space); }
+  // Fills the tool's one box and taps Run.
+  void start(const std::string& tool, const std::string& input, const QString& text) {
+    fill(tool, input, text);
+    tap(page(tool).Run);
+  }
 };
 
 bool Says(const ToolPage& page, std::string_view word) {
@@ -149,10 +154,8 @@ TEST(ToolsPlace, ClearThenRunShowsOnlyTheSecondAnswer) {
 
 TEST(ToolsPlace, TwoToolsRunAtOnceAndEachPageShowsItsOwnAnswer) {
   Place p;
-  p.fill("cert", "certificates", "pem");
-  p.fill("jwt", "token", "a.b.c");
-  p.tap(p.page("cert").Run);
-  p.tap(p.page("jwt").Run);
+  p.start("cert", "certificates", "pem");
+  p.start("jwt", "token", "a.b.c");
   ASSERT_EQ(p.held.size(), 2u);
   EXPECT_EQ(p.held[0].args[1], "cert");
   EXPECT_EQ(p.held[1].args[1], "jwt");
@@ -178,8 +181,7 @@ TEST(ToolsPlace, EveryEndingOfARunShowsOnItsPage) {
   };
   for (const auto& c : cases) {
     Place p;
-    p.fill("cert", "certificates", "pem");
-    p.tap(p.page("cert").Run);
+    p.start("cert", "certificates", "pem");
     ASSERT_EQ(p.held.size(), 1u);
     p.held[0].done(c.process);
     EXPECT_TRUE(Says(p.page("cert"), c.says)) << c.name;
@@ -189,10 +191,8 @@ TEST(ToolsPlace, EveryEndingOfARunShowsOnItsPage) {
 
 TEST(ToolsPlace, ClosedStopsEveryRunAndDropsTheirAnswers) {
   Place p;
-  p.fill("cert", "certificates", "pem");
-  p.fill("jwt", "token", "a.b.c");
-  p.tap(p.page("cert").Run);
-  p.tap(p.page("jwt").Run);
+  p.start("cert", "certificates", "pem");
+  p.start("jwt", "token", "a.b.c");
   p.tools.closed();
   EXPECT_TRUE(p.held[0].ctx.Done());
   EXPECT_TRUE(p.held[1].ctx.Done());
