@@ -106,11 +106,17 @@ def steps(pid, bench, wid, token):
     check("tools", [n for n in w.shown("push button") if n in TITLES], TITLES)
 
     # A run the fake never answers, left going while the rest is tried.
-    w.press("JWT decoder", "push button")
-    w.set("Token", "sleeper")
+    w.press("CSR decoder", "push button")
+    w.set("Request", "sleeper")
     w.press("Decode", "push button")
     slept = time.monotonic()
     w.shows(RUNNING)
+
+    w.press("JWT decoder", "push button")
+    w.set("Token", token)
+    w.press("Decode", "push button")
+    for card in ("Checks", "Header", "Payload"):
+        w.shows(card)
 
     w.set("Search tools", "proxy")
     check("tools matching proxy", [n for n in w.shown("push button") if n in TITLES], ["NO_PROXY tester"])
@@ -161,7 +167,7 @@ def steps(pid, bench, wid, token):
     check("certificate box after Clear", w.text("Certificates"), "")
     check("Decode after Clear", w.enabled("Decode"), False)
 
-    w.press("JWT decoder", "push button")
+    w.press("CSR decoder", "push button")
     w.shows("The tool did not finish in time", max(1.0, 30 - (time.monotonic() - slept)))
     check("the sleeper ran its 20 s", time.monotonic() - slept >= 19, True)
     with open(os.path.join(bench, "runs", "sleeper.pid")) as f:
@@ -169,11 +175,6 @@ def steps(pid, bench, wid, token):
     check("the sleeper is gone", os.path.exists(f"/proc/{sleeper}") and
           open(f"/proc/{sleeper}/stat").read().split()[2] != "Z", False)
     check("Decode after the sleeper", w.enabled("Decode"), True)
-
-    w.set("Token", token)
-    w.press("Decode", "push button")
-    for card in ("Checks", "Header", "Payload"):
-        w.shows(card)
 
 
 def main(argv):

@@ -15,7 +15,7 @@ mkdir "$BENCH/fake" "$BENCH/runs"
 cp "$VANTREL_BUILD/vantrel-gui" "$BENCH/fake/"
 sed -e "s|@RUNS@|$BENCH/runs|g" -e "s|@REAL@|$VANTREL_BUILD/vantrel|g" "$BENCH_LIB/fake_tools.sh" >"$BENCH/fake/vantrel"
 chmod +x "$BENCH/fake/vantrel"
-token=$(/usr/bin/python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import token_maker as t
+token=$(/usr/bin/python3 -B -c "import sys; sys.path.insert(0, sys.argv[1]); import token_maker as t
 print(t.hs256({'alg': 'HS256', 'typ': 'JWT'}, {'sub': 'someone', 'iat': t.now()}))" "$BENCH_LIB")
 
 GUI_PROGRAM=$BENCH/fake/vantrel-gui gui_start tools

@@ -1,7 +1,7 @@
 #!/bin/sh
 # A stand-in for vantrel's tool command, for the window's tests: it logs its
 # arguments and standard input under @RUNS@ and answers by what the request
-# holds; a token it does not know is handed to the real vantrel, @REAL@. The
+# holds; a token is handed to the real vantrel, @REAL@. The
 # test puts it beside a copy of vantrel-gui as "vantrel".
 runs=@RUNS@
 printf '%s\n' "$@" >"$runs/$$.argv"
