@@ -1,6 +1,6 @@
 """The Tools place as a screen reader works it, for gui_tools.sh, in one
-client: a new client that joins the accessibility bus while the window is
-busy redrawing many objects is not answered, so the steps share one.
+client, so the steps do not each pay a client's start-up; only objects on
+screen are walked, not the pages of the tools not shown.
 
     gui_tools.py PID BENCH WID TOKEN
 
@@ -31,11 +31,15 @@ def check(what, got, want):
         print(f"FAIL: {what}: got {got!r}, want {want!r}", file=sys.stderr)
 
 
+def showing(node):
+    return node.get_state_set().contains(atspi.Atspi.StateType.SHOWING)
+
+
 def on_screen(node, depth=0):
     """The objects on screen under `node`; hidden pages are not walked."""
     for i in range(node.get_child_count() if depth < 64 else 0):
         child = node.get_child_at_index(i)
-        if child is not None and atspi.showing(child):
+        if child is not None and showing(child):
             yield child
             yield from on_screen(child, depth + 1)
 
@@ -48,18 +52,18 @@ class Window:
         app = atspi.application(self.pid)
         return list(on_screen(app)) if app else []
 
-    def find(self, name, *roles, seconds=atspi.TIMEOUT):
+    def find(self, name, role=None, test=lambda node: True, seconds=atspi.TIMEOUT):
         deadline = time.monotonic() + seconds
         while True:
             for node in self.objects():
-                if node.get_name() == name and (not roles or node.get_role_name() in roles):
+                if node.get_name() == name and role in (None, node.get_role_name()) and test(node):
                     return node
             if time.monotonic() > deadline:
                 return None
             time.sleep(0.05)
 
-    def need(self, name, *roles):
-        node = self.find(name, *roles)
+    def need(self, name, role=None, test=lambda node: True):
+        node = self.find(name, role, test)
         if node is None:
             sys.exit(f"gui_tools: nothing on screen named {name!r}")
         return node
@@ -67,14 +71,14 @@ class Window:
     def shown(self, role):
         return [n.get_name() for n in self.objects() if n.get_name() and n.get_role_name() == role]
 
-    def press(self, name, *roles):
-        atspi.Atspi.Action.do_action(self.need(name, *roles), 0)
+    def press(self, name, role=None):
+        atspi.Atspi.Action.do_action(self.need(name, role), 0)
 
     def set(self, name, text):
-        atspi.Atspi.EditableText.set_text_contents(self.need(name, *atspi.BOXES), text)
+        atspi.Atspi.EditableText.set_text_contents(self.need(name, test=atspi.editable), text)
 
     def text(self, name):
-        node = self.need(name, *atspi.BOXES)
+        node = self.need(name, test=atspi.editable)
         return atspi.Atspi.Text.get_text(node, 0, atspi.Atspi.Text.get_character_count(node))
 
     def enabled(self, name):

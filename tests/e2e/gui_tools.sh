@@ -18,7 +18,7 @@ chmod +x "$BENCH/fake/vantrel"
 token=$(/usr/bin/python3 -B -c "import sys; sys.path.insert(0, sys.argv[1]); import token_maker as t
 print(t.hs256({'alg': 'HS256', 'typ': 'JWT'}, {'sub': 'someone', 'iat': t.now()}))" "$BENCH_LIB")
 
-GUI_PROGRAM=$BENCH/fake/vantrel-gui gui_start tools
+GUI_BIN=$BENCH/fake/vantrel-gui gui_start tools
 gui_window
 /usr/bin/python3 "$(dirname "$BENCH_LIB")/gui_tools.py" "$GUI_PID" "$BENCH" "$GUI_WID" "$token" ||
   fail "the steps in the window"

@@ -76,9 +76,8 @@ ToolsScreen Tools(const look::Resource& icon, const std::string& version) {
                              Inset(look::InsetPage, 0, 0, 0,
                                    RowTop(look::GapCard, 1, {Tall(list), Tall(view.shown)})));
   Head header = head(icon, version, PlaceTools);
-  view.Links = std::move(header.Links);
-  view.Tabs = header.Tabs;
   screen.Screen = Border(header.Header, Border(intro, body, nullptr), nullptr);
+  static_cast<Headed&>(view) = std::move(header);
   return screen;
 }
 

@@ -15,14 +15,13 @@
 #include "internal/gui/parts/box.hpp"
 #include "internal/gui/parts/tabs.hpp"
 #include "internal/gui/parts/tool_list.hpp"
-#include "internal/gui/screens/links.hpp"
+#include "internal/gui/screens/head.hpp"
 #include "internal/gui/screens/tools_page.hpp"
 
 namespace vantrel::gui::screens {
 
-struct ToolsView {
-  std::vector<Link> Links;
-  parts::Tabs* Tabs = nullptr;
+// The header's links and tabs, the tool list and the pages.
+struct ToolsView : Headed {
   parts::ToolList* List = nullptr;
   // One page per tool of the catalogue, built with the place.
   std::map<std::string, std::unique_ptr<ToolPage>, std::less<>> Pages;
