@@ -98,14 +98,17 @@ gui_ended 2
 check "exit code when closed during a run" "$GUI_CODE" 0
 gone "$pid" || fail "the child of a closed window still runs"
 
-# The plain case: the address and Return. The time shows at once, then
-# counts.
+# The plain case: the address and Return. The time shows, then counts. (That
+# it reads 0 s at once the offscreen tests show: a screen reader's walk over
+# the window may take longer than that second under load.)
 gui_start plain
 gui_window
 PLAIN=$GUI_PID
 xdotool windowactivate --sync "$GUI_WID"
-ask set "$ADDRESS" "  https://127.0.0.1:8443/  " :: key Return :: wait "0 s of the 60 s limit" :: \
-  wait Diagnosing :: match "[1-9][0-9]* s of the 60 s limit"
+first=$(a11y set "$ADDRESS" "  https://127.0.0.1:8443/  " :: key Return :: wait Diagnosing :: \
+  match "[0-9]+ s of the 60 s limit") || fail "no running screen after Return"
+counted() { [ "$(a11y match "[0-9]+ s of the 60 s limit" | cut -d' ' -f1)" -gt "${first%% *}" ]; }
+bench_until "the time to count on from $first" counted
 shot gui_running
 pid=$(child 127.0.0.1:8443)
 check "arguments of a plain run" "$(tr '\n' ' ' <"$APP/127.0.0.1:8443.args")" "--json -- https://127.0.0.1:8443/ "
