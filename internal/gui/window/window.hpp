@@ -31,6 +31,7 @@
 #include "internal/gui/screens/running.hpp"
 #include "internal/gui/screens/start.hpp"
 #include "internal/gui/window/frame.hpp"
+#include "internal/gui/window/tools_place.hpp"
 
 namespace vantrel::gui::window {
 
@@ -82,6 +83,7 @@ class MainWindow {
   void closed();
 
   const screens::StartForm& form() const { return form_; }
+  const ToolsPlace& tools() const { return tools_; }
   const flow::Flow& flow() const { return flow_; }
   const screens::RunningView& running() const { return running_; }
   QWidget* notice() const { return notice_; }
@@ -108,6 +110,7 @@ class MainWindow {
   QObject receiver_;
   beside::Runs runs_;
   beside::Wait wait_;
+  ToolsPlace tools_;
   QSettings prefs_{"vantrel", "vantrel-gui"};
   std::vector<screens::Link> links_;
   QPointer<QWidget> notice_;
