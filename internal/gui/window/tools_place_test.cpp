@@ -247,6 +247,7 @@ TEST(MainWindow, ToolsKeepTheirRunAcrossPlacesAndTheFirstBoxTakesTheFocus) {
 
   main->goTo(screens::PlaceDiagnose);
   EXPECT_NE(frame.Content(), main->tools().View()->Pages.at("jwt")->Object());
+  EXPECT_EQ(frame.focusWidget(), main->form().Address);
   main->goTo(screens::PlaceTools);
   EXPECT_EQ(frame.focusWidget(), jwt.Inputs.at("token"));
   EXPECT_TRUE(Says(jwt, "Reading what you gave it..."));

@@ -77,8 +77,9 @@ void MainWindow::showDiagnosis(QWidget* page, std::vector<screens::Link> links, 
 }
 
 void MainWindow::goTo(int place) {
-  if (place == screens::PlaceDiagnose) show(diagnosis_.page, diagnosis_.links, diagnosis_.tabs, place);
-  if (place == screens::PlaceTools) tools_.showTools();
+  if (place == screens::PlaceTools) return tools_.showTools();
+  show(diagnosis_.page, diagnosis_.links, diagnosis_.tabs, place);
+  if (diagnosis_.page == start_) form_.Address->setFocus();
 }
 
 void MainWindow::showStart() {
