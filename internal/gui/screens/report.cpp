@@ -9,7 +9,7 @@
 #include "internal/gui/parts/scroll.hpp"
 #include "internal/gui/parts/verdict.hpp"
 #include "internal/gui/screens/layer_page.hpp"
-#include "internal/gui/screens/start.hpp"
+#include "internal/gui/screens/head.hpp"
 #include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::screens {
@@ -17,20 +17,6 @@ namespace {
 
 using namespace parts;
 using words::T;
-
-struct Top {
-  QWidget* Header = nullptr;
-  std::vector<Link> Links;
-  parts::Tabs* Tabs = nullptr;
-};
-
-Top Head(const look::Resource& icon, const std::string& version, int place) {
-  Top top;
-  top.Links = NewLinks();
-  top.Tabs = NewTabs({T("nav.diagnose"), T("nav.tools")}, place);
-  top.Header = Header(icon, T("app.name"), version, top.Tabs, screens::Links(top.Links));
-  return top;
-}
 
 void Buttons(ReportView& view) {
   const look::Ours& theme = look::Installed();
@@ -85,7 +71,7 @@ ReportScreen Report(const look::Resource& icon, const model::Report& report, int
     view->shown->Add(view->pages[selected]);
   }
 
-  Top top = Head(icon, report.Version, PlaceDiagnose);
+  Head top = head(icon, report.Version, PlaceDiagnose);
   view->Links = std::move(top.Links);
   view->Tabs = top.Tabs;
   QWidget* screen = Border(top.Header, Border(Upper(*view), Lower(*view), nullptr), nullptr);

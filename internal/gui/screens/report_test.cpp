@@ -12,7 +12,7 @@
 #include "internal/gui/parts/scroll.hpp"
 #include "internal/gui/parts/shown_test.hpp"
 #include "internal/gui/screens/layer_page.hpp"
-#include "internal/gui/screens/start.hpp"
+#include "internal/gui/screens/head.hpp"
 
 namespace vantrel::gui::screens {
 namespace {
