@@ -6,6 +6,7 @@
     atspi.py PID enabled NAME [ROLE]  "yes" or "no"
     atspi.py PID press NAME [ROLE]    does the object's first action (Press)
     atspi.py PID type NAME TEXT       inserts TEXT into the text box named NAME
+    atspi.py PID text NAME            the text in the text box named NAME
 
 Objects are looked up by name, and by role name when one is given ("push
 button", "page tab"), among those of the application with process PID, the
@@ -47,7 +48,8 @@ def objects(pid):
 def find(pid, name, role=None):
     deadline = time.monotonic() + TIMEOUT
     while True:
-        for node in objects(pid):
+        # Lazily, so a wait stops at the first match.
+        for node in walk(application(pid)):
             if node.get_name() == name and role in (None, node.get_role_name()):
                 return node
         if time.monotonic() > deadline:
@@ -73,6 +75,8 @@ def main(argv):
         node = find(pid, rest[0])
         end = Atspi.Text.get_character_count(node)
         Atspi.EditableText.insert_text(node, end, rest[1], len(rest[1].encode()))
+    elif command == "text":
+        print(Atspi.Text.get_text(find(pid, rest[0]), 0, -1))
     else:
         sys.exit(f"atspi: unknown command {command}")
 
