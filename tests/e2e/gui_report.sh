@@ -74,7 +74,7 @@ next '.verdict.layer = "L4" | .run.target = "https://fake.example/"
   | .findings = [{kind: "tls_handshake", summary: "<b>bold</b><img src=x>"},
                  {kind: "signing_authority", summary: "signed by Bench"},
                  {kind: "tls_handshake", summary: "second handshake"}])'
-GUI_PROGRAM=$BENCH/fake/vantrel-gui gui_start fake
+GUI_BIN=$BENCH/fake/vantrel-gui gui_start fake
 gui_window
 a11y type "https://example.com" "https://typed.example/"
 a11y press Diagnose "push button"

@@ -2,7 +2,9 @@
 // and button labels in tree order, and the part laid out at a width.
 #pragma once
 
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QWidget>
 
 #include <string>
@@ -66,6 +68,22 @@ inline QImage Shot(QWidget& w) {
   w.render(&image);
   return image;
 }
+
+// Counts the paints of a widget and of everything inside it at the time.
+class Paints final : public QObject {
+ public:
+  explicit Paints(QWidget* root) {
+    root->installEventFilter(this);
+    for (QWidget* w : root->findChildren<QWidget*>()) w->installEventFilter(this);
+  }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
 
 inline std::string At(const QImage& image, int x, int y) {
   return look::Hex(image.pixelColor(x, y));

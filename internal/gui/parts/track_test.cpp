@@ -8,22 +8,13 @@
 #include <memory>
 
 #include "internal/gui/look/look.hpp"
+#include "internal/gui/parts/shown_test.hpp"
 #include "internal/gui/parts/track.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
 
-// Counts the paints a widget gets.
-class Paints : public QObject {
- public:
-  int Count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Count;
-    return false;
-  }
-};
+using testing::Paints;
 
 TEST(Track, ClampsAndRepaintsOnlyOnChange) {
   auto track = std::unique_ptr<Track>(NewTrack());
@@ -34,9 +25,7 @@ TEST(Track, ClampsAndRepaintsOnlyOnChange) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(track.get()));
   QApplication::processEvents();
 
-  Paints paints;
-  track->installEventFilter(&paints);
-  for (QObject* child : track->children()) child->installEventFilter(&paints);
+  Paints paints(track.get());
 
   struct Case {
     float Set;

@@ -17,12 +17,15 @@ namespace vantrel::gui::screens {
 inline constexpr int PlaceDiagnose = 0;
 inline constexpr int PlaceTools = 1;
 
-// A header with the controls its owner wires: new link buttons without a
-// tap action, and tabs that tell no one yet.
-struct Head {
-  QWidget* Header = nullptr;
+// The controls of a screen's header that the window wires: new link
+// buttons without a tap action, and tabs that tell no one yet.
+struct Headed {
   std::vector<Link> Links;
   parts::Tabs* Tabs = nullptr;
+};
+
+struct Head : Headed {
+  QWidget* Header = nullptr;
 };
 
 // The header with `place` chosen among the tabs.

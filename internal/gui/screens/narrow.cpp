@@ -6,8 +6,11 @@
 
 namespace vantrel::gui::screens {
 
-QWidget* Narrow(QWidget* header, QWidget* content) {
+QWidget* Narrow(const look::Resource& icon, const std::string& version, Headed& into, QWidget* content) {
   using namespace parts;
+  Head h = head(icon, version, PlaceDiagnose);
+  QWidget* header = h.Header;
+  into = std::move(h);
   QWidget* body = Column(720, Inset(0, 32, 0, 32, content));
   return Border(header, VScroll(PadXY(32, 0, body)), nullptr);
 }

@@ -4,8 +4,15 @@
 
 #include <QWidget>
 
+#include <string>
+
+#include "internal/gui/look/theme.hpp"
+#include "internal/gui/screens/head.hpp"
+
 namespace vantrel::gui::screens {
 
-QWidget* Narrow(QWidget* header, QWidget* content);
+// `content` under a new header of the diagnose place, whose links and tabs
+// go to `into`.
+QWidget* Narrow(const look::Resource& icon, const std::string& version, Headed& into, QWidget* content);
 
 }  // namespace vantrel::gui::screens

@@ -9,7 +9,6 @@
 #include "internal/gui/parts/scroll.hpp"
 #include "internal/gui/parts/verdict.hpp"
 #include "internal/gui/screens/layer_page.hpp"
-#include "internal/gui/screens/head.hpp"
 #include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::screens {
@@ -72,9 +71,8 @@ ReportScreen Report(const look::Resource& icon, const model::Report& report, int
   }
 
   Head top = head(icon, report.Version, PlaceDiagnose);
-  view->Links = std::move(top.Links);
-  view->Tabs = top.Tabs;
   QWidget* screen = Border(top.Header, Border(Upper(*view), Lower(*view), nullptr), nullptr);
+  static_cast<Headed&>(*view) = std::move(top);
   view->shelf = new QWidget(screen);
   view->shelf->hide();
   return ReportScreen{screen, view};

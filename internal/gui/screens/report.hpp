@@ -15,17 +15,15 @@
 #include "internal/gui/parts/box.hpp"
 #include "internal/gui/parts/button.hpp"
 #include "internal/gui/parts/rail.hpp"
-#include "internal/gui/parts/tabs.hpp"
-#include "internal/gui/screens/links.hpp"
+#include "internal/gui/screens/head.hpp"
 
 namespace vantrel::gui::screens {
 
-struct ReportView {
+// Links and Tabs are its header's.
+struct ReportView : Headed {
   parts::Button* New = nullptr;
   parts::Button* Save = nullptr;
   parts::Button* Again = nullptr;
-  std::vector<Link> Links;
-  parts::Tabs* Tabs = nullptr;
   parts::Rail* rail = nullptr;
   parts::Box* shown = nullptr;  // holds the page on display
   model::Report report;

@@ -5,7 +5,6 @@
 #include "internal/gui/parts/faces.hpp"
 #include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/parts/tool_list.hpp"
-#include "internal/gui/screens/head.hpp"
 #include "internal/gui/screens/narrow.hpp"
 #include "internal/gui/words/words.hpp"
 
@@ -30,10 +29,7 @@ RunningScreen Running(const look::Resource& icon, const std::string& version, st
                        {Stack(4, {Text(CaptionStrong, T("running.title")), Clip(Title, target)}),
                         Para(BodyMuted, T("running.layers")), view.track,
                         RowGrow(12, 0, {Middle(view.time), view.Cancel}), Para(CaptionMuted, T("running.note"))});
-  Head h = head(icon, version, PlaceDiagnose);
-  view.Links = std::move(h.Links);
-  view.Tabs = h.Tabs;
-  running.Screen = Narrow(h.Header, card);
+  running.Screen = Narrow(icon, version, view, card);
   return running;
 }
 

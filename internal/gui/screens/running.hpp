@@ -6,21 +6,18 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "internal/gui/look/theme.hpp"
 #include "internal/gui/parts/button.hpp"
 #include "internal/gui/parts/changing.hpp"
-#include "internal/gui/parts/tabs.hpp"
 #include "internal/gui/parts/track.hpp"
-#include "internal/gui/screens/links.hpp"
+#include "internal/gui/screens/head.hpp"
 
 namespace vantrel::gui::screens {
 
-struct RunningView {
+// Links and Tabs are its header's.
+struct RunningView : Headed {
   parts::Button* Cancel = nullptr;
-  std::vector<Link> Links;
-  parts::Tabs* Tabs = nullptr;
   parts::Changing* time = nullptr;
   parts::Track* track = nullptr;
 

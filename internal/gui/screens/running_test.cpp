@@ -11,23 +11,8 @@
 namespace vantrel::gui::screens {
 namespace {
 
+using parts::testing::Paints;
 using parts::testing::Words;
-
-// Counts the paints of a widget and everything inside it.
-class Paints final : public QObject {
- public:
-  explicit Paints(QWidget* root) {
-    root->installEventFilter(this);
-    for (QWidget* w : root->findChildren<QWidget*>()) w->installEventFilter(this);
-  }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
 
 TEST(Running, SaysWhatIsDiagnosedAndOffersCancel) {
   RunningScreen r = Running({}, "0.3.0", " https://a.example/ ");
@@ -59,10 +44,10 @@ TEST(Running, ShowDrawsOnlyWhatChangedAndHidesTheTrackWithoutALimit) {
   Paints paints(r.Screen);
   view.Show("3 s of the 60 s limit", 3.0f / 60, true);
   QTest::qWait(50);
-  EXPECT_EQ(paints.count, 0) << "the same text and share drew again";
+  EXPECT_EQ(paints.Count, 0) << "the same text and share drew again";
   view.Show("4 s of the 60 s limit", 4.0f / 60, true);
   QTest::qWait(50);
-  EXPECT_GT(paints.count, 0);
+  EXPECT_GT(paints.Count, 0);
 
   view.Show("75 s of the 60 s limit", 1.25f, true);
   EXPECT_EQ(view.track->Share(), 1) << "held to 1";

@@ -39,10 +39,7 @@ StartScreen Start(const look::Resource& icon, const std::string& version, bool o
   Objects sections{intro, target, form.Options, Para(CaptionMuted, T("start.promise"))};
   if (software) sections.push_back(Para(CaptionMuted, T("software.drawing")));
 
-  Head h = head(icon, version, PlaceDiagnose);
-  form.Links = std::move(h.Links);
-  form.Tabs = h.Tabs;
-  start.Screen = Narrow(h.Header, Stack(24, sections));
+  start.Screen = Narrow(icon, version, form, Stack(24, sections));
   return start;
 }
 

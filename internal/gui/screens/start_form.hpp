@@ -12,18 +12,16 @@
 
 #include "internal/gui/parts/button.hpp"
 #include "internal/gui/parts/pressable.hpp"
-#include "internal/gui/parts/tabs.hpp"
 #include "internal/gui/request/request.hpp"
-#include "internal/gui/screens/links.hpp"
+#include "internal/gui/screens/head.hpp"
 
 namespace vantrel::gui::screens {
 
-struct StartForm {
+// Links and Tabs are its header's.
+struct StartForm : Headed {
   QLineEdit* Address = nullptr;
   parts::Button* Diagnose = nullptr;
   parts::Pressable* Options = nullptr;
-  std::vector<Link> Links;
-  parts::Tabs* Tabs = nullptr;
   std::map<std::string, QLineEdit*> typed;
   std::map<std::string, QCheckBox*> ticked;
 

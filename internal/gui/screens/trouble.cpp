@@ -2,7 +2,6 @@
 
 #include "internal/gui/look/apply.hpp"
 #include "internal/gui/parts/blocks.hpp"
-#include "internal/gui/screens/head.hpp"
 #include "internal/gui/screens/narrow.hpp"
 #include "internal/gui/words/words.hpp"
 
@@ -13,10 +12,7 @@ TroubleScreen Trouble(const look::Resource& icon, const std::string& version, co
   TroubleView& view = trouble.View;
   view.Back = parts::NewButton(parts::Kind::Primary, words::T("action.back"), look::Installed().Icon("arrowBack"));
   QWidget* problem = parts::Problem(said.Title, said.What, said.Todo, said.Printed, {view.Back});
-  Head h = head(icon, version, PlaceDiagnose);
-  view.Links = std::move(h.Links);
-  view.Tabs = h.Tabs;
-  trouble.Screen = Narrow(h.Header, problem);
+  trouble.Screen = Narrow(icon, version, view, problem);
   return trouble;
 }
 

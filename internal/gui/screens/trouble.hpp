@@ -5,20 +5,17 @@
 #include <QWidget>
 
 #include <string>
-#include <vector>
 
 #include "internal/gui/flow/trouble.hpp"
 #include "internal/gui/look/theme.hpp"
 #include "internal/gui/parts/button.hpp"
-#include "internal/gui/parts/tabs.hpp"
-#include "internal/gui/screens/links.hpp"
+#include "internal/gui/screens/head.hpp"
 
 namespace vantrel::gui::screens {
 
-struct TroubleView {
+// Links and Tabs are its header's.
+struct TroubleView : Headed {
   parts::Button* Back = nullptr;
-  std::vector<Link> Links;
-  parts::Tabs* Tabs = nullptr;
 };
 
 struct TroubleScreen {

@@ -1,17 +1,28 @@
 """Reads and presses the window through AT-SPI, as a screen reader does.
 
-    atspi.py PID names            every named object on screen: ROLE<TAB>NAME,
-                                  in tree order
+    atspi.py PID names                every named object on screen:
+                                      ROLE<TAB>NAME, in tree order
     atspi.py PID wait NAME [ROLE]     waits until an object is named NAME
+    atspi.py PID match REGEX          waits until a name matches REGEX whole,
+                                      and prints it
     atspi.py PID enabled NAME [ROLE]  "yes" or "no"
+    atspi.py PID focused NAME [ROLE]  "yes" or "no"
     atspi.py PID press NAME [ROLE]    does the object's first action (Press)
+    atspi.py PID pressed NAME [ROLE]  presses, and prints the wall-clock time
+                                      of the press in nanoseconds
     atspi.py PID type NAME TEXT       inserts TEXT into the text box named NAME
-    atspi.py PID text NAME            the text in the text box named NAME
+    atspi.py PID set NAME TEXT        makes TEXT the whole text of that box
+    atspi.py PID text NAME            prints the text of that box
+    atspi.py PID key KEY              presses KEY ("Return") where the
+                                      keyboard focus is
 
-Objects are looked up by name, and by role name when one is given ("push
+Several commands joined by "::" run one after another in one call, each
+waiting for what the one before did ("set BOX x :: key Return :: wait
+NAME"), without the start-up of a call between them. Objects are looked up by name, and by role name when one is given ("push
 button", "page tab"), among those of the application with process PID, the
 first in tree order; waits give up after 20 s with exit code 1.
 """
+import re
 import sys
 import time
 
@@ -21,6 +32,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 TIMEOUT = 20.0
+# The X key symbols the tests press.
+KEYS = {"Return": 0xFF0D}
 
 
 def application(pid):
@@ -45,40 +58,75 @@ def objects(pid):
     return list(walk(app)) if app else []
 
 
-def find(pid, name, role=None):
+def editable(node):
+    return "EditableText" in node.get_interfaces()
+
+
+def find(pid, name, role=None, test=lambda node: True):
     deadline = time.monotonic() + TIMEOUT
     while True:
-        # Lazily, so a wait stops at the first match.
-        for node in walk(application(pid)):
-            if node.get_name() == name and role in (None, node.get_role_name()):
+        for node in objects(pid):
+            if node.get_name() == name and role in (None, node.get_role_name()) and test(node):
                 return node
         if time.monotonic() > deadline:
             sys.exit(f"atspi: nothing named {name!r} in process {pid}")
         time.sleep(0.05)
 
 
-def main(argv):
-    pid, command, rest = int(argv[1]), argv[2], argv[3:]
+def matching(pid, pattern):
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        for node in objects(pid):
+            name = node.get_name()
+            if name and pattern.fullmatch(name):
+                return name
+        if time.monotonic() > deadline:
+            sys.exit(f"atspi: nothing matches {pattern.pattern!r} in process {pid}")
+        time.sleep(0.05)
+
+
+def run(pid, command, rest):
     if command == "names":
         for node in objects(pid):
             if node.get_name() and node.get_state_set().contains(Atspi.StateType.SHOWING):
                 print(f"{node.get_role_name()}\t{node.get_name()}")
     elif command == "wait":
         find(pid, *rest[:2])
+    elif command == "match":
+        print(matching(pid, re.compile(rest[0])))
     elif command == "enabled":
         states = find(pid, *rest[:2]).get_state_set()
         print("yes" if states.contains(Atspi.StateType.ENABLED) else "no")
-    elif command == "press":
+    elif command == "focused":
+        states = find(pid, *rest[:2]).get_state_set()
+        print("yes" if states.contains(Atspi.StateType.FOCUSED) else "no")
+    elif command in ("press", "pressed"):
         node = find(pid, *rest[:2])
+        at = time.time_ns()
         Atspi.Action.do_action(node, 0)
+        if command == "pressed":
+            print(at)
     elif command == "type":
-        node = find(pid, rest[0])
+        node = find(pid, rest[0], test=editable)
         end = Atspi.Text.get_character_count(node)
         Atspi.EditableText.insert_text(node, end, rest[1], len(rest[1].encode()))
+    elif command == "set":
+        Atspi.EditableText.set_text_contents(find(pid, rest[0], test=editable), rest[1])
     elif command == "text":
-        print(Atspi.Text.get_text(find(pid, rest[0]), 0, -1))
+        node = find(pid, rest[0], test=editable)
+        print(Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node)))
+    elif command == "key":
+        Atspi.generate_keyboard_event(KEYS[rest[0]], None, Atspi.KeySynthType.SYM)
     else:
         sys.exit(f"atspi: unknown command {command}")
+
+
+def main(argv):
+    pid, words = int(argv[1]), argv[2:]
+    while words:
+        end = words.index("::") if "::" in words else len(words)
+        run(pid, words[0], words[1:end])
+        words = words[end + 1:]
 
 
 if __name__ == "__main__":

@@ -6,7 +6,8 @@
 #   desktop_start              sets DISPLAY and DBUS_SESSION_BUS_ADDRESS
 #   gui_start NAME [ARGS]      vantrel-gui in the background under env -i;
 #                              GUI_PID, its output in $BENCH/NAME.out and .err;
-#                              GUI_PROGRAM names another copy of it
+#                              GUI_BIN runs another copy, GUI_ENV adds
+#                              VAR=value words to its environment
 #   gui_window                 waits for the window "Vantrel": GUI_WID
 #   gui_ended SECONDS          waits at most SECONDS for GUI_PID to end;
 #                              GUI_CODE is its exit code, or "running"
@@ -23,7 +24,9 @@ desktop_start() {
   DISPLAY=:$(cat "$BENCH/display")
   export DISPLAY
   mkdir -m 700 "$BENCH/run" "$BENCH/home"
-  dbus-daemon --session --fork --address="unix:path=$BENCH/bus" --print-pid >"$BENCH/bus.pid" || exit 1
+  # What the bus starts (the accessibility bus among them) keeps its sockets
+  # in the bench: under the real home they would meet other benches'.
+  XDG_RUNTIME_DIR=$BENCH/run HOME=$BENCH/home dbus-daemon --session --fork --address="unix:path=$BENCH/bus" --print-pid >"$BENCH/bus.pid" || exit 1
   DBUS_SESSION_BUS_ADDRESS="unix:path=$BENCH/bus"
   export DBUS_SESSION_BUS_ADDRESS
   XDG_RUNTIME_DIR=$BENCH/run HOME=$BENCH/home openbox --sm-disable >"$BENCH/openbox.out" 2>&1 &
@@ -33,14 +36,15 @@ desktop_start() {
 gui_start() {
   name=$1
   shift
+  # shellcheck disable=SC2086
   env -i PATH="${GUI_PATH:-/usr/bin:/bin}" HOME="$BENCH/home" XDG_RUNTIME_DIR="$BENCH/run" \
     DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "${GUI_PROGRAM:-$VANTREL_BUILD/vantrel-gui}" "$@" >"$BENCH/$name.out" 2>"$BENCH/$name.err" &
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ${GUI_ENV:-} \
+    "${GUI_BIN:-$VANTREL_BUILD/vantrel-gui}" "$@" >"$BENCH/$name.out" 2>"$BENCH/$name.err" &
   GUI_PID=$!
 }
 
-gui_has_window() { GUI_WID=$(xdotool search --onlyvisible --pid "$GUI_PID" --name '^Vantrel$' 2>/dev/null | head -1) && [ -n "$GUI_WID" ]; }
+gui_has_window() { GUI_WID=$(xdotool search --all --onlyvisible --pid "$GUI_PID" --name '^Vantrel$' 2>/dev/null | head -1) && [ -n "$GUI_WID" ]; }
 gui_window() { bench_until "the window Vantrel" gui_has_window; }
 
 gui_ended() {
