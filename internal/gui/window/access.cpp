@@ -77,7 +77,9 @@ QAccessibleInterface* Describe(const QString&, QObject* object) {
   if (auto* pressable = dynamic_cast<parts::Pressable*>(object)) {
     return new Pressed(pressable, [pressable] { return FirstText(pressable); });
   }
-  if (auto* box = qobject_cast<QLineEdit*>(object); box != nullptr && box->accessibleName().isEmpty()) {
+  // Naming a box asks for its interface again: only a name that sticks ends that.
+  if (auto* box = qobject_cast<QLineEdit*>(object);
+      box != nullptr && box->accessibleName().isEmpty() && !box->placeholderText().isEmpty()) {
     // The toolkit's own interface serves, with the name it reads from here.
     box->setAccessibleName(box->placeholderText());
   }
