@@ -3,10 +3,11 @@
 # manager, a session bus with the accessibility bus behind it. Everything
 # ends with the bench's PID namespace.
 #
-#   desktop_start              sets DISPLAY and DBUS_SESSION_BUS_ADDRESS
+#   desktop_start [WxH]        sets DISPLAY and DBUS_SESSION_BUS_ADDRESS;
+#                              the screen is 1600x1000 unless given
 #   gui_start NAME [ARGS]      vantrel-gui in the background under env -i;
 #                              GUI_PID, its output in $BENCH/NAME.out and .err
-#   gui_window                 waits for the window "Vantrel": GUI_WID
+#   gui_window [TITLE]         waits for the window "Vantrel", or TITLE: GUI_WID
 #   gui_ended SECONDS          waits at most SECONDS for GUI_PID to end;
 #                              GUI_CODE is its exit code, or "running"
 #   a11y COMMAND ARGS          atspi.py on GUI_PID (reads and presses as a
@@ -17,7 +18,7 @@
 desktop_start() {
   bench_dir /tmp
   mkdir -m 1777 /tmp/.X11-unix
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$BENCH/display" 2>"$BENCH/xvfb.err" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1000}x24" -nolisten tcp 3>"$BENCH/display" 2>"$BENCH/xvfb.err" &
   bench_until "Xvfb to take a display" grep -q '^[0-9]' "$BENCH/display"
   DISPLAY=:$(cat "$BENCH/display")
   export DISPLAY
@@ -39,8 +40,8 @@ gui_start() {
   GUI_PID=$!
 }
 
-gui_has_window() { GUI_WID=$(xdotool search --onlyvisible --pid "$GUI_PID" --name '^Vantrel$' 2>/dev/null | head -1) && [ -n "$GUI_WID" ]; }
-gui_window() { bench_until "the window Vantrel" gui_has_window; }
+gui_has_window() { GUI_WID=$(xdotool search --onlyvisible --pid "$GUI_PID" --name "^$1\$" 2>/dev/null | head -1) && [ -n "$GUI_WID" ]; }
+gui_window() { bench_until "the window ${1:-Vantrel}" gui_has_window "${1:-Vantrel}"; }
 
 gui_ended() {
   tries=$(($1 * 100))
