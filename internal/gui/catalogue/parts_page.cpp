@@ -63,9 +63,11 @@ QWidget* ButtonRow(Kind kind, const words::Key& label, const look::Resource& ico
 
 QWidget* Entry(const words::Key& caption, const char* text, bool enabled) {
   auto* entry = new QLineEdit(QString::fromUtf8(text));
-  entry->setEnabled(enabled);
   // A screen reader names the sample by what the gallery calls it.
   entry->setAccessibleName(QString::fromStdString(T(caption)));
+  entry->setEnabled(enabled);
+  // Shows the address from its start, as a box the user has not touched.
+  entry->setCursorPosition(0);
   return entry;
 }
 

@@ -6,6 +6,15 @@
     atspi.py PID enabled NAME     "yes" or "no"
     atspi.py PID press NAME       does the object's first action (Press)
     atspi.py PID type NAME TEXT   inserts TEXT into the text box named NAME
+    atspi.py PID focused          the name of the object with the keyboard
+                                  focus: ROLE<TAB>NAME
+    atspi.py PID press_after LABEL NAME
+                                  presses the first object named NAME that
+                                  follows the one named LABEL in tree order
+    atspi.py PID survey NAME...   as names, then where the first object of
+                                  each NAME is on the screen: at<TAB>NAME<TAB>X Y W H,
+                                  and the named object with the keyboard
+                                  focus: focused<TAB>ROLE<TAB>NAME
 
 Objects are looked up by name among those of the application with process
 PID; waits give up after 20 s with exit code 1.
@@ -39,8 +48,10 @@ def walk(node, depth=0):
 
 
 def objects(pid):
+    """The application's objects in tree order, read as they are asked for,
+    so that a search stops reading at what it looks for."""
     app = application(pid)
-    return list(walk(app)) if app else []
+    return walk(app) if app else iter(())
 
 
 def find(pid, name):
@@ -51,6 +62,19 @@ def find(pid, name):
                 return node
         if time.monotonic() > deadline:
             sys.exit(f"atspi: nothing named {name!r} in process {pid}")
+        time.sleep(0.05)
+
+
+def after(pid, label, name):
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        seen = False
+        for node in objects(pid):
+            seen = seen or node.get_name() == label
+            if seen and node.get_name() == name:
+                return node
+        if time.monotonic() > deadline:
+            sys.exit(f"atspi: nothing named {name!r} after {label!r} in process {pid}")
         time.sleep(0.05)
 
 
@@ -72,6 +96,32 @@ def main(argv):
         node = find(pid, rest[0])
         end = Atspi.Text.get_character_count(node)
         Atspi.EditableText.insert_text(node, end, rest[1], len(rest[1].encode()))
+    elif command == "focused":
+        for node in objects(pid):
+            if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+                print(f"{node.get_role_name()}\t{node.get_name()}")
+                break
+    elif command == "press_after":
+        Atspi.Action.do_action(after(pid, rest[0], rest[1]), 0)
+    elif command == "survey":
+        found, focused = {}, None
+        for node in objects(pid):
+            name = node.get_name()
+            states = node.get_state_set()
+            if not name or not states.contains(Atspi.StateType.SHOWING):
+                continue
+            print(f"{node.get_role_name()}\t{name}")
+            if focused is None and states.contains(Atspi.StateType.FOCUSED):
+                focused = f"{node.get_role_name()}\t{name}"
+            if name in rest and name not in found:
+                found[name] = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+        for name in rest:
+            if name not in found:
+                sys.exit(f"atspi: nothing named {name!r} in process {pid}")
+            box = found[name]
+            print(f"at\t{name}\t{box.x} {box.y} {box.width} {box.height}")
+        if focused:
+            print(f"focused\t{focused}")
     else:
         sys.exit(f"atspi: unknown command {command}")
 

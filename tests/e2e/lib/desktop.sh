@@ -5,8 +5,9 @@
 #
 #   desktop_start [WxH]        sets DISPLAY and DBUS_SESSION_BUS_ADDRESS;
 #                              the screen is 1600x1000 unless given
-#   gui_start NAME [ARGS]      vantrel-gui in the background under env -i;
-#                              GUI_PID, its output in $BENCH/NAME.out and .err
+#   gui_start NAME [ARGS]      vantrel-gui in the background under env -i,
+#                              plus the VAR=value words of GUI_ENV; GUI_PID,
+#                              its output in $BENCH/NAME.out and .err
 #   gui_window [TITLE]         waits for the window "Vantrel", or TITLE: GUI_WID
 #   gui_ended SECONDS          waits at most SECONDS for GUI_PID to end;
 #                              GUI_CODE is its exit code, or "running"
@@ -23,7 +24,10 @@ desktop_start() {
   DISPLAY=:$(cat "$BENCH/display")
   export DISPLAY
   mkdir -m 700 "$BENCH/run" "$BENCH/home"
-  dbus-daemon --session --fork --address="unix:path=$BENCH/bus" --print-pid >"$BENCH/bus.pid" || exit 1
+  # What the bus starts (the accessibility bus among them) keeps its sockets
+  # in the bench, never in a home folder that other benches share.
+  HOME=$BENCH/home XDG_RUNTIME_DIR=$BENCH/run \
+    dbus-daemon --session --fork --address="unix:path=$BENCH/bus" --print-pid >"$BENCH/bus.pid" || exit 1
   DBUS_SESSION_BUS_ADDRESS="unix:path=$BENCH/bus"
   export DBUS_SESSION_BUS_ADDRESS
   XDG_RUNTIME_DIR=$BENCH/run HOME=$BENCH/home openbox --sm-disable >"$BENCH/openbox.out" 2>&1 &
@@ -35,7 +39,7 @@ gui_start() {
   shift
   env -i PATH="${GUI_PATH:-/usr/bin:/bin}" HOME="$BENCH/home" XDG_RUNTIME_DIR="$BENCH/run" \
     DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ${GUI_ENV:-} \
     "$VANTREL_BUILD/vantrel-gui" "$@" >"$BENCH/$name.out" 2>"$BENCH/$name.err" &
   GUI_PID=$!
 }
