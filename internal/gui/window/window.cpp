@@ -39,7 +39,7 @@ MainWindow::MainWindow(Frame& w, look::Resource icon, std::string version, bool 
     : w_(&w),
       icon_(icon),
       version_(version),
-      flow_(version),
+      flow_(version, base::SystemNow),
       port_(std::move(port)),
       runs_(&w),
       wait_(runs_.Bound()),
@@ -101,7 +101,10 @@ void MainWindow::notVisited(const std::string& address) {
   notice_->show();
 }
 
-void MainWindow::closed() { runs_.Close(); }
+void MainWindow::closed() {
+  if (saving_) saving_->end();
+  runs_.Close();
+}
 
 std::unique_ptr<MainWindow> NewWindow(Frame& w, look::Resource icon, std::string version, bool software,
                                       std::shared_ptr<const flow::Port> port) {

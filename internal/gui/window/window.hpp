@@ -23,6 +23,7 @@
 #include "internal/gui/screens/links.hpp"
 #include "internal/gui/screens/start.hpp"
 #include "internal/gui/window/frame.hpp"
+#include "internal/gui/window/saving.hpp"
 
 namespace vantrel::gui::window {
 
@@ -49,12 +50,23 @@ class MainWindow {
   // The window closes: every run ends.
   void closed();
 
+  // The menu of save forms under `anchor`, the report's Save report button.
+  void saveMenu(QWidget* anchor);
+  // The save dialog for `format` over the report on display.
+  void saveAs(const request::Format& format);
+  // The folder a new save dialog offers.
+  std::string startFolder() const;
+  // The open save dialog, or null.
+  saveDialog* saving() const { return saving_.get(); }
+
   const screens::StartForm& form() const { return form_; }
   QWidget* notice() const { return notice_; }
   QSettings& prefs() { return prefs_; }
 
   // How an address is opened; tests hand in their own.
   beside::Browse browse = beside::OpenBeside;
+  // Whether a path names a regular file, for the save dialog.
+  flow::Present present = window::present;
 
  private:
   struct OnScreen {
@@ -73,6 +85,8 @@ class MainWindow {
   QSettings prefs_{"vantrel", "vantrel-gui"};
   std::vector<screens::Link> links_;
   QPointer<QWidget> notice_;
+  QPointer<QWidget> menu_;
+  std::shared_ptr<saveDialog> saving_;
   QPointer<QWidget> start_;
   screens::StartForm form_;
   int place_ = screens::PlaceDiagnose;
