@@ -1,5 +1,6 @@
 #include "internal/gui/window/saving_menu.hpp"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <memory>
@@ -38,6 +39,10 @@ QWidget* SaveMenu(QWidget* canvas, QWidget* anchor, std::function<void(const req
   parts.Menu->raise();
   parts.Menu->show();
   if (!parts.Rows.empty()) parts::focus(parts.Rows.front());
+  // As any menu does, it goes when the focus moves elsewhere in the window.
+  QObject::connect(qApp, &QApplication::focusChanged, parts.Menu, [menu, gone](QWidget*, QWidget* now) {
+    if (now != nullptr && *menu && !(*menu)->isAncestorOf(now)) gone();
+  });
   return parts.Menu;
 }
 

@@ -323,6 +323,15 @@ TEST(SaveMenu, UnderTheButtonFocusedOnItsFirstRowAndChoosingGivesTheFormat) {
   EXPECT_TRUE(again->isHidden());
   EXPECT_EQ(canvas.focusWidget(), button);
   EXPECT_EQ(chosen, Strings{"md"});
+
+  // The focus going elsewhere in the window takes the menu away.
+  auto* other = new QPushButton("Run again", &canvas);
+  other->show();
+  QPointer<QWidget> third = SaveMenu(&canvas, button, [&](const request::Format& f) { chosen.push_back(f.Value); });
+  EXPECT_FALSE(third->isHidden());
+  other->setFocus();
+  EXPECT_TRUE(third->isHidden());
+  EXPECT_EQ(chosen, Strings{"md"});
 }
 
 }  // namespace
