@@ -122,8 +122,16 @@ void MainWindow::finish(std::int64_t id, flow::Process process) {
   showDiagnosis(screen.Screen, std::move(screen.View.Links), screen.View.Tabs);
 }
 
-// Until the window draws reports, a report returns to the form as Back does.
-void MainWindow::showReport() { back(); }
+void MainWindow::showReport() {
+  const flow::Outcome& outcome = flow_.Outcome();
+  screens::ReportScreen screen = screens::Report(icon_, outcome.Report, outcome.Open, -1);
+  screen.View->New->OnTapped = [this] { back(); };
+  screen.View->Again->OnTapped = [this] { again(); };
+  report_ = screen.View;
+  showDiagnosis(screen.Screen, screen.View->Links, screen.View->Tabs);
+}
+
+void MainWindow::again() { begin(flow_.Again(now())); }
 
 void MainWindow::cancel() {
   if (!flow_.Cancel()) return;

@@ -28,6 +28,7 @@
 #include "internal/gui/parts/tabs.hpp"
 #include "internal/gui/screens/head.hpp"
 #include "internal/gui/screens/links.hpp"
+#include "internal/gui/screens/report.hpp"
 #include "internal/gui/screens/running.hpp"
 #include "internal/gui/screens/start.hpp"
 #include "internal/gui/window/frame.hpp"
@@ -66,8 +67,11 @@ class MainWindow {
   void tick();
   // Run `id` ended; a cancelled or older run's result is dropped.
   void finish(std::int64_t id, flow::Process process);
-  // The report of the run that just finished goes on screen.
+  // The report of the run that just finished goes on screen, opened at the
+  // layer its verdict names.
   void showReport();
+  // Run again: the request of the report shown, not what the form holds now.
+  void again();
   // Cancel: stops the run and shows the form as it was typed.
   void cancel();
   // Back to the start form from a report or a problem.
@@ -94,6 +98,8 @@ class MainWindow {
   const screens::StartForm& form() const { return form_; }
   const flow::Flow& flow() const { return flow_; }
   const screens::RunningView& running() const { return running_; }
+  // The report screen last put in place; null before the first report.
+  const std::shared_ptr<screens::ReportView>& report() const { return report_; }
   QWidget* notice() const { return notice_; }
   QSettings& prefs() { return prefs_; }
 
@@ -130,6 +136,7 @@ class MainWindow {
   std::optional<base::CancelScope> stop_;
   std::unique_ptr<QTimer> clock_;
   screens::RunningView running_;
+  std::shared_ptr<screens::ReportView> report_;
   int place_ = screens::PlaceDiagnose;
   OnScreen diagnosis_;
 };

@@ -359,3 +359,73 @@ TEST(Diagnosis, ClosingTheWindowEndsTheRunBeforeItReturns) {
 
 }  // namespace
 }  // namespace vantrel::gui::window
+
+namespace vantrel::gui::window {
+namespace {
+
+// A report of two layers whose verdict is about the second.
+flow::Process Reported() {
+  return flow::Process{.Program = "/opt/v/vantrel",
+                       .Out = R"({"schema_version":"2.5","tool":{"name":"vantrel","version":"0.3.0"},)"
+                              R"("run":{"target":"https://a.example/"},)"
+                              R"("verdict":{"status":"FAIL","sentence":"Nothing answered.","layer":"L1","exit_code":4},)"
+                              R"("layers":[{"id":"L0","name":"Context","status":"PASS","findings":null},)"
+                              R"({"id":"L1","name":"Name resolution","status":"FAIL","detail":"No name.",)"
+                              R"("findings":null}]})",
+                       .Code = 4};
+}
+
+TEST(Reported, TheReportOpensAtTheVerdictsLayerAndNewTargetReturnsToTheFormAsTyped) {
+  Driven d(false);
+  d.port->Answer(Reported());
+  QWidget* start = d.page();
+  d.enter("https://a.example/");
+  ASSERT_TRUE(d.settled());
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Reported);
+  ASSERT_NE(d.main->report(), nullptr);
+  EXPECT_EQ(d.main->report()->rail->Chosen(), 1);
+  std::vector<std::string> words = d.words();
+  for (const char* said : {"Report for", "https://a.example/", "Nothing answered.", "Layers", "No name."}) {
+    EXPECT_TRUE(Has(words, said)) << said;
+  }
+
+  parts::Button* next = d.button("New target");
+  ASSERT_NE(next, nullptr);
+  QTest::keyClick(next, Qt::Key_Space);
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Starting);
+  EXPECT_EQ(d.page(), start);
+  EXPECT_EQ(d.form().Address->text(), "https://a.example/");
+  EXPECT_EQ(d.frame.focusWidget(), d.form().Address);
+}
+
+TEST(Reported, RunAgainRepeatsTheRequestShownWithANewRunAndDeadline) {
+  Driven d(false);
+  d.port->Answer(Reported());
+  d.form().typed.at("timeout")->setText("30");
+  d.enter("https://a.example/");
+  ASSERT_TRUE(d.settled());
+  ASSERT_EQ(d.main->flow().Phase(), flow::Phase::Reported);
+  QWidget* first = d.page();
+
+  // Edits to the form after the run do not count.
+  d.form().Address->setText("https://b.example/");
+  d.form().typed.at("timeout")->setText("5");
+  d.form().ticked.at("redact")->setChecked(true);
+  d.clock += std::chrono::seconds(7);
+  parts::Button* again = d.button("Run again");
+  ASSERT_NE(again, nullptr);
+  QTest::keyClick(again, Qt::Key_Space);
+  EXPECT_EQ(d.main->flow().Began(), d.clock) << "a new run, timed from now";
+  EXPECT_TRUE(Has(d.words(), "https://a.example/")) << "the running screen names the run's target";
+  ASSERT_TRUE(d.settled());
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Reported);
+  EXPECT_NE(d.page(), first) << "a new report screen";
+
+  std::vector<HeldPort::Call> calls = d.port->Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].args, (std::vector<std::string>{"--json", "--timeout=30", "--", "https://a.example/"}));
+  EXPECT_EQ(calls[1].args, calls[0].args);
+}
+
+}  // namespace
+}  // namespace vantrel::gui::window
