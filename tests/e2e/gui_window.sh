@@ -17,7 +17,7 @@ check "minimum told to the window manager" \
   "1000 by 640"
 # As a screen reader sees it: the start screen's sections, Diagnose waiting
 # for an address, and the options behind their fold.
-a11y wait Diagnose
+a11y wait Diagnose "push button"
 a11y names >"$BENCH/closed.names"
 for name in "Diagnose a connection" "What should Vantrel reach?" "Options"; do
   grep -qxF "label	$name" "$BENCH/closed.names" || fail "no label \"$name\" on the start screen"
@@ -28,9 +28,10 @@ a11y press Options
 a11y wait "PAC script"
 check "option labels once open" "$(a11y names | grep -E "^label	($labels)\$" | cut -f2 | tr '\n' ,)" \
   "PAC script,Time limit,Layer time limit,Mask names,"
-check "Diagnose with a blank box" "$(a11y enabled Diagnose)" no
+check "Diagnose with a blank box" "$(a11y enabled Diagnose "push button")" no
 a11y type "https://example.com" x
-check "Diagnose after x" "$(a11y enabled Diagnose)" yes
+check "Diagnose after x" "$(a11y enabled Diagnose "push button")" yes
+check "the header's places" "$(a11y names | grep '^page tab' | cut -f2 | tr '\n' ,)" "Diagnose,Tools,"
 wmctrl -i -c "$GUI_WID"
 gui_ended 2
 check "exit code after the window manager closed it" "$GUI_CODE" 0

@@ -5,6 +5,7 @@
 #include "internal/gui/parts/faces.hpp"
 #include "internal/gui/parts/fold.hpp"
 #include "internal/gui/parts/layouts.hpp"
+#include "internal/gui/screens/narrow.hpp"
 #include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::screens {
@@ -37,10 +38,11 @@ StartScreen Start(const look::Resource& icon, const std::string& version, bool o
   QWidget* intro = Stack(12, {Text(Title, T("start.title")), Para(BodyMuted, T("start.lead"))});
   Objects sections{intro, target, form.Options, Para(CaptionMuted, T("start.promise"))};
   if (software) sections.push_back(Para(CaptionMuted, T("software.drawing")));
-  QWidget* body = Column(720, Inset(0, 32, 0, 32, Stack(24, sections)));
 
-  form.Links = NewLinks();
-  start.Screen = Stack(0, {Header(icon, T("app.name"), version, nullptr, Links(form.Links)), PadXY(32, 0, body)});
+  Head h = head(icon, version, PlaceDiagnose);
+  form.Links = std::move(h.Links);
+  form.Tabs = h.Tabs;
+  start.Screen = Narrow(h.Header, Stack(24, sections));
   return start;
 }
 

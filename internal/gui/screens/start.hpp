@@ -7,13 +7,10 @@
 #include <string>
 
 #include "internal/gui/look/theme.hpp"
+#include "internal/gui/screens/head.hpp"
 #include "internal/gui/screens/start_form.hpp"
 
 namespace vantrel::gui::screens {
-
-// The places of the window, in the order of the header's tabs.
-inline constexpr int PlaceDiagnose = 0;
-inline constexpr int PlaceTools = 1;
 
 struct StartScreen {
   QWidget* Screen = nullptr;

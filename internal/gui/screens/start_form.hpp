@@ -12,6 +12,7 @@
 
 #include "internal/gui/parts/button.hpp"
 #include "internal/gui/parts/pressable.hpp"
+#include "internal/gui/parts/tabs.hpp"
 #include "internal/gui/request/request.hpp"
 #include "internal/gui/screens/links.hpp"
 
@@ -22,6 +23,7 @@ struct StartForm {
   parts::Button* Diagnose = nullptr;
   parts::Pressable* Options = nullptr;
   std::vector<Link> Links;
+  parts::Tabs* Tabs = nullptr;
   std::map<std::string, QLineEdit*> typed;
   std::map<std::string, QCheckBox*> ticked;
 

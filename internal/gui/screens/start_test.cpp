@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include "internal/gui/parts/rich_text.hpp"
+#include "internal/gui/parts/scroll.hpp"
+#include "internal/gui/parts/shown_test.hpp"
 #include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::screens {
@@ -48,6 +52,21 @@ TEST(Start, AnOpenFoldShowsEveryOptionsLabel) {
     EXPECT_EQ(std::count(words.begin(), words.end(), label), 1) << label;
   }
   EXPECT_TRUE(start.Form.Options->Open());
+  delete start.Screen;
+}
+
+TEST(Start, AtTheSmallestWindowWithOptionsOpenEverythingScrollsIntoReach) {
+  StartScreen start = Start({}, "0.3.0", true, true);
+  parts::testing::LayOut(start.Screen, 1000);
+  parts::Put(start.Screen, {0, 0}, {1000, 640});
+  std::vector<parts::Scroll*> scrolls = parts::testing::All<parts::Scroll>(start.Screen);
+  ASSERT_EQ(scrolls.size(), 1u);
+  parts::Scroll& scroll = *scrolls[0];
+  const int content = scroll.Content()->height();
+  EXPECT_GE(content, qCeil(parts::MinSize(scroll.Content()).height()) - 1) << "the content was cut";
+  EXPECT_GT(content, scroll.viewport()->height());
+  EXPECT_EQ(scroll.verticalScrollBar()->maximum(), content - scroll.viewport()->height());
+  EXPECT_GT(scroll.y(), 0) << "the header stays above the scroll";
   delete start.Screen;
 }
 

@@ -11,6 +11,7 @@
 #include "internal/gui/parts/button.hpp"
 #include "internal/gui/parts/pressable.hpp"
 #include "internal/gui/parts/rich_text.hpp"
+#include "internal/gui/parts/tabs.hpp"
 
 namespace vantrel::gui::window {
 namespace {
@@ -30,13 +31,13 @@ QString FirstText(QWidget* widget) {
   return {};
 }
 
-// A control of ours that a tap works: a button with the Press action. The
-// press goes in as the keyboard's, so a disabled control refuses it as it
-// refuses a key.
+// A control of ours that a tap works: a button (or a page tab) with the
+// Press action. The press goes in as the keyboard's, so a disabled control
+// refuses it as it refuses a key.
 class Pressed final : public QAccessibleWidget {
  public:
-  Pressed(QWidget* widget, std::function<QString()> name)
-      : QAccessibleWidget(widget, QAccessible::Button), name_(std::move(name)) {}
+  Pressed(QWidget* widget, std::function<QString()> name, QAccessible::Role role = QAccessible::Button)
+      : QAccessibleWidget(widget, role), name_(std::move(name)) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return name_();
@@ -52,6 +53,13 @@ class Pressed final : public QAccessibleWidget {
  private:
   std::function<QString()> name_;
 };
+
+bool InTabs(const QWidget* widget) {
+  for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
+    if (dynamic_cast<const parts::Tabs*>(w) != nullptr) return true;
+  }
+  return false;
+}
 
 // A face: a label named by the words it shows.
 class Face final : public QAccessibleWidget {
@@ -75,7 +83,10 @@ QAccessibleInterface* Describe(const QString&, QObject* object) {
     return new Pressed(button, [button] { return QString::fromStdString(button->Label()); });
   }
   if (auto* pressable = dynamic_cast<parts::Pressable*>(object)) {
-    return new Pressed(pressable, [pressable] { return FirstText(pressable); });
+    // A tab reads as one, so the Diagnose tab is not taken for the button.
+    const bool tab = InTabs(pressable);
+    return new Pressed(pressable, [pressable] { return FirstText(pressable); },
+                       tab ? QAccessible::PageTab : QAccessible::Button);
   }
   // Naming a box asks for its interface again: only a name that sticks ends that.
   if (auto* box = qobject_cast<QLineEdit*>(object);

@@ -1,34 +1,26 @@
 #include "internal/gui/window/window.hpp"
 
-#include <QLabel>
+#include <QLineEdit>
 #include <QUrl>
-#include <QVBoxLayout>
 
-#include "internal/gui/look/look.hpp"
+#include "internal/gui/parts/blocks.hpp"
+#include "internal/gui/screens/trouble.hpp"
 #include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::window {
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+// The running clock ticks once a second; the progress moves in whole
+// seconds, and a tick that changes nothing draws nothing.
+constexpr std::chrono::seconds kTick{1};
 
-// The notice that a link's page did not open: what happened, what to do,
-// and the address to copy.
-QWidget* LinkNotice(QWidget* canvas, const std::string& address) {
-  auto* notice = new QWidget(canvas);
-  // Raised over the page it covers.
-  QPalette palette = notice->palette();
-  palette.setColor(QPalette::Window, look::Colour("raised"));
-  notice->setPalette(palette);
-  notice->setAutoFillBackground(true);
-  auto* column = new QVBoxLayout(notice);
-  for (const std::string& text : {words::T("link.failed"), words::T("link.failed.note"), address}) {
-    auto* line = new QLabel(Q(text), notice);
-    line->setTextFormat(Qt::PlainText);
-    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(line);
-  }
-  notice->adjustSize();
+// The notice that a link's page did not open, on `canvas` under `anchor`.
+QWidget* LinkNotice(QWidget* canvas, const QWidget& anchor, const std::string& address) {
+  QWidget* notice = parts::Notice(words::T("link.failed"), words::T("link.failed.note"), address);
+  notice->setParent(canvas);
+  const qreal width = parts::MinSize(notice).width();
+  const qreal height = parts::HeightAt(notice, width);
+  parts::Put(notice, QPointF(under(anchor, *notice)), {width, height});
   return notice;
 }
 
@@ -39,49 +31,127 @@ MainWindow::MainWindow(Frame& w, look::Resource icon, std::string version, bool 
     : w_(&w),
       icon_(icon),
       version_(version),
-      flow_(version),
+      flow_(version, base::SystemNow),
       port_(std::move(port)),
-      runs_(&w),
-      wait_(runs_.Bound()),
-      now_([] { return std::chrono::steady_clock::now(); }) {
+      runs_(&receiver_),
+      wait_(runs_.Bound()) {
   screens::StartScreen start = screens::Start(icon_, version_, false, software);
   start_ = start.Screen;
   form_ = std::move(start.Form);
+  form_.Diagnose->OnTapped = [this] { diagnose(); };
+  QObject::connect(form_.Address, &QLineEdit::returnPressed, form_.Address, [this] { diagnose(); });
   QObject::connect(form_.Address, &QLineEdit::textChanged, form_.Address, [this] { ready(); });
   ready();
   w.OnClose([this] { closed(); });
 }
 
-MainWindow::~MainWindow() { runs_.Close(); }
+MainWindow::~MainWindow() { closed(); }
 
 void MainWindow::ready() {
   form_.Diagnose->setEnabled(form_.Request().Ready());
   form_.Diagnose->update();
 }
 
-void MainWindow::show(QWidget* page, std::vector<screens::Link> links, int place) {
+void MainWindow::show(QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs, int place) {
   links_ = std::move(links);
   for (const screens::Link& link : links_) {
     link.Button->OnTapped = [this, address = link.Address] { visit(address); };
   }
+  if (tabs != nullptr) {
+    tabs->Reset(place);
+    tabs->OnChosen = [this](int chosen) { goTo(chosen); };
+  }
   place_ = place;
-  if (shown_ && shown_ != start_ && shown_ != page) shown_->deleteLater();
-  shown_ = page;
   w_->SetContent(page);
 }
 
-void MainWindow::showDiagnosis(QWidget* page, std::vector<screens::Link> links) {
-  diagnosis_ = OnScreen{page, links};
-  if (place_ == screens::PlaceDiagnose) show(page, std::move(links), screens::PlaceDiagnose);
+void MainWindow::showDiagnosis(QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs) {
+  // Only the start page lives for the window's life; a page it replaces is
+  // done with.
+  if (diagnosis_.page && diagnosis_.page != start_ && diagnosis_.page != page) diagnosis_.page->deleteLater();
+  diagnosis_ = OnScreen{page, links, tabs};
+  if (place_ == screens::PlaceDiagnose) show(page, std::move(links), tabs, screens::PlaceDiagnose);
+}
+
+void MainWindow::goTo(int place) {
+  if (place == screens::PlaceDiagnose) show(diagnosis_.page, diagnosis_.links, diagnosis_.tabs, place);
 }
 
 void MainWindow::showStart() {
-  showDiagnosis(start_, form_.Links);
+  showDiagnosis(start_, form_.Links, form_.Tabs);
   if (place_ == screens::PlaceDiagnose) form_.Address->setFocus();
 }
 
+void MainWindow::diagnose() {
+  const request::Request request = form_.Request();
+  if (!request.Ready() || flow_.Phase() == flow::Phase::Running) return;
+  begin(flow_.Begin(request, now()));
+}
+
+void MainWindow::begin(const flow::Run& run) {
+  const base::Context background = base::Context::Background();
+  stop_ = run.Deadline ? base::WithDeadline(background, *run.Deadline) : base::WithCancel(background);
+
+  screens::RunningScreen screen = screens::Running(icon_, version_, flow_.Request().Address);
+  screen.View.Cancel->OnTapped = [this] { cancel(); };
+  running_ = screen.View;
+  tick();
+
+  clock_ = std::make_unique<QTimer>();
+  clock_->setInterval(kTick);
+  QObject::connect(clock_.get(), &QTimer::timeout, [this] { tick(); });
+  clock_->start();
+
+  showDiagnosis(screen.Screen, std::move(screen.View.Links), screen.View.Tabs);
+  wait_(stop_->ctx(), port_, run.Args, std::nullopt,
+        [this, id = run.ID](flow::Process process) { finish(id, std::move(process)); });
+}
+
+void MainWindow::tick() {
+  const flow::Progress progress = flow_.Progress(now());
+  running_.Show(progress.Text, progress.Share, progress.Bounded);
+}
+
+void MainWindow::finish(std::int64_t id, flow::Process process) {
+  if (!flow_.Finish(id, process)) return;
+  quiet();
+  const std::optional<flow::Trouble>& trouble = flow_.Outcome().Trouble;
+  if (!trouble) return showReport();
+  screens::TroubleScreen screen = screens::Trouble(icon_, version_, trouble->Sentences());
+  screen.View.Back->OnTapped = [this] { back(); };
+  showDiagnosis(screen.Screen, std::move(screen.View.Links), screen.View.Tabs);
+}
+
+void MainWindow::showReport() {
+  const flow::Outcome& outcome = flow_.Outcome();
+  screens::ReportScreen screen = screens::Report(icon_, outcome.Report, outcome.Open, -1);
+  screen.View->New->OnTapped = [this] { back(); };
+  screen.View->Again->OnTapped = [this] { again(); };
+  report_ = screen.View;
+  showDiagnosis(screen.Screen, screen.View->Links, screen.View->Tabs);
+}
+
+void MainWindow::again() { begin(flow_.Again(now())); }
+
+void MainWindow::cancel() {
+  if (!flow_.Cancel()) return;
+  quiet();
+  showStart();
+}
+
+void MainWindow::back() {
+  flow_.Back();
+  showStart();
+}
+
+void MainWindow::quiet() {
+  clock_.reset();
+  if (stop_) stop_->Cancel();
+  stop_.reset();
+}
+
 void MainWindow::visit(const std::string& address) {
-  QUrl url(Q(address), QUrl::StrictMode);
+  QUrl url(QString::fromStdString(address), QUrl::StrictMode);
   if (!url.isValid()) return notVisited(address);
   browse(url, [this, address](base::Error err) {
     if (err) notVisited(address);
@@ -95,13 +165,16 @@ void MainWindow::notVisited(const std::string& address) {
   }
   if (link == nullptr) return;
   if (notice_) notice_->deleteLater();
-  notice_ = LinkNotice(w_, address);
-  notice_->move(under(*link->Button, *notice_));
+  notice_ = LinkNotice(w_, *link->Button, address);
   notice_->raise();
   notice_->show();
 }
 
-void MainWindow::closed() { runs_.Close(); }
+void MainWindow::closed() {
+  quiet();
+  if (saving_) saving_->end();
+  runs_.Close();
+}
 
 std::unique_ptr<MainWindow> NewWindow(Frame& w, look::Resource icon, std::string version, bool software,
                                       std::shared_ptr<const flow::Port> port) {

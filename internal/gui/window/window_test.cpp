@@ -5,9 +5,10 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QLabel>
+#include <QPointer>
 #include <QTest>
 
+#include "internal/gui/parts/shown_test.hpp"
 #include "internal/gui/window/access.hpp"
 
 namespace vantrel::gui::window {
@@ -80,18 +81,17 @@ TEST(MainWindow, ALinkThatDoesNotOpenShowsItsNoticeUnderIt) {
     asked.push_back(url);
     done(base::Error::New("no browser"));
   };
-  o.main->showDiagnosis(page, {screens::Link{button, "https://source.example/vantrel"}});
+  o.main->showDiagnosis(page, {screens::Link{button, "https://source.example/vantrel"}}, nullptr);
 
   QTest::keyClick(button, Qt::Key_Space);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].toString(), "https://source.example/vantrel");
-  QWidget* notice = o.main->notice();
+  QPointer<QWidget> notice = o.main->notice();
   ASSERT_NE(notice, nullptr);
-  QStringList texts;
-  for (auto* label : notice->findChildren<QLabel*>()) texts << label->text();
-  EXPECT_EQ(texts, (QStringList{"The page did not open",
-                                "This desktop did not hand it to a browser. Copy the address and open it yourself.",
-                                "https://source.example/vantrel"}));
+  EXPECT_EQ(parts::testing::Words(notice),
+            (std::vector<std::string>{"The page did not open",
+                                      "This desktop did not hand it to a browser. Copy the address and open it yourself.",
+                                      "https://source.example/vantrel", "Copy"}));
   EXPECT_EQ(notice->pos(), under(*button, *notice));
   EXPECT_EQ(notice->pos().y(), 10 + 36 + 4);
   EXPECT_EQ(notice->pos().x() + notice->minimumSizeHint().width(), 900 + 120);
@@ -99,8 +99,9 @@ TEST(MainWindow, ALinkThatDoesNotOpenShowsItsNoticeUnderIt) {
   // A second failure replaces the first notice; an address no link has, none.
   QTest::keyClick(button, Qt::Key_Space);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(o.frame.findChildren<QLabel*>(QString(), Qt::FindChildrenRecursively).size(), 3);
+  EXPECT_EQ(notice, nullptr);
   QWidget* second = o.main->notice();
+  ASSERT_NE(second, nullptr);
   o.main->notVisited("https://elsewhere.example/");
   EXPECT_EQ(o.main->notice(), second);
 }
@@ -109,7 +110,7 @@ TEST(MainWindow, ALinkThatOpensShowsNothing) {
   Opened o;
   auto* button = parts::NewButton(parts::Kind::Quiet, "Donate");
   o.main->browse = [](const QUrl&, beside::Opened done) { done({}); };
-  o.main->showDiagnosis(button, {screens::Link{button, "https://support.example/"}});
+  o.main->showDiagnosis(button, {screens::Link{button, "https://support.example/"}}, nullptr);
   o.main->visit("https://support.example/");
   EXPECT_EQ(o.main->notice(), nullptr);
 }
@@ -153,6 +154,289 @@ TEST(Access, ABoxWithoutNameOrPlaceholderStaysUnnamed) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(face->text(QAccessible::Name), "");
+}
+
+}  // namespace
+}  // namespace vantrel::gui::window
+
+namespace vantrel::gui::window {
+namespace {
+
+using parts::testing::All;
+using parts::testing::Words;
+
+// A port whose runs wait until the test lets them go with a prepared
+// Process, or until their context ends, which they report as Stopped.
+class HeldPort final : public flow::Port {
+ public:
+  struct Call {
+    std::vector<std::string> args;
+    std::optional<std::string> input;
+  };
+
+  explicit HeldPort(bool held = true) : held_(held) {}
+
+  flow::Process Run(const base::Context& ctx, const std::vector<std::string>& args,
+                    const std::optional<std::string>& input) const override {
+    std::unique_lock lock(mu_);
+    calls_.push_back({args, input});
+    ++running_;
+    while (held_ && !ctx.Done()) {
+      lock.unlock();
+      ctx.WaitFor(std::chrono::milliseconds(5));
+      lock.lock();
+    }
+    --running_;
+    flow::Process process = answer_;
+    process.Stopped = ctx.Err();
+    return process;
+  }
+
+  // Lets every run go with `process`.
+  void Release(flow::Process process) {
+    std::lock_guard lock(mu_);
+    answer_ = std::move(process);
+    held_ = false;
+  }
+  void Answer(flow::Process process) {
+    std::lock_guard lock(mu_);
+    answer_ = std::move(process);
+  }
+  std::vector<Call> Calls() const {
+    std::lock_guard lock(mu_);
+    return calls_;
+  }
+  int Running() const {
+    std::lock_guard lock(mu_);
+    return running_;
+  }
+
+ private:
+  mutable std::mutex mu_;
+  mutable std::vector<Call> calls_;
+  mutable int running_ = 0;
+  bool held_;
+  flow::Process answer_;
+};
+
+struct Driven {
+  std::shared_ptr<HeldPort> port;
+  Frame frame;
+  std::unique_ptr<MainWindow> main;
+  base::SteadyTime clock = std::chrono::steady_clock::now();
+
+  explicit Driven(bool held = true) : port(std::make_shared<HeldPort>(held)) {
+    main = NewWindow(frame, {}, "0.3.0", false, port);
+    main->now = [this] { return clock; };
+    frame.resize(1240, 820);
+    main->showStart();
+  }
+  const screens::StartForm& form() const { return main->form(); }
+  QWidget* page() const { return frame.Content(); }
+  std::vector<std::string> words() const { return Words(page()); }
+  // Types into the address box and presses Return.
+  void enter(const QString& address) {
+    form().Address->setText(address);
+    QTest::keyClick(form().Address, Qt::Key_Return);
+  }
+  // Waits until the flow leaves Running, as the result comes back.
+  bool settled() {
+    return QTest::qWaitFor([this] { return main->flow().Phase() != flow::Phase::Running; }, 5000);
+  }
+  parts::Button* button(const std::string& label) const {
+    for (parts::Button* b : All<parts::Button>(page())) {
+      if (b->Label() == label) return b;
+    }
+    return nullptr;
+  }
+};
+
+bool Has(const std::vector<std::string>& words, const std::string& word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+TEST(Diagnosis, ABlankAddressRunsNothingAndEnterStartsARunOfWhatIsTyped) {
+  Driven d;
+  QWidget* start = d.page();
+  d.enter("   ");
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Starting);
+  EXPECT_EQ(d.page(), start);
+  EXPECT_TRUE(d.port->Calls().empty());
+
+  d.enter("  https://127.0.0.1:8443/  ");
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Running);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 1; }, 5000));
+  std::vector<HeldPort::Call> calls = d.port->Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args, (std::vector<std::string>{"--json", "--", "https://127.0.0.1:8443/"}));
+  EXPECT_FALSE(calls[0].input) << "a diagnosis reads no standard input";
+  EXPECT_NE(d.page(), start);
+  std::vector<std::string> words = d.words();
+  EXPECT_TRUE(Has(words, "Diagnosing"));
+  EXPECT_TRUE(Has(words, "  https://127.0.0.1:8443/  ")) << "the target as typed";
+  EXPECT_TRUE(Has(words, "0 s of the 60 s limit"));
+  EXPECT_FALSE(d.main->running().track->isHidden());
+
+  // Diagnose again while it runs, by the button or by Return: nothing.
+  d.main->diagnose();
+  QTest::keyClick(d.form().Address, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(d.port->Calls().size(), 1u);
+  d.frame.close();
+}
+
+TEST(Diagnosis, TheClockCountsWholeSecondsAgainstTheLimit) {
+  struct Case {
+    QString limit;
+    double after;  // seconds
+    std::string text;
+    float share;
+    bool bounded;
+  };
+  const std::vector<Case> cases = {
+      {"", 5.9, "5 s of the 60 s limit", 5.0f / 60, true},
+      {" 30 ", 45, "45 s of the 30 s limit", 1, true},
+      {"2.5", 1, "1 s of the 2.5 s limit", 1 / 2.5f, true},
+      {"0", 12, "12 s, with no time limit", 0, false},
+  };
+  for (const Case& c : cases) {
+    Driven d;
+    d.form().typed.at("timeout")->setText(c.limit);
+    d.enter("x");
+    d.clock += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(c.after));
+    d.main->tick();
+    EXPECT_EQ(d.main->running().time->Words(), c.text) << c.limit.toStdString();
+    EXPECT_FLOAT_EQ(d.main->running().track->Share(), c.share) << c.limit.toStdString();
+    EXPECT_EQ(d.main->running().track->isHidden(), !c.bounded) << c.limit.toStdString();
+    d.frame.close();
+  }
+}
+
+TEST(Diagnosis, CancelStopsTheRunAndShowsTheFormAsTypedWithoutItsLateResult) {
+  Driven d;
+  QWidget* start = d.page();
+  d.form().typed.at("timeout")->setText(" 30 ");
+  d.form().ticked.at("redact")->setChecked(true);
+  d.enter("https://a.example/");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 1; }, 5000));
+  d.port->Answer(flow::Process{.Program = "/nowhere/vantrel", .Missing = true});
+
+  parts::Button* cancel = d.button("Cancel");
+  ASSERT_NE(cancel, nullptr);
+  QTest::keyClick(cancel, Qt::Key_Space);
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Starting);
+  EXPECT_EQ(d.page(), start);
+  EXPECT_EQ(d.frame.focusWidget(), d.form().Address);
+  EXPECT_EQ(d.form().Address->text(), "https://a.example/");
+  EXPECT_EQ(d.form().typed.at("timeout")->text(), " 30 ");
+  EXPECT_TRUE(d.form().ticked.at("redact")->isChecked());
+
+  // The port saw its context end; its result arrives and is dropped.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 0; }, 5000));
+  QTest::qWait(50);
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Starting);
+  EXPECT_EQ(d.page(), start);
+  EXPECT_FALSE(Has(d.words(), "vantrel is missing beside this window"));
+}
+
+TEST(Diagnosis, ATroubleShowsTheProblemScreenWhoseBackReturnsToTheForm) {
+  Driven d(false);
+  d.port->Answer(flow::Process{.Program = "/opt/v/vantrel", .Printed = "vantrel: bad address\n", .Code = 2});
+  QWidget* start = d.page();
+  d.enter("nope");
+  ASSERT_TRUE(d.settled());
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Troubled);
+  std::vector<std::string> words = d.words();
+  for (const char* said : {"vantrel did not accept this", "What vantrel printed", "vantrel: bad address",
+                           "Change the address or the options and try again.", "Back"}) {
+    EXPECT_TRUE(Has(words, said)) << said;
+  }
+  EXPECT_FALSE(Has(words, "Diagnosing"));
+
+  parts::Button* back = d.button("Back");
+  ASSERT_NE(back, nullptr);
+  QTest::keyClick(back, Qt::Key_Space);
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Starting);
+  EXPECT_EQ(d.page(), start);
+  EXPECT_EQ(d.form().Address->text(), "nope");
+}
+
+TEST(Diagnosis, ClosingTheWindowEndsTheRunBeforeItReturns) {
+  Driven d;
+  d.enter("https://a.example/");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 1; }, 5000));
+  d.frame.close();
+  EXPECT_EQ(d.port->Running(), 0) << "the worker was joined";
+}
+
+}  // namespace
+}  // namespace vantrel::gui::window
+
+namespace vantrel::gui::window {
+namespace {
+
+// A report of two layers whose verdict is about the second.
+flow::Process Reported() {
+  return flow::Process{.Program = "/opt/v/vantrel",
+                       .Out = R"({"schema_version":"2.5","tool":{"name":"vantrel","version":"0.3.0"},)"
+                              R"("run":{"target":"https://a.example/"},)"
+                              R"("verdict":{"status":"FAIL","sentence":"Nothing answered.","layer":"L1","exit_code":4},)"
+                              R"("layers":[{"id":"L0","name":"Context","status":"PASS","findings":null},)"
+                              R"({"id":"L1","name":"Name resolution","status":"FAIL","detail":"No name.",)"
+                              R"("findings":null}]})",
+                       .Code = 4};
+}
+
+TEST(Reported, TheReportOpensAtTheVerdictsLayerAndNewTargetReturnsToTheFormAsTyped) {
+  Driven d(false);
+  d.port->Answer(Reported());
+  QWidget* start = d.page();
+  d.enter("https://a.example/");
+  ASSERT_TRUE(d.settled());
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Reported);
+  ASSERT_NE(d.main->report(), nullptr);
+  EXPECT_EQ(d.main->report()->rail->Chosen(), 1);
+  std::vector<std::string> words = d.words();
+  for (const char* said : {"Report for", "https://a.example/", "Nothing answered.", "Layers", "No name."}) {
+    EXPECT_TRUE(Has(words, said)) << said;
+  }
+
+  parts::Button* next = d.button("New target");
+  ASSERT_NE(next, nullptr);
+  QTest::keyClick(next, Qt::Key_Space);
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Starting);
+  EXPECT_EQ(d.page(), start);
+  EXPECT_EQ(d.form().Address->text(), "https://a.example/");
+  EXPECT_EQ(d.frame.focusWidget(), d.form().Address);
+}
+
+TEST(Reported, RunAgainRepeatsTheRequestShownWithANewRunAndDeadline) {
+  Driven d(false);
+  d.port->Answer(Reported());
+  d.form().typed.at("timeout")->setText("30");
+  d.enter("https://a.example/");
+  ASSERT_TRUE(d.settled());
+  ASSERT_EQ(d.main->flow().Phase(), flow::Phase::Reported);
+  QWidget* first = d.page();
+
+  // Edits to the form after the run do not count.
+  d.form().Address->setText("https://b.example/");
+  d.form().typed.at("timeout")->setText("5");
+  d.form().ticked.at("redact")->setChecked(true);
+  d.clock += std::chrono::seconds(7);
+  parts::Button* again = d.button("Run again");
+  ASSERT_NE(again, nullptr);
+  QTest::keyClick(again, Qt::Key_Space);
+  EXPECT_EQ(d.main->flow().Began(), d.clock) << "a new run, timed from now";
+  EXPECT_TRUE(Has(d.words(), "https://a.example/")) << "the running screen names the run's target";
+  ASSERT_TRUE(d.settled());
+  EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Reported);
+  EXPECT_NE(d.page(), first) << "a new report screen";
+
+  std::vector<HeldPort::Call> calls = d.port->Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].args, (std::vector<std::string>{"--json", "--timeout=30", "--", "https://a.example/"}));
+  EXPECT_EQ(calls[1].args, calls[0].args);
 }
 
 }  // namespace

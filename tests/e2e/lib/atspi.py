@@ -2,10 +2,10 @@
 
     atspi.py PID names            every named object on screen: ROLE<TAB>NAME,
                                   in tree order
-    atspi.py PID wait NAME        waits until an object is named NAME
-    atspi.py PID enabled NAME     "yes" or "no"
-    atspi.py PID press NAME       does the object's first action (Press)
-    atspi.py PID type NAME TEXT   inserts TEXT into the text box named NAME
+    atspi.py PID wait NAME [ROLE]     waits until an object is named NAME
+    atspi.py PID enabled NAME [ROLE]  "yes" or "no"
+    atspi.py PID press NAME [ROLE]    does the object's first action (Press)
+    atspi.py PID type NAME TEXT       inserts TEXT into the text box named NAME
     atspi.py PID focused          the name of the object with the keyboard
                                   focus: ROLE<TAB>NAME
     atspi.py PID press_after LABEL NAME
@@ -16,8 +16,9 @@
                                   and the named object with the keyboard
                                   focus: focused<TAB>ROLE<TAB>NAME
 
-Objects are looked up by name among those of the application with process
-PID; waits give up after 20 s with exit code 1.
+Objects are looked up by name, and by role name when one is given ("push
+button", "page tab"), among those of the application with process PID, the
+first in tree order; waits give up after 20 s with exit code 1.
 """
 import sys
 import time
@@ -54,11 +55,11 @@ def objects(pid):
     return walk(app) if app else iter(())
 
 
-def find(pid, name):
+def find(pid, name, role=None):
     deadline = time.monotonic() + TIMEOUT
     while True:
         for node in objects(pid):
-            if node.get_name() == name:
+            if node.get_name() == name and role in (None, node.get_role_name()):
                 return node
         if time.monotonic() > deadline:
             sys.exit(f"atspi: nothing named {name!r} in process {pid}")
@@ -85,12 +86,12 @@ def main(argv):
             if node.get_name() and node.get_state_set().contains(Atspi.StateType.SHOWING):
                 print(f"{node.get_role_name()}\t{node.get_name()}")
     elif command == "wait":
-        find(pid, rest[0])
+        find(pid, *rest[:2])
     elif command == "enabled":
-        states = find(pid, rest[0]).get_state_set()
+        states = find(pid, *rest[:2]).get_state_set()
         print("yes" if states.contains(Atspi.StateType.ENABLED) else "no")
     elif command == "press":
-        node = find(pid, rest[0])
+        node = find(pid, *rest[:2])
         Atspi.Action.do_action(node, 0)
     elif command == "type":
         node = find(pid, rest[0])
