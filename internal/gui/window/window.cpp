@@ -34,7 +34,10 @@ MainWindow::MainWindow(Frame& w, look::Resource icon, std::string version, bool 
       flow_(version, base::SystemNow),
       port_(std::move(port)),
       runs_(&receiver_),
-      wait_(runs_.Bound()) {
+      wait_(runs_.Bound()),
+      tools_(icon_, version_, port_, wait_, [this](QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs) {
+        show(page, std::move(links), tabs, screens::PlaceTools);
+      }) {
   screens::StartScreen start = screens::Start(icon_, version_, false, software);
   start_ = start.Screen;
   form_ = std::move(start.Form);
@@ -75,6 +78,7 @@ void MainWindow::showDiagnosis(QWidget* page, std::vector<screens::Link> links, 
 
 void MainWindow::goTo(int place) {
   if (place == screens::PlaceDiagnose) show(diagnosis_.page, diagnosis_.links, diagnosis_.tabs, place);
+  if (place == screens::PlaceTools) tools_.showTools();
 }
 
 void MainWindow::showStart() {
@@ -173,6 +177,7 @@ void MainWindow::notVisited(const std::string& address) {
 void MainWindow::closed() {
   quiet();
   if (saving_) saving_->end();
+  tools_.closed();
   runs_.Close();
 }
 

@@ -33,6 +33,7 @@
 #include "internal/gui/screens/start.hpp"
 #include "internal/gui/window/frame.hpp"
 #include "internal/gui/window/saving.hpp"
+#include "internal/gui/window/tools_place.hpp"
 
 namespace vantrel::gui::window {
 
@@ -96,6 +97,7 @@ class MainWindow {
   saveDialog* saving() const { return saving_.get(); }
 
   const screens::StartForm& form() const { return form_; }
+  const ToolsPlace& tools() const { return tools_; }
   const flow::Flow& flow() const { return flow_; }
   const screens::RunningView& running() const { return running_; }
   // The report screen last put in place; null before the first report.
@@ -126,6 +128,7 @@ class MainWindow {
   QObject receiver_;
   beside::Runs runs_;
   beside::Wait wait_;
+  ToolsPlace tools_;
   QSettings prefs_{"vantrel", "vantrel-gui"};
   std::vector<screens::Link> links_;
   QPointer<QWidget> notice_;

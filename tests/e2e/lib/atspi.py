@@ -6,19 +6,23 @@
     atspi.py PID enabled NAME [ROLE]  "yes" or "no"
     atspi.py PID press NAME [ROLE]    does the object's first action (Press)
     atspi.py PID type NAME TEXT       inserts TEXT into the text box named NAME
-    atspi.py PID focused          the name of the object with the keyboard
-                                  focus: ROLE<TAB>NAME
+    atspi.py PID set NAME TEXT        makes TEXT the whole text of that box
+    atspi.py PID text NAME            the text of that box
+    atspi.py PID focused              the object with the keyboard focus:
+                                      ROLE<TAB>NAME
     atspi.py PID press_after LABEL NAME
-                                  presses the first object named NAME that
-                                  follows the one named LABEL in tree order
-    atspi.py PID survey NAME...   as names, then where the first object of
-                                  each NAME is on the screen: at<TAB>NAME<TAB>X Y W H,
-                                  and the named object with the keyboard
-                                  focus: focused<TAB>ROLE<TAB>NAME
+                                      presses the first object named NAME
+                                      that follows the one named LABEL
+    atspi.py PID survey NAME...       as names, once every NAME is there;
+                                      then where the first of each is on the
+                                      screen, at<TAB>NAME<TAB>X Y W H, and the
+                                      focused object, focused<TAB>ROLE<TAB>NAME
 
 Objects are looked up by name, and by role name when one is given ("push
 button", "page tab"), among those of the application with process PID, the
-first in tree order; waits give up after 20 s with exit code 1.
+first in tree order of those on screen, else of all; a text box is looked up
+among text boxes only, since a form's label bears the same name. Waits give
+up after 20 s with exit code 1.
 """
 import sys
 import time
@@ -29,6 +33,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 TIMEOUT = 20.0
+BOXES = ("text", "entry")
 
 
 def application(pid):
@@ -55,12 +60,17 @@ def objects(pid):
     return walk(app) if app else iter(())
 
 
-def find(pid, name, role=None):
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def find(pid, name, *roles):
     deadline = time.monotonic() + TIMEOUT
     while True:
-        for node in objects(pid):
-            if node.get_name() == name and role in (None, node.get_role_name()):
-                return node
+        named = [node for node in objects(pid)
+                 if node.get_name() == name and (not roles or node.get_role_name() in roles)]
+        if named:
+            return min(named, key=lambda node: not showing(node))
         if time.monotonic() > deadline:
             sys.exit(f"atspi: nothing named {name!r} in process {pid}")
         time.sleep(0.05)
@@ -79,11 +89,36 @@ def after(pid, label, name):
         time.sleep(0.05)
 
 
+def survey(pid, names):
+    """One reading of every object, once the application has all of NAMES."""
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        lines, found, focused = [], {}, None
+        for node in objects(pid):
+            name = node.get_name()
+            states = node.get_state_set()
+            if not name or not states.contains(Atspi.StateType.SHOWING):
+                continue
+            lines.append(f"{node.get_role_name()}\t{name}")
+            if focused is None and states.contains(Atspi.StateType.FOCUSED):
+                focused = f"focused\t{node.get_role_name()}\t{name}"
+            if name in names and name not in found:
+                box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+                found[name] = f"at\t{name}\t{box.x} {box.y} {box.width} {box.height}"
+        if len(found) == len(set(names)):
+            break
+        if time.monotonic() > deadline:
+            missing = [name for name in names if name not in found]
+            sys.exit(f"atspi: nothing named {missing[0]!r} in process {pid}")
+        time.sleep(0.05)
+    print("\n".join(lines + [found[name] for name in names] + ([focused] if focused else [])))
+
+
 def main(argv):
     pid, command, rest = int(argv[1]), argv[2], argv[3:]
     if command == "names":
         for node in objects(pid):
-            if node.get_name() and node.get_state_set().contains(Atspi.StateType.SHOWING):
+            if node.get_name() and showing(node):
                 print(f"{node.get_role_name()}\t{node.get_name()}")
     elif command == "wait":
         find(pid, *rest[:2])
@@ -94,9 +129,14 @@ def main(argv):
         node = find(pid, *rest[:2])
         Atspi.Action.do_action(node, 0)
     elif command == "type":
-        node = find(pid, rest[0])
+        node = find(pid, rest[0], *BOXES)
         end = Atspi.Text.get_character_count(node)
         Atspi.EditableText.insert_text(node, end, rest[1], len(rest[1].encode()))
+    elif command == "set":
+        Atspi.EditableText.set_text_contents(find(pid, rest[0], *BOXES), rest[1])
+    elif command == "text":
+        node = find(pid, rest[0], *BOXES)
+        print(Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node)))
     elif command == "focused":
         for node in objects(pid):
             if node.get_state_set().contains(Atspi.StateType.FOCUSED):
@@ -105,24 +145,7 @@ def main(argv):
     elif command == "press_after":
         Atspi.Action.do_action(after(pid, rest[0], rest[1]), 0)
     elif command == "survey":
-        found, focused = {}, None
-        for node in objects(pid):
-            name = node.get_name()
-            states = node.get_state_set()
-            if not name or not states.contains(Atspi.StateType.SHOWING):
-                continue
-            print(f"{node.get_role_name()}\t{name}")
-            if focused is None and states.contains(Atspi.StateType.FOCUSED):
-                focused = f"{node.get_role_name()}\t{name}"
-            if name in rest and name not in found:
-                found[name] = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
-        for name in rest:
-            if name not in found:
-                sys.exit(f"atspi: nothing named {name!r} in process {pid}")
-            box = found[name]
-            print(f"at\t{name}\t{box.x} {box.y} {box.width} {box.height}")
-        if focused:
-            print(f"focused\t{focused}")
+        survey(pid, rest)
     else:
         sys.exit(f"atspi: unknown command {command}")
 

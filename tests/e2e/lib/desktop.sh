@@ -7,7 +7,8 @@
 #                              the screen is 1600x1000 unless given
 #   gui_start NAME [ARGS]      vantrel-gui in the background under env -i,
 #                              plus the VAR=value words of GUI_ENV; GUI_PID,
-#                              its output in $BENCH/NAME.out and .err
+#                              its output in $BENCH/NAME.out and .err;
+#                              GUI_PROGRAM names another copy of it
 #   gui_window [TITLE]         waits for the window "Vantrel", or TITLE: GUI_WID
 #   gui_ended SECONDS          waits at most SECONDS for GUI_PID to end;
 #                              GUI_CODE is its exit code, or "running"
@@ -40,7 +41,7 @@ gui_start() {
   env -i PATH="${GUI_PATH:-/usr/bin:/bin}" HOME="$BENCH/home" XDG_RUNTIME_DIR="$BENCH/run" \
     DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ${GUI_ENV:-} \
-    "$VANTREL_BUILD/vantrel-gui" "$@" >"$BENCH/$name.out" 2>"$BENCH/$name.err" &
+    "${GUI_PROGRAM:-$VANTREL_BUILD/vantrel-gui}" "$@" >"$BENCH/$name.out" 2>"$BENCH/$name.err" &
   GUI_PID=$!
 }
 
