@@ -14,9 +14,12 @@
 #include "internal/gui/catalogue/gallery.hpp"
 #include "internal/gui/catalogue/palette.hpp"
 #include "internal/gui/catalogue/parts_page.hpp"
+#include "internal/gui/catalogue/states.hpp"
 #include "internal/gui/catalogue/tools_page.hpp"
 #include "internal/gui/parts/copy_button.hpp"
 #include "internal/gui/parts/faces.hpp"
+#include "internal/gui/parts/field_note.hpp"
+#include "internal/gui/parts/limited_entry.hpp"
 #include "internal/gui/parts/shown_test.hpp"
 #include "internal/gui/parts/tool_list.hpp"
 #include "internal/gui/window/start_up.hpp"
@@ -155,8 +158,8 @@ TEST(Gallery, OpensFocusedOnTheKeyboardFocusBoxAndAsksForTheWindowsMinimum) {
 
 TEST(Gallery, TheFourPagesComeInOrder) {
   const model::Report report = Example();
-  Gallery gallery = catalogue::All(look::Resource{}, report);
-  std::unique_ptr<QWidget> content(gallery.Content);
+  Focusing gallery = catalogue::All(look::Resource{}, report);
+  std::unique_ptr<QWidget> content(gallery.Object);
   const std::vector<std::string> words = Words(content.get());
   std::vector<std::size_t> at;
   for (const char* title : {"Parts", "Tools - every part of a tool's page", "Palette", "Ladder of type"}) {
@@ -241,6 +244,59 @@ TEST(ToolsPage, TheCodeCardCopiesTheWholeCodeWithItsLineBreaks) {
   std::string x5t;
   while (x5t.size() < 128) x5t += "0123456789abcdef";
   EXPECT_NE(code.find("  \"x5t\": \"" + x5t + "\"\n}"), std::string::npos);
+}
+
+TEST(ToolsPage, TheEmptyBoxStillRefusesAPastePastWhatItTakes) {
+  std::unique_ptr<QWidget> card(toolInput());
+  ASSERT_NE(card, nullptr);
+  std::vector<parts::LimitedEntry*> boxes = All<parts::LimitedEntry>(card.get());
+  std::vector<parts::FieldNote*> notes = All<parts::FieldNote>(card.get());
+  ASSERT_EQ(boxes.size(), 4u);
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_EQ(boxes[1]->toPlainText().size(), 230);
+  EXPECT_FALSE(notes[0]->Refused());
+  EXPECT_TRUE(notes[2]->Refused()) << "the box made to show a refused paste";
+  EXPECT_FALSE(boxes[3]->isEnabled());
+
+  QApplication::clipboard()->setText(QString(32769, u'b'));
+  QTest::keyClick(boxes[0], Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(boxes[0]->toPlainText(), "");
+  EXPECT_TRUE(notes[0]->Refused());
+  QApplication::clipboard()->setText(QString(32768, u'b'));
+  QTest::keyClick(boxes[0], Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(boxes[0]->toPlainText().size(), 32768) << "a paste of exactly what it takes";
+}
+
+TEST(SaveDialogs, SixDialogsTypedIntoAndPressedOneByOne) {
+  std::unique_ptr<QWidget> card(saveDialogs());
+  LayOut(card.get(), 1200);
+  const std::vector<QLineEdit*> boxes = All<QLineEdit>(card.get());
+  // Folder and name of each but the saved one, whose form has given way.
+  ASSERT_EQ(boxes.size(), 10u);
+  std::vector<QString> before;
+  for (QLineEdit* box : boxes) before.push_back(box->text());
+  EXPECT_EQ(before[0].toStdString(), "/home/user/Documents/Reports for the ticket");
+  EXPECT_EQ(before[1].toStdString(), "vantrel-example.com-20261110T133005Z.html");
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (!boxes[i]->isEnabled()) continue;
+    boxes[i]->setText(before[i] + "x");
+    for (std::size_t j = 0; j < boxes.size(); ++j) {
+      EXPECT_EQ(boxes[j]->text(), j == i ? before[j] + "x" : before[j]) << i << " " << j;
+    }
+    boxes[i]->setText(before[i]);
+  }
+  for (parts::Button* b : All<parts::Button>(card.get())) QTest::keyClick(b, Qt::Key_Space);
+  const std::vector<std::string> words = Words(card.get());
+  for (const char* caption : {"asking, with the name chosen", "a name that cannot be used",
+                              "a file of that name in the folder", "saving",
+                              "not saved, in the command line's words", "saved"}) {
+    EXPECT_TRUE(Has(words, caption)) << caption;
+  }
+  EXPECT_TRUE(Has(words, "moving the finished report to /home/user/Documents/Reports for the ticket/"
+                         "vantrel-example.com-20261110T133005Z.html: permission denied"));
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            "/home/user/Documents/Reports for the ticket/vantrel-example.com-20261110T133005Z.html")
+      << "the saved dialog's copy button copies the full path";
 }
 
 }  // namespace

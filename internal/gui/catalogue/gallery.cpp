@@ -6,9 +6,9 @@
 
 namespace vantrel::gui::catalogue {
 
-Gallery All(const look::Resource& icon, const model::Report& report) {
-  PartsPage parts = Parts(icon, report);
-  QWidget* pages = parts::Stack(0, {parts.Page, ToolParts(), Palette(), TypeLadder(report)});
+Focusing All(const look::Resource& icon, const model::Report& report) {
+  Focusing parts = Parts(icon, report);
+  QWidget* pages = parts::Stack(0, {parts.Object, ToolParts(), Palette(), TypeLadder(report)});
   return {parts::VScroll(pages), parts.Focus};
 }
 

@@ -10,20 +10,19 @@
 
 namespace vantrel::gui::catalogue {
 
-// The report must hold the six layers L0 to L5, in order: the pages take
-// them by position.
-struct Gallery {
-  QWidget* Content = nullptr;
-  QWidget* Focus = nullptr;  // the box captioned "keyboard focus"
-};
-Gallery All(const look::Resource& icon, const model::Report& report);
-
-// The pages, in the order All shows them.
-struct PartsPage {
-  QWidget* Page = nullptr;
+// A piece of the gallery and the box in it that takes the keyboard focus
+// when the gallery opens: the one captioned "keyboard focus".
+struct Focusing {
+  QWidget* Object = nullptr;
   QWidget* Focus = nullptr;
 };
-PartsPage Parts(const look::Resource& icon, const model::Report& report);
+
+// The report must hold the six layers L0 to L5, in order: the pages take
+// them by position.
+Focusing All(const look::Resource& icon, const model::Report& report);
+
+// The pages, in the order All shows them.
+Focusing Parts(const look::Resource& icon, const model::Report& report);
 QWidget* ToolParts();
 QWidget* TypeLadder(const model::Report& report);
 

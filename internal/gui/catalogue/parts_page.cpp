@@ -46,15 +46,6 @@ constexpr const char* kLongPython =
 
 QWidget* Tabbed(int chosen) { return NewTabs({T("nav.diagnose"), T("nav.tools")}, chosen); }
 
-QWidget* Marks(int size) {
-  Objects marks;
-  for (look::Tone tone : {look::TonePass, look::ToneWarn, look::ToneFail, look::ToneUnknown}) {
-    marks.push_back(Middle(Mark(tone, size)));
-  }
-  marks.push_back(Gap(look::GapCard));
-  return Row(look::GapField, marks);
-}
-
 QWidget* ButtonRow(Kind kind, const words::Key& label, const look::Resource& icon) {
   Objects row;
   for (const Shown& s : states) row.push_back(labelled(s.Caption, NewButton(kind, T(label), icon)->Pin(s.State)));
@@ -125,8 +116,14 @@ QWidget* header(const look::Resource& icon, const model::Report& report,
 }
 
 QWidget* marks() {
-  return Card(T("cat.marks"), nullptr,
-              {Row(look::GapField, {Marks(look::MarkInline), Marks(look::MarkRow), Marks(look::MarkLarge)})});
+  Objects marks;
+  for (int size : {look::MarkInline, look::MarkRow, look::MarkLarge}) {
+    for (look::Tone tone : {look::TonePass, look::ToneWarn, look::ToneFail, look::ToneUnknown}) {
+      marks.push_back(Middle(Mark(tone, size)));
+    }
+    marks.push_back(Gap(look::GapCard));
+  }
+  return Card(T("cat.marks"), nullptr, {Row(look::GapField, marks)});
 }
 
 QWidget* badges() {
@@ -150,7 +147,7 @@ QWidget* buttons() {
                       Field(T("cat.quiet.heart"), ButtonRow(Kind::Quiet, "link.donate", look::Embedded("heart.svg")), "")})});
 }
 
-FieldsCard fields() {
+Focusing fields() {
   auto* empty = new QLineEdit;
   empty->setPlaceholderText(QString::fromStdString(T("target.example")));
   QWidget* focus = Entry("cat.focus", core::example::kExampleAddress, true);
@@ -206,19 +203,20 @@ QWidget* rail(const model::Report& report) {
               {Row(look::GapCard, {cells[0], cells[1], cells[2]}), Row(look::GapCard, {cells[3], cells[4], cells[5]})});
 }
 
-PartsPage Parts(const look::Resource& icon, const model::Report& report) {
-  FieldsCard boxes = fields();
+Focusing Parts(const look::Resource& icon, const model::Report& report) {
+  Focusing boxes = fields();
   const std::vector<screens::Link> links = screens::NewLinks();
   QWidget* body = Stack(look::GapCard, {
       header(icon, report, links),
       RowTop(look::GapCard, -1, {marks(), badges()}),
       buttons(),
-      boxes.Card,
+      boxes.Object,
       commands(report),
       matrix(report),
       rail(report),
       Card(T("cat.verdict"), nullptr, {Verdict(report)}),
       screenStates(links.empty() ? "" : links.front().Address),
+      saveDialogs(),
   });
   return {page("cat.parts", body), boxes.Focus};
 }

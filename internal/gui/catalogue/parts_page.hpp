@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "internal/gui/catalogue/gallery.hpp"
 #include "internal/gui/look/theme.hpp"
 #include "internal/gui/model/model.hpp"
 #include "internal/gui/screens/links.hpp"
@@ -18,11 +19,7 @@ QWidget* header(const look::Resource& icon, const model::Report& report,
 QWidget* marks();
 QWidget* badges();
 QWidget* buttons();
-struct FieldsCard {
-  QWidget* Card = nullptr;
-  QWidget* Focus = nullptr;
-};
-FieldsCard fields();
+Focusing fields();
 // The fix commands of the sixth layer's CurrentUser and LocalMachine rows;
 // a report without such rows gives empty command lines.
 QWidget* commands(const model::Report& report);

@@ -13,4 +13,8 @@ namespace vantrel::gui::catalogue {
 // never shows that notice.
 QWidget* screenStates(std::string_view source);
 
+// Six save dialogs, the three forms in turn, each in one state of its view.
+// Their buttons do nothing; the copy button of the saved path copies.
+QWidget* saveDialogs();
+
 }  // namespace vantrel::gui::catalogue

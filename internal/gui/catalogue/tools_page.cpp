@@ -1,6 +1,8 @@
 #include "internal/gui/catalogue/tools_page.hpp"
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/parts/tabs.hpp"
 #include "internal/gui/parts/tool_list.hpp"
+#include "internal/gui/screens/tools_page.hpp"
 
 namespace vantrel::gui::catalogue {
 namespace {
@@ -26,6 +29,14 @@ constexpr std::string_view kTool = "jwt";
 // real project.
 constexpr const char* kKeyVersion =
     "projects/example-gallery/locations/global/keyRings/jwt/cryptoKeys/token/cryptoKeyVersions/1";
+
+// A token of the dotted form, 230 characters: a header that says RS256 and
+// JWT, a 180-character payload of one segment six times, a signature.
+std::string ExampleToken() {
+  std::string payload;
+  for (int i = 0; i < 6; ++i) payload += "Z2FsbGVyeSBzYW1wbGUgcGF5bG9hZC";
+  return "eyJhbGciOiJSUzI1NiIsInR5cCI6IkpXVCJ9." + payload + ".c2lnbmF0dXJl";
+}
 
 struct Sample {
   bool Chosen;
@@ -75,6 +86,29 @@ QWidget* toolList() {
               {Row(look::GapCard, {cells[0], cells[1], cells[2]}), Row(look::GapCard, {cells[3], cells[4], cells[5]})});
 }
 
+QWidget* toolInput() {
+  const struct {
+    bool Filled;
+    std::function<void(screens::ToolField&)> Then;
+    const char* Caption;
+  } samples[] = {
+      {false, nullptr, "cat.empty"},
+      {true, nullptr, "cat.filled"},
+      // As when a paste over the limit is refused: the note says why.
+      {false, [](screens::ToolField& f) { if (f.Box->OnRefused) f.Box->OnRefused(); }, "cat.toolong"},
+      {true, [](screens::ToolField& f) { f.Box->setEnabled(false); }, "cat.disabled"},
+  };
+  Objects fields;
+  for (const auto& s : samples) {
+    std::optional<screens::ToolField> field = screens::ToolInput(kTool, 0);
+    if (!field) return nullptr;
+    if (s.Filled) field->Box->setPlainText(QString::fromStdString(ExampleToken()));
+    if (s.Then) s.Then(*field);
+    fields.push_back(labelled(s.Caption, field->Field));
+  }
+  return Card(T("cat.toolinput"), nullptr, fields);
+}
+
 std::string sampleCode() {
   std::string x5t;
   for (int i = 0; i < 8; ++i) x5t += "0123456789abcdef";
@@ -97,7 +131,7 @@ QWidget* toolAnswer() {
 }
 
 QWidget* ToolParts() {
-  return page("cat.toolspage", Stack(look::GapCard, {tabs(), toolList(), toolAnswer()}));
+  return page("cat.toolspage", Stack(look::GapCard, {tabs(), toolList(), toolInput(), toolAnswer()}));
 }
 
 }  // namespace vantrel::gui::catalogue

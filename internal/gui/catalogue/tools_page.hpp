@@ -10,6 +10,9 @@ namespace vantrel::gui::catalogue {
 
 QWidget* tabs();
 QWidget* toolList();
+// Four copies of the token tool's first box as the tools place builds it;
+// none when the catalogue has no such box.
+QWidget* toolInput();
 QWidget* toolAnswer();
 
 // What the code card shows and its copy button copies.

@@ -89,9 +89,9 @@ base::Error ShowCatalogue(Frame& window, const look::Resource& icon) {
     return base::Error::New(words::Fill(
         words::T("cat.noexample"), {fmt::format("it holds {} layers rather than six", report->Layers.size())}));
   }
-  catalogue::Gallery gallery = catalogue::All(icon, *report);
+  catalogue::Focusing gallery = catalogue::All(icon, *report);
   window.setWindowTitle(QString::fromStdString(words::T("cat.window")));
-  window.SetContent(parts::AtLeast(look::WindowMinWidth, look::WindowMinHeight, gallery.Content));
+  window.SetContent(parts::AtLeast(look::WindowMinWidth, look::WindowMinHeight, gallery.Object));
   gallery.Focus->setFocus();
   return {};
 }

@@ -8,15 +8,12 @@
     atspi.py PID type NAME TEXT       inserts TEXT into the text box named NAME
     atspi.py PID set NAME TEXT        makes TEXT the whole text of that box
     atspi.py PID text NAME            the text of that box
-    atspi.py PID focused              the object with the keyboard focus:
-                                      ROLE<TAB>NAME
     atspi.py PID press_after LABEL NAME
                                       presses the first object named NAME
                                       that follows the one named LABEL
-    atspi.py PID survey NAME...       as names, once every NAME is there;
-                                      then where the first of each is on the
-                                      screen, at<TAB>NAME<TAB>X Y W H, and the
-                                      focused object, focused<TAB>ROLE<TAB>NAME
+    atspi.py PID survey NAME          as names, once an object is named NAME,
+                                      then the one with the keyboard focus:
+                                      focused<TAB>ROLE<TAB>NAME
 
 Objects are looked up by name, and by role name when one is given ("push
 button", "page tab"), among those of the application with process PID, the
@@ -89,29 +86,22 @@ def after(pid, label, name):
         time.sleep(0.05)
 
 
-def survey(pid, names):
-    """One reading of every object, once the application has all of NAMES."""
+def survey(pid, name):
+    """One reading of every object, once one is named NAME."""
     deadline = time.monotonic() + TIMEOUT
-    while True:
-        lines, found, focused = [], {}, None
-        for node in objects(pid):
-            name = node.get_name()
-            states = node.get_state_set()
-            if not name or not states.contains(Atspi.StateType.SHOWING):
-                continue
-            lines.append(f"{node.get_role_name()}\t{name}")
-            if focused is None and states.contains(Atspi.StateType.FOCUSED):
-                focused = f"focused\t{node.get_role_name()}\t{name}"
-            if name in names and name not in found:
-                box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
-                found[name] = f"at\t{name}\t{box.x} {box.y} {box.width} {box.height}"
-        if len(found) == len(set(names)):
-            break
+    while not any(node.get_name() == name for node in objects(pid)):
         if time.monotonic() > deadline:
-            missing = [name for name in names if name not in found]
-            sys.exit(f"atspi: nothing named {missing[0]!r} in process {pid}")
+            sys.exit(f"atspi: nothing named {name!r} in process {pid}")
         time.sleep(0.05)
-    print("\n".join(lines + [found[name] for name in names] + ([focused] if focused else [])))
+    focused = None
+    for node in objects(pid):
+        label, states = node.get_name(), node.get_state_set()
+        if label and states.contains(Atspi.StateType.SHOWING):
+            print(f"{node.get_role_name()}\t{label}")
+            if focused is None and states.contains(Atspi.StateType.FOCUSED):
+                focused = f"focused\t{node.get_role_name()}\t{label}"
+    if focused:
+        print(focused)
 
 
 def main(argv):
@@ -137,15 +127,10 @@ def main(argv):
     elif command == "text":
         node = find(pid, rest[0], *BOXES)
         print(Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node)))
-    elif command == "focused":
-        for node in objects(pid):
-            if node.get_state_set().contains(Atspi.StateType.FOCUSED):
-                print(f"{node.get_role_name()}\t{node.get_name()}")
-                break
     elif command == "press_after":
         Atspi.Action.do_action(after(pid, rest[0], rest[1]), 0)
     elif command == "survey":
-        survey(pid, rest)
+        survey(pid, rest[0])
     else:
         sys.exit(f"atspi: unknown command {command}")
 
