@@ -10,8 +10,9 @@ set -u
 bench_enter "$@"
 . "$BENCH_LIB/layers.sh"
 . "$BENCH_LIB/desktop.sh"
-. "$BENCH_LIB/probe.sh"
 desktop_start
+# After the desktop, whose /tmp is the bench's own.
+. "$BENCH_LIB/probe.sh"
 title="Vantrel - every part of the window"
 
 gui_start gallery --catalogue

@@ -114,10 +114,12 @@ QWidget* swatchRow(const look::Role& role) {
 
 QWidget* Palette() {
   QWidget* column = Width(look::SheetColumn, Stack(look::GapCard, {
-      swatches("cat.surfaces", {"page", "sunken", "surface", "raised", "hovered", "edge.card", "divider", "edge.control"}),
+      swatches("cat.surfaces",
+               {"page", "sunken", "surface", "raised", "hovered", "edge.card", "divider", "edge.control"}),
       swatches("cat.inks", {"ink", "ink.muted", "ink.faint", "ink.disabled", "ink.onstatus"}),
       swatches("cat.statuses", {"status.pass", "status.warn", "status.fail", "status.unknown"}),
-      swatches("cat.action", {"accent", "accent.hovered", "accent.pressed", "accent.on", "focus", "focus.on", "chosen", "selection"}),
+      swatches("cat.action",
+               {"accent", "accent.hovered", "accent.pressed", "accent.on", "focus", "focus.on", "chosen", "selection"}),
   }));
   return page("cat.palette", RowTop(look::GapCard, 1, {column, pairsCard()}));
 }

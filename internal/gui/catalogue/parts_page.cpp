@@ -139,12 +139,20 @@ QWidget* badges() {
 
 QWidget* buttons() {
   const look::Ours& theme = look::Installed();
-  return Card(T("cat.buttons"), nullptr,
-              {Stack(look::GapField,
-                     {Field(T("cat.primary"), ButtonRow(Kind::Primary, "action.diagnose", theme.Icon("search")), ""),
-                      Field(T("cat.secondary"), ButtonRow(Kind::Secondary, "action.save", theme.Icon("documentSave")), ""),
-                      Field(T("cat.quiet"), ButtonRow(Kind::Quiet, "action.new", theme.Icon("arrowBack")), ""),
-                      Field(T("cat.quiet.heart"), ButtonRow(Kind::Quiet, "link.donate", look::Embedded("heart.svg")), "")})});
+  const struct {
+    const char* Caption;
+    Kind Of;
+    const char* Label;
+    look::Resource Icon;
+  } rows[] = {
+      {"cat.primary", Kind::Primary, "action.diagnose", theme.Icon("search")},
+      {"cat.secondary", Kind::Secondary, "action.save", theme.Icon("documentSave")},
+      {"cat.quiet", Kind::Quiet, "action.new", theme.Icon("arrowBack")},
+      {"cat.quiet.heart", Kind::Quiet, "link.donate", look::Embedded("heart.svg")},
+  };
+  Objects form;
+  for (const auto& r : rows) form.push_back(Field(T(r.Caption), ButtonRow(r.Of, r.Label, r.Icon), ""));
+  return Card(T("cat.buttons"), nullptr, {Stack(look::GapField, form)});
 }
 
 Focusing fields() {
@@ -155,9 +163,11 @@ Focusing fields() {
       labelled("cat.empty", Width(kEntryWidth, empty)),
       labelled("cat.filled", Width(kEntryWidth, Entry("cat.filled", kUntrustedSite, true))),
       labelled("cat.focus", Width(kEntryWidth, focus)),
-      labelled("cat.disabled", Width(kEntryWidth, Entry("cat.disabled", core::example::kExampleAddress, false))),
+      labelled("cat.disabled",
+               Width(kEntryWidth, Entry("cat.disabled", core::example::kExampleAddress, false))),
   });
-  QWidget* ticks = Row(look::GapCard, {labelled("cat.rest", Tick(false, true)), labelled("cat.checked", Tick(true, true)),
+  QWidget* ticks = Row(look::GapCard, {labelled("cat.rest", Tick(false, true)),
+                                       labelled("cat.checked", Tick(true, true)),
                                        labelled("cat.disabled", Tick(false, false))});
   return {Card(T("cat.fields"), nullptr, {entries, ticks}), focus};
 }

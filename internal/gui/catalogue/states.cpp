@@ -72,14 +72,16 @@ std::string SampleName() {
 }  // namespace
 
 QWidget* screenStates(std::string_view source) {
+  QWidget* clock = NewChanging(BodyMuted, words::Fill(T("running.elapsed"), {12, 60}));
   Objects pieces{
-      Row(look::GapCard, {TrackAt(0, "cat.track.start"), TrackAt(0.4f, "cat.track.half"), TrackAt(1, "cat.track.full"),
-                          Width(kCell, labelled("cat.changing", NewChanging(BodyMuted, words::Fill(T("running.elapsed"), {12, 60}))))}),
-      Stack(look::GapCard,
-            {RowTop(look::GapCard, -1, {Options(false, State::Rest, "cat.rest"), Options(false, State::Hover, "cat.hover")}),
-             RowTop(look::GapCard, -1, {Options(false, State::Focused, "cat.focus"), Options(true, State::Hover, "cat.open")})}),
+      Row(look::GapCard, {TrackAt(0, "cat.track.start"), TrackAt(0.4f, "cat.track.half"),
+                          TrackAt(1, "cat.track.full"), Width(kCell, labelled("cat.changing", clock))}),
+      Stack(look::GapCard, {RowTop(look::GapCard, -1, {Options(false, State::Rest, "cat.rest"),
+                                                       Options(false, State::Hover, "cat.hover")}),
+                            RowTop(look::GapCard, -1, {Options(false, State::Focused, "cat.focus"),
+                                                       Options(true, State::Hover, "cat.open")})}),
+      Menus(),
   };
-  pieces.push_back(Menus());
   if (!source.empty()) pieces.push_back(Own(Notice(T("link.failed"), T("link.failed.note"), source)));
   pieces.push_back(Empty(T("layer.empty")));
   pieces.push_back(Problem(T("problem.refused.title"), "", T("problem.refused.todo"), T("cat.sample.long"),

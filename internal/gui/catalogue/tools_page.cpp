@@ -126,8 +126,9 @@ QWidget* toolAnswer() {
       {sample, sample, "", ""},
   }));
   const std::string code = sampleCode();
-  return Stack(look::GapCard, {Card(T("cat.toolparts"), nullptr, checks),
-                               Card(T("cat.toolcode"), CopyButton(code, false), {CodeBlock(code), Para(Body, sample)})});
+  return Stack(look::GapCard,
+               {Card(T("cat.toolparts"), nullptr, checks),
+                Card(T("cat.toolcode"), CopyButton(code, false), {CodeBlock(code), Para(Body, sample)})});
 }
 
 QWidget* ToolParts() {
