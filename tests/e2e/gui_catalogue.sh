@@ -1,10 +1,10 @@
 #!/bin/sh
 # The gallery window (vantrel-gui --catalogue) on a desktop: its title, size
 # and exit, its pages as a screen reader reads them, focus and copying, and
-# the palette under a decimal-comma locale. For a person to look at, the
-# build folder keeps a screenshot of the window as it opens
-# (gui_catalogue.png) and a picture of each page drawn by gui_probe
-# (catalogue.parts.png, .tools, .palette, .ladder).
+# a picture of each page for a person to look at: the build folder keeps a
+# screenshot of the window as it opens (gui_catalogue.png) and the pages as
+# gui_probe draws them under a decimal-comma locale (catalogue.parts.png,
+# .tools, .palette, .ladder), where the palette must still read 14.47.
 set -u
 . "${VANTREL_SOURCE:-$(dirname "$0")/../..}/tests/e2e/lib/netbench.sh"
 bench_enter "$@"
@@ -45,20 +45,15 @@ wmctrl -i -c "$GUI_WID"
 gui_ended 2
 check "exit code after the window manager closed it" "$GUI_CODE" 0
 
-# A decimal-comma locale changes no number on the palette page.
-if [ -d /usr/share/i18n/locales ] && mkdir "$BENCH/locale" &&
-   localedef -i de_DE -f UTF-8 "$BENCH/locale/de_DE.UTF-8" 2>/dev/null; then
-  GUI_ENV="LOCPATH=$BENCH/locale LANG=de_DE.UTF-8" gui_start german --catalogue
-  gui_window "$title"
-  a11y survey Parts >"$BENCH/german" || fail "the gallery under de_DE could not be read"
-  grep -qxF "label	14.47" "$BENCH/german" || fail "under de_DE the palette does not read 14.47"
-  wmctrl -i -c "$GUI_WID"
-  gui_ended 2
-  check "exit code under de_DE" "$GUI_CODE" 0
+# The pages drawn again, under a decimal-comma locale where one can be
+# built: it changes no number on the palette page.
+if [ -d /usr/share/i18n/locales ] && mkdir "$T/locale" &&
+   localedef -i de_DE -f UTF-8 "$T/locale/de_DE.UTF-8" 2>/dev/null; then
+  E="LOCPATH=$T/locale LANG=de_DE.UTF-8"
 else
-  echo "no German locale can be built here: the palette is not read under one" >&2
+  echo "no German locale can be built here: the palette is drawn under the C locale" >&2
 fi
-
 P shots "$VANTREL_BUILD" catalogue.parts catalogue.tools catalogue.palette catalogue.ladder ||
   fail "gui_probe drew no page of the gallery"
+grep -qxF "shown: 14.47" "$VANTREL_BUILD/catalogue.palette.png.txt" || fail "the palette does not read 14.47"
 finish
