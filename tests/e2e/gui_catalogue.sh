@@ -15,10 +15,13 @@ desktop_start
 . "$BENCH_LIB/probe.sh"
 title="Vantrel - every part of the window"
 
+gallery() { /usr/bin/python3 -B "$BENCH_LIB/gallery_atspi.py" "$GUI_PID" "$@"; }
+gallery_shown() { GUI_WID=$(xdotool search --onlyvisible --pid "$GUI_PID" --name "^$title\$" 2>/dev/null | head -1) && [ -n "$GUI_WID" ]; }
+
 gui_start gallery --catalogue
-gui_window "$title"
+bench_until "the gallery window" gallery_shown
 check "size" "$(xdotool getwindowgeometry "$GUI_WID" | sed -n 's/.*Geometry: //p')" 1240x820
-a11y survey Parts >"$BENCH/names" || fail "the gallery could not be read"
+gallery survey Parts >"$BENCH/names" || fail "the gallery could not be read"
 shot gui_catalogue
 check "focus at start" "$(sed -n 's/^focused	[^	]*	//p' "$BENCH/names")" "keyboard focus"
 
@@ -37,7 +40,7 @@ saves="asking, with the name chosen|a name that cannot be used|a file of that na
 check "the save dialogs" "$(labels "$saves")" "$saves|"
 check "the filtered tool list" "$(labels 'No tool matches what is typed above\.')" "No tool matches what is typed above.|"
 
-a11y press_after "A tool's answer - code and text" Copy || fail "no Copy on the code card"
+gallery press_after "A tool's answer - code and text" Copy || fail "no Copy on the code card"
 x5t=$(printf '0123456789abcdef%.0s' 1 2 3 4 5 6 7 8)
 check "the code on the clipboard" "$(xclip -o -selection clipboard)" "$(printf '{\n  "alg": "RS256",\n  "x5t": "%s"\n}' "$x5t")"
 check "child processes" "$(ps -o pid= --ppid "$GUI_PID" | tr -d ' \n')" ""

@@ -59,8 +59,8 @@ check "exit code with near misses of --catalogue" "$GUI_CODE" 0
 
 # The switch itself opens the gallery in place of the main window.
 gui_start catalogue --catalogue
-gui_window "Vantrel - every part of the window"
-wmctrl -i -c "$GUI_WID"
+bench_until "the gallery window" sh -c 'wmctrl -l | grep -q " Vantrel - every part of the window$"'
+wmctrl -c "Vantrel - every part of the window"
 gui_ended 2
 check "exit code with --catalogue" "$GUI_CODE" 0
 

@@ -8,12 +8,6 @@
     atspi.py PID type NAME TEXT       inserts TEXT into the text box named NAME
     atspi.py PID set NAME TEXT        makes TEXT the whole text of that box
     atspi.py PID text NAME            the text of that box
-    atspi.py PID press_after LABEL NAME
-                                      presses the first object named NAME
-                                      that follows the one named LABEL
-    atspi.py PID survey NAME          as names, once an object is named NAME,
-                                      then the one with the keyboard focus:
-                                      focused<TAB>ROLE<TAB>NAME
 
 Objects are looked up by name, and by role name when one is given ("push
 button", "page tab"), among those of the application with process PID, the
@@ -51,10 +45,8 @@ def walk(node, depth=0):
 
 
 def objects(pid):
-    """The application's objects in tree order, read as they are asked for,
-    so that a search stops reading at what it looks for."""
     app = application(pid)
-    return walk(app) if app else iter(())
+    return list(walk(app)) if app else []
 
 
 def showing(node):
@@ -71,37 +63,6 @@ def find(pid, name, *roles):
         if time.monotonic() > deadline:
             sys.exit(f"atspi: nothing named {name!r} in process {pid}")
         time.sleep(0.05)
-
-
-def after(pid, label, name):
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        seen = False
-        for node in objects(pid):
-            seen = seen or node.get_name() == label
-            if seen and node.get_name() == name:
-                return node
-        if time.monotonic() > deadline:
-            sys.exit(f"atspi: nothing named {name!r} after {label!r} in process {pid}")
-        time.sleep(0.05)
-
-
-def survey(pid, name):
-    """One reading of every object, once one is named NAME."""
-    deadline = time.monotonic() + TIMEOUT
-    while not any(node.get_name() == name for node in objects(pid)):
-        if time.monotonic() > deadline:
-            sys.exit(f"atspi: nothing named {name!r} in process {pid}")
-        time.sleep(0.05)
-    focused = None
-    for node in objects(pid):
-        label, states = node.get_name(), node.get_state_set()
-        if label and states.contains(Atspi.StateType.SHOWING):
-            print(f"{node.get_role_name()}\t{label}")
-            if focused is None and states.contains(Atspi.StateType.FOCUSED):
-                focused = f"focused\t{node.get_role_name()}\t{label}"
-    if focused:
-        print(focused)
 
 
 def main(argv):
@@ -127,10 +88,6 @@ def main(argv):
     elif command == "text":
         node = find(pid, rest[0], *BOXES)
         print(Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node)))
-    elif command == "press_after":
-        Atspi.Action.do_action(after(pid, rest[0], rest[1]), 0)
-    elif command == "survey":
-        survey(pid, rest[0])
     else:
         sys.exit(f"atspi: unknown command {command}")
 

@@ -3,13 +3,11 @@
 # manager, a session bus with the accessibility bus behind it. Everything
 # ends with the bench's PID namespace.
 #
-#   desktop_start [WxH]        sets DISPLAY and DBUS_SESSION_BUS_ADDRESS;
-#                              the screen is 1600x1000 unless given
-#   gui_start NAME [ARGS]      vantrel-gui in the background under env -i,
-#                              plus the VAR=value words of GUI_ENV; GUI_PID,
-#                              its output in $BENCH/NAME.out and .err;
+#   desktop_start              sets DISPLAY and DBUS_SESSION_BUS_ADDRESS
+#   gui_start NAME [ARGS]      vantrel-gui in the background under env -i;
+#                              GUI_PID, its output in $BENCH/NAME.out and .err;
 #                              GUI_PROGRAM names another copy of it
-#   gui_window [TITLE]         waits for the window "Vantrel", or TITLE: GUI_WID
+#   gui_window                 waits for the window "Vantrel": GUI_WID
 #   gui_ended SECONDS          waits at most SECONDS for GUI_PID to end;
 #                              GUI_CODE is its exit code, or "running"
 #   a11y COMMAND ARGS          atspi.py on GUI_PID (reads and presses as a
@@ -20,15 +18,14 @@
 desktop_start() {
   bench_dir /tmp
   mkdir -m 1777 /tmp/.X11-unix
-  Xvfb -displayfd 3 -screen 0 "${1:-1600x1000}x24" -nolisten tcp 3>"$BENCH/display" 2>"$BENCH/xvfb.err" &
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$BENCH/display" 2>"$BENCH/xvfb.err" &
   bench_until "Xvfb to take a display" grep -q '^[0-9]' "$BENCH/display"
   DISPLAY=:$(cat "$BENCH/display")
   export DISPLAY
   mkdir -m 700 "$BENCH/run" "$BENCH/home"
   # What the bus starts (the accessibility bus among them) keeps its sockets
-  # in the bench, never in a home folder that other benches share.
-  HOME=$BENCH/home XDG_RUNTIME_DIR=$BENCH/run \
-    dbus-daemon --session --fork --address="unix:path=$BENCH/bus" --print-pid >"$BENCH/bus.pid" || exit 1
+  # in the bench: under the real home they would meet other benches'.
+  XDG_RUNTIME_DIR=$BENCH/run HOME=$BENCH/home dbus-daemon --session --fork --address="unix:path=$BENCH/bus" --print-pid >"$BENCH/bus.pid" || exit 1
   DBUS_SESSION_BUS_ADDRESS="unix:path=$BENCH/bus"
   export DBUS_SESSION_BUS_ADDRESS
   XDG_RUNTIME_DIR=$BENCH/run HOME=$BENCH/home openbox --sm-disable >"$BENCH/openbox.out" 2>&1 &
@@ -40,13 +37,13 @@ gui_start() {
   shift
   env -i PATH="${GUI_PATH:-/usr/bin:/bin}" HOME="$BENCH/home" XDG_RUNTIME_DIR="$BENCH/run" \
     DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ${GUI_ENV:-} \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     "${GUI_PROGRAM:-$VANTREL_BUILD/vantrel-gui}" "$@" >"$BENCH/$name.out" 2>"$BENCH/$name.err" &
   GUI_PID=$!
 }
 
-gui_has_window() { GUI_WID=$(xdotool search --onlyvisible --pid "$GUI_PID" --name "^$1\$" 2>/dev/null | head -1) && [ -n "$GUI_WID" ]; }
-gui_window() { bench_until "the window ${1:-Vantrel}" gui_has_window "${1:-Vantrel}"; }
+gui_has_window() { GUI_WID=$(xdotool search --onlyvisible --pid "$GUI_PID" --name '^Vantrel$' 2>/dev/null | head -1) && [ -n "$GUI_WID" ]; }
+gui_window() { bench_until "the window Vantrel" gui_has_window; }
 
 gui_ended() {
   tries=$(($1 * 100))
