@@ -32,9 +32,11 @@ using parts::testing::All;
 using parts::testing::LayOut;
 using parts::testing::Words;
 
+// The example the program carries; the pages take its six layers by position.
 model::Report Example() {
   auto report = model::Decode(model::Example());
   EXPECT_TRUE(report.has_value());
+  EXPECT_EQ(report.value_or(model::Report{}).Layers.size(), 6u);
   return report.value_or(model::Report{});
 }
 

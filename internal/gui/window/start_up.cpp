@@ -1,6 +1,5 @@
 #include "internal/gui/window/start_up.hpp"
 
-#include <fmt/format.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -84,11 +83,6 @@ void Centre(QWidget& window) {
 base::Error ShowCatalogue(Frame& window, const look::Resource& icon) {
   base::Result<model::Report> report = model::Decode(model::Example());
   if (!report) return base::Error::New(words::Fill(words::T("cat.noexample"), {WithoutFullStop(report.error())}));
-  // The pages take the six layers by position.
-  if (report->Layers.size() < 6) {
-    return base::Error::New(words::Fill(
-        words::T("cat.noexample"), {fmt::format("it holds {} layers rather than six", report->Layers.size())}));
-  }
   catalogue::Focusing gallery = catalogue::All(icon, *report);
   window.setWindowTitle(QString::fromStdString(words::T("cat.window")));
   window.SetContent(parts::AtLeast(look::WindowMinWidth, look::WindowMinHeight, gallery.Object));
