@@ -57,11 +57,12 @@ wmctrl -i -c "$GUI_WID"
 gui_ended 2
 check "exit code with near misses of --catalogue" "$GUI_CODE" 0
 
+# The switch itself opens the gallery in place of the main window.
 gui_start catalogue --catalogue
-gui_ended 5
-check "exit code with --catalogue" "$GUI_CODE" 1
-grep -q "^The catalogue could not be shown: " "$BENCH/catalogue.err" ||
-  fail "--catalogue said: $(cat "$BENCH/catalogue.err")"
+bench_until "the gallery window" sh -c 'wmctrl -l | grep -q " Vantrel - every part of the window$"'
+wmctrl -c "Vantrel - every part of the window"
+gui_ended 2
+check "exit code with --catalogue" "$GUI_CODE" 0
 
 # The header's source link, in a build that has its address: the desktop's
 # opener gets it, and without one the notice says the page did not open.

@@ -9,12 +9,13 @@
 
 namespace vantrel::gui::flow {
 
-Flow::Flow(std::string version) : version_(std::move(version)) {}
+Flow::Flow(std::string version, base::Clock wall) : version_(std::move(version)), wall_(std::move(wall)) {}
 
 flow::Run Flow::Begin(const request::Request& request, base::SteadyTime now) {
   ++id_;
   phase_ = Phase::Running;
   began_ = now;
+  beganAt_ = wall_ ? wall_() : base::Instant{};
   request_ = request;
   outcome_ = {};
   flow::Run run{id_, request_.Args(), std::nullopt};

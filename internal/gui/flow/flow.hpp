@@ -1,6 +1,7 @@
 // The state of the diagnose place: no run, running, a report or a trouble.
 // Runs are numbered so a late answer of an abandoned run is dropped. Used on
-// the user-interface thread only; time comes in as arguments.
+// the user-interface thread only; steady time comes in as arguments, the
+// wall clock is handed in once.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "internal/base/context.hpp"
+#include "internal/base/instant.hpp"
 #include "internal/gui/flow/port.hpp"
 #include "internal/gui/flow/trouble.hpp"
 #include "internal/gui/model/model.hpp"
@@ -48,13 +50,17 @@ struct Progress {
 
 class Flow {
  public:
-  // In Starting, with run number 0; `version` is the window's own.
-  explicit Flow(std::string version);
+  // In Starting, with run number 0; `version` is the window's own. `wall`
+  // dates each run for the names of saved reports; without it runs are
+  // dated at the zero instant.
+  explicit Flow(std::string version, base::Clock wall = {});
 
   flow::Phase Phase() const { return phase_; }
   const request::Request& Request() const { return request_; }
   const flow::Outcome& Outcome() const { return outcome_; }
   base::SteadyTime Began() const { return began_; }
+  // The wall-clock reading taken when the last run began.
+  base::Instant BeganAt() const { return beganAt_; }
   double Limit() const { return request_.Limit(); }
 
   // Starts a new run in any phase; every earlier run becomes stale. Its
@@ -74,9 +80,11 @@ class Flow {
 
  private:
   std::string version_;
+  base::Clock wall_;
   flow::Phase phase_ = Phase::Starting;
   std::int64_t id_ = 0;
   base::SteadyTime began_{};
+  base::Instant beganAt_{};
   request::Request request_{};
   flow::Outcome outcome_{};
 };

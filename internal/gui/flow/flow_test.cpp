@@ -56,6 +56,19 @@ TEST(FlowBegin, NumbersRunsAndSetsTheWindowsDeadline) {
   EXPECT_EQ(run.Args, (std::vector<std::string>{"--json", "--timeout=30", "--", "https://a.example"}));
 }
 
+TEST(FlowBegin, DatesEachRunByTheWallClock) {
+  std::vector<base::Instant> readings = {base::Instant::FromUnix(1773656100),
+                                         base::Instant::FromUnix(1773656160)};
+  std::size_t read = 0;
+  Flow f("0.3.0", [&] { return readings.at(read++); });
+  f.Begin(limited("60"), t0);
+  EXPECT_EQ(f.BeganAt().Unix(), 1773656100);
+  f.Again(t0 + 60s);
+  EXPECT_EQ(f.BeganAt().Unix(), 1773656160);
+  EXPECT_EQ(read, 2u) << "one reading per run, none elsewhere";
+  EXPECT_EQ(Flow("0.3.0").Begin(limited("60"), t0).ID, 1) << "a flow without a wall clock still runs";
+}
+
 TEST(FlowFinish, TakesOnlyTheCurrentRunningRun) {
   Flow f("0.3.0");
   EXPECT_FALSE(f.Finish(0, reported())) << "no run was begun";

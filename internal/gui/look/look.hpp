@@ -6,6 +6,7 @@
 
 #include <QColor>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,13 @@ bool Known(const Role& role);
 // The role of a tone's hue; a tone outside the five speaks with ink.muted.
 Role ToneRole(Tone tone);
 
+// Where colours are read: Colour, or a changed palette to see what a
+// change would do.
+using Colours = std::function<QColor(const Role&)>;
+
 // Face and edge of a status-tinted surface laid on `over`.
 QColor Tint(Tone tone, const Role& over);
+QColor Tint(Tone tone, const Role& over, const Colours& colours);
 QColor TintEdge(Tone tone, const Role& over);
 
 // `under` and `over` mixed channel by channel at `share` of `over`; opaque.

@@ -92,9 +92,11 @@ Role ToneRole(Tone tone) {
   }
 }
 
-QColor Tint(Tone tone, const Role& over) {
-  if (tone == ToneNeutral) return Colour("raised");
-  return Blend(Colour(over), Colour(ToneRole(tone)), kFaceShare);
+QColor Tint(Tone tone, const Role& over) { return Tint(tone, over, Colour); }
+
+QColor Tint(Tone tone, const Role& over, const Colours& colours) {
+  if (tone == ToneNeutral) return colours("raised");
+  return Blend(colours(over), colours(ToneRole(tone)), kFaceShare);
 }
 
 QColor TintEdge(Tone tone, const Role& over) {

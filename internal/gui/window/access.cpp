@@ -88,7 +88,9 @@ QAccessibleInterface* Describe(const QString&, QObject* object) {
     return new Pressed(pressable, [pressable] { return FirstText(pressable); },
                        tab ? QAccessible::PageTab : QAccessible::Button);
   }
-  if (auto* box = qobject_cast<QLineEdit*>(object); box != nullptr && box->accessibleName().isEmpty()) {
+  // Naming a box asks for its interface again: only a name that sticks ends that.
+  if (auto* box = qobject_cast<QLineEdit*>(object);
+      box != nullptr && box->accessibleName().isEmpty() && !box->placeholderText().isEmpty()) {
     // The toolkit's own interface serves, with the name it reads from here.
     box->setAccessibleName(box->placeholderText());
   }

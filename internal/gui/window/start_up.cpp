@@ -13,8 +13,12 @@
 #include "internal/base/interrupts.hpp"
 #include "internal/base/standard_descriptors.hpp"
 #include "internal/gui/beside/release_beside.hpp"
+#include "internal/gui/catalogue/gallery.hpp"
 #include "internal/gui/flow/command_line.hpp"
 #include "internal/gui/look/apply.hpp"
+#include "internal/gui/look/measures.hpp"
+#include "internal/gui/model/model.hpp"
+#include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/window/access.hpp"
 #include "internal/gui/window/frame.hpp"
 #include "internal/gui/window/open_or_refuse.hpp"
@@ -57,14 +61,9 @@ void OnInterrupts(const base::InterruptWatcher::Wait& wait) {
   _exit(130);
 }
 
-// The gallery is not part of this build yet: it can never draw its parts.
-base::Error ShowCatalogue(Frame&) {
-  return base::Error::New(words::Fill(words::T("cat.noexample"), {"this build has no gallery"}));
-}
-
-// Fills the window with the gallery or the main screens.
+// Fills the window with the main screens, or with the gallery under --catalogue.
 base::Error Fill(Frame& frame, const Launch& launch, bool software, std::unique_ptr<MainWindow>& main) {
-  if (launch.Catalogue) return ShowCatalogue(frame);
+  if (launch.Catalogue) return ShowCatalogue(frame, look::Resource{});
   main = NewWindow(frame, look::Resource{}, kVersion, software, std::make_shared<flow::commandLinePort>());
   main->showStart();
   return {};
@@ -80,6 +79,16 @@ void Centre(QWidget& window) {
 }
 
 }  // namespace
+
+base::Error ShowCatalogue(Frame& window, const look::Resource& icon) {
+  base::Result<model::Report> report = model::Decode(model::Example());
+  if (!report) return base::Error::New(words::Fill(words::T("cat.noexample"), {WithoutFullStop(report.error())}));
+  catalogue::Focusing gallery = catalogue::All(icon, *report);
+  window.setWindowTitle(QString::fromStdString(words::T("cat.window")));
+  window.SetContent(parts::AtLeast(look::WindowMinWidth, look::WindowMinHeight, gallery.Object));
+  gallery.Focus->setFocus();
+  return {};
+}
 
 int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated) {
   base::OpenStandardDescriptors();

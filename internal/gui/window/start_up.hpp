@@ -7,12 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "internal/base/error.hpp"
+#include "internal/gui/look/theme.hpp"
+#include "internal/gui/window/frame.hpp"
 #include "internal/gui/window/launch.hpp"
 
 namespace vantrel::gui::window {
 
 // The running total of bytes the program has allocated on its heap.
 using Allocated = std::function<std::uint64_t()>;
+
+// Fills the window with the gallery, titled and focused on its "keyboard
+// focus" box; an example report that does not read leaves the window as it
+// was and gives the error to print.
+base::Error ShowCatalogue(Frame& window, const look::Resource& icon);
 
 // 0 after the window closed, 130 when an interrupt closed it, 1 when no
 // window could be opened or the gallery could not be shown.

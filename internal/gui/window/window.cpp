@@ -31,7 +31,7 @@ MainWindow::MainWindow(Frame& w, look::Resource icon, std::string version, bool 
     : w_(&w),
       icon_(icon),
       version_(version),
-      flow_(version),
+      flow_(version, base::SystemNow),
       port_(std::move(port)),
       runs_(&receiver_),
       wait_(runs_.Bound()),
@@ -177,6 +177,7 @@ void MainWindow::notVisited(const std::string& address) {
 
 void MainWindow::closed() {
   quiet();
+  if (saving_) saving_->end();
   tools_.closed();
   runs_.Close();
 }

@@ -32,6 +32,7 @@
 #include "internal/gui/screens/running.hpp"
 #include "internal/gui/screens/start.hpp"
 #include "internal/gui/window/frame.hpp"
+#include "internal/gui/window/saving.hpp"
 #include "internal/gui/window/tools_place.hpp"
 
 namespace vantrel::gui::window {
@@ -86,6 +87,15 @@ class MainWindow {
   // The window closes: every run ends, and its worker is joined.
   void closed();
 
+  // The menu of save forms under `anchor`, the report's Save report button.
+  void saveMenu(QWidget* anchor);
+  // The save dialog for `format` over the report on display.
+  void saveAs(const request::Format& format);
+  // The folder a new save dialog offers.
+  std::string startFolder() const;
+  // The open save dialog, or null.
+  saveDialog* saving() const { return saving_.get(); }
+
   const screens::StartForm& form() const { return form_; }
   const ToolsPlace& tools() const { return tools_; }
   const flow::Flow& flow() const { return flow_; }
@@ -98,6 +108,8 @@ class MainWindow {
   // How an address is opened, and the clock; tests hand in their own.
   beside::Browse browse = beside::OpenBeside;
   std::function<base::SteadyTime()> now = [] { return std::chrono::steady_clock::now(); };
+  // Whether a path names a regular file, for the save dialog.
+  flow::Present present = window::present;
 
  private:
   struct OnScreen {
@@ -120,6 +132,8 @@ class MainWindow {
   QSettings prefs_{"vantrel", "vantrel-gui"};
   std::vector<screens::Link> links_;
   QPointer<QWidget> notice_;
+  QPointer<QWidget> menu_;
+  std::shared_ptr<saveDialog> saving_;
   QPointer<QWidget> start_;
   screens::StartForm form_;
   std::optional<base::CancelScope> stop_;

@@ -144,6 +144,18 @@ TEST(Access, ButtonsArePressableByNameAndEntriesNamedByPlaceholder) {
   EXPECT_EQ(QAccessible::queryAccessibleInterface(form.typed.at("timeout"))->text(QAccessible::Name), "Time limit");
 }
 
+// Qt tells the accessibility layer of every change to a box, and the
+// telling asks for the box's interface; a box with nothing to be named by
+// once sent that round for ever.
+TEST(Access, ABoxWithoutNameOrPlaceholderStaysUnnamed) {
+  InstallAccess();
+  QLineEdit box("https://example.com");
+  box.setEnabled(false);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->text(QAccessible::Name), "");
+}
+
 }  // namespace
 }  // namespace vantrel::gui::window
 

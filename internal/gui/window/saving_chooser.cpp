@@ -1,0 +1,32 @@
+#include "internal/gui/window/saving_chooser.hpp"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include "internal/base/utf8.hpp"
+#include "internal/gui/look/measures.hpp"
+#include "internal/gui/words/words.hpp"
+
+namespace vantrel::gui::window {
+
+std::optional<std::string> chooseFolder(QWidget* over, const std::string& start) {
+  QFileDialog dialog(over, QString::fromStdString(words::T("save.choose.title")));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(words::T("save.choose.use")));
+  dialog.setLabelText(QFileDialog::Reject, QString::fromStdString(words::T("action.cancel")));
+  dialog.resize(look::ChooserWidth, look::ChooserHeight);
+  if (!start.empty()) dialog.setDirectory(QString::fromStdString(start));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+std::string chooserStart(std::string_view folderText) {
+  const std::string folder(base::TrimSpace(folderText));
+  if (!folder.starts_with('/')) return "";
+  const QDir dir(QString::fromStdString(folder));
+  return dir.exists() && dir.isReadable() ? folder : "";
+}
+
+}  // namespace vantrel::gui::window

@@ -1,0 +1,56 @@
+#include "internal/gui/window/saving_pop.hpp"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+#include "internal/gui/look/look.hpp"
+#include "internal/gui/parts/box.hpp"
+
+namespace vantrel::gui::window {
+
+ModalPop::ModalPop(QWidget* canvas, QWidget* content) : QWidget(canvas), canvas_(canvas), content_(content) {
+  content_->setParent(this);
+  hide();
+  canvas->installEventFilter(this);
+  setGeometry(canvas->rect());
+}
+
+void ModalPop::Fit() {
+  const qreal width = parts::MinSize(content_).width();
+  const qreal height = parts::HeightAt(content_, width);
+  parts::Put(content_, {std::max<qreal>(0, (this->width() - width) / 2), std::max<qreal>(0, (this->height() - height) / 2)},
+             {width, height});
+}
+
+bool ModalPop::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == canvas_ && event->type() == QEvent::Resize) {
+    setGeometry(canvas_->rect());
+    Fit();
+  }
+  return false;
+}
+
+bool ModalPop::focusNextPrevChild(bool next) {
+  std::vector<QWidget*> stops;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) stops.push_back(w);
+  }
+  if (stops.empty()) return true;
+  const auto at = std::find(stops.begin(), stops.end(), focusWidget());
+  const auto n = static_cast<std::ptrdiff_t>(stops.size());
+  const std::ptrdiff_t i = at == stops.end() ? (next ? -1 : 0) : at - stops.begin();
+  stops[static_cast<std::size_t>(((i + (next ? 1 : -1)) % n + n) % n)]->setFocus(next ? Qt::TabFocusReason
+                                                                                      : Qt::BacktabFocusReason);
+  return true;
+}
+
+void ModalPop::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), look::Colour("shadow")); }
+
+// The window under the pop-up takes no press while it shows.
+void ModalPop::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+}  // namespace vantrel::gui::window
