@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!parsed) {
     const auto* fault = vantrel::base::As<jsontext::Error>(parsed.error());
     Require(fault != nullptr, "a refusal carries its place", parsed.error().Message());
-    // Content after the value is placed one past the bytes read on, which
-    // for a last token ending the input is one past its end.
+    // The offset runs from 0 to size + 1, not size: a fault that goes on
+    // after its JSON value is placed one past the bytes read, as the
+    // reader's tests pin, which for a last token ending the input is one
+    // past its end.
     Require(fault->Offset >= 0 && static_cast<std::size_t>(fault->Offset) <= size + 1,
             "a fault lies inside the input or just after it", parsed.error().Message());
     Require(parsed.error().Message() == fault->Text(), "the sentence is the fault's text");

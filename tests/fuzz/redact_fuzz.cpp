@@ -18,6 +18,13 @@ namespace {
 constexpr std::string_view kSecret = "Pl4ntedS3cret";
 constexpr std::string_view kHost = "corp-proxy.example";
 
+// Compiled once: a fresh pattern per run would spend nearly all of it
+// compiling and warming the pattern rather than masking.
+const redact::Sensitive& PlantedHost() {
+  static const redact::Sensitive host = redact::Host(kHost);
+  return host;
+}
+
 bool Holds(std::string_view text, std::string_view what) {
   return vantrel::base::AsciiLower(text).find(vantrel::base::AsciiLower(what)) != std::string::npos;
 }
@@ -39,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string whole = std::string(before) + " " + plant + " " + std::string(after);
     const std::string masked = redact::MaskCredentials(whole);
     Require(!Holds(masked, kSecret), "a planted secret is masked", masked);
-    auto names = redact::New(redact::Mode::kNames, {redact::Host(kHost)});
+    auto names = redact::New(redact::Mode::kNames, {PlantedHost()});
     const std::string named = names.Text(whole);
     Require(!Holds(named, kSecret), "a planted secret is masked in the names mode", named);
     Require(!Holds(named, kHost), "a planted host name is masked in the names mode", named);
   }
-  auto names = redact::New(redact::Mode::kNames, {redact::Host(kHost)});
+  auto names = redact::New(redact::Mode::kNames, {PlantedHost()});
   const std::string target = std::string(before) + planted[0];
   const redact::TargetShown shown = names.Target(target);
   Require(!Holds(shown.text, kSecret), "a target never shows its password", shown.text);

@@ -64,8 +64,11 @@ void MaskHeaders(std::string& text) {
   Quoted quoted(text);
   ReplaceAll(HeaderPattern(), text, [&](Groups g) {
     HeaderValue split = SplitHeaderValue(WithinQuotes(quoted, text, g[0], g[3]));
-    if (split.value.empty()) return Replacement{std::string(g[0])};
-    return Replacement{Joined(g[1], g[2], kRedacted), g[1].size() + g[2].size() + split.value.size()};
+    const std::size_t head = g[1].size() + g[2].size();
+    // A quoted message that closes right after the name gave it no value;
+    // the rest of the line is searched again, as it may hold a header.
+    if (split.value.empty()) return Replacement{std::string(g[0].substr(0, head)), head};
+    return Replacement{Joined(g[1], g[2], kRedacted), head + split.value.size()};
   });
 }
 

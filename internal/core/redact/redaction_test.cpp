@@ -97,6 +97,24 @@ TEST(RedactionCredentials, QuotedValuesAndSecretsBehindKeptValues) {
   }
 }
 
+// Found by the fuzzer: a quoted message closing right after a header's name
+// made the rest of the line pass unsearched.
+TEST(RedactionCredentials, AnEmptyQuotedHeaderHidesNothingAfterIt) {
+  struct Case {
+    const char* text;
+    const char* masked;
+  };
+  for (const Case& c : {
+           Case{R"("no Authorization:" then Authorization: Bearer CANARY)",
+                R"("no Authorization:" then Authorization: [redacted])"},
+           Case{R"(x "cookie=" y Proxy-Authorization: Basic CANARY)",
+                R"(x "cookie=" y Proxy-Authorization: [redacted])"},
+       }) {
+    Redaction r(Mode::kCredentials, {});
+    EXPECT_EQ(r.Text(c.text), c.masked) << c.text;
+  }
+}
+
 TEST(RedactionCredentials, InvalidUTF8HidesNothing) {
   Redaction plain(Mode::kCredentials, {});
   EXPECT_EQ(plain.Text("http://u:p\xffw@h/ password=a\xff" "b c"), "http://[redacted]@h/ password=[redacted] c");
