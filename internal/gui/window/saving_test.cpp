@@ -195,6 +195,13 @@ TEST(SaveDialogSteps, AFailedSaveSaysWhyKeepsEverythingUsableAndThePreference) {
       {6, "", "vantrel ended with exit code 6 (IO) without writing it."},
       {6, "vantrel: writing x failed\n", "Writing x failed."},
       {7, "", "vantrel ended without writing it."},
+      // A long path in one line, as a refused rename gives.
+      {6, "vantrel: moving the finished report to /run/vantrel-bench/reports/busy.html: rename "
+          "/run/vantrel-bench/reports/.vantrel-report-678637668 /run/vantrel-bench/reports/busy.html: "
+          "device or resource busy\n",
+       "Moving the finished report to /run/vantrel-bench/reports/busy.html: rename "
+       "/run/vantrel-bench/reports/.vantrel-report-678637668 /run/vantrel-bench/reports/busy.html: "
+       "device or resource busy."},
   };
   for (const auto& c : cases) {
     t.d->press();

@@ -6,6 +6,9 @@
     atspi.py PID enabled NAME [ROLE]  "yes" or "no"
     atspi.py PID press NAME [ROLE]    does the object's first action (Press)
     atspi.py PID type NAME TEXT       inserts TEXT into the text box named NAME
+    atspi.py PID set NAME TEXT [ROLE] replaces the text of the box named NAME
+    atspi.py PID text NAME [ROLE]     the text of the box named NAME
+    atspi.py PID selected NAME [ROLE] its selected text
 
 Objects are looked up by name, and by role name when one is given ("push
 button", "page tab"), among those of the application with process PID, the
@@ -73,6 +76,16 @@ def main(argv):
         node = find(pid, rest[0])
         end = Atspi.Text.get_character_count(node)
         Atspi.EditableText.insert_text(node, end, rest[1], len(rest[1].encode()))
+    elif command == "set":
+        node = find(pid, rest[0], *rest[2:3])
+        Atspi.EditableText.set_text_contents(node, rest[1])
+    elif command == "text":
+        print(Atspi.Text.get_text(find(pid, *rest[:2]), 0, -1))
+    elif command == "selected":
+        node = find(pid, *rest[:2])
+        if Atspi.Text.get_n_selections(node) > 0:
+            span = Atspi.Text.get_selection(node, 0)
+            print(Atspi.Text.get_text(node, span.start_offset, span.end_offset))
     else:
         sys.exit(f"atspi: unknown command {command}")
 

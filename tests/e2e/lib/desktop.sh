@@ -5,7 +5,8 @@
 #
 #   desktop_start              sets DISPLAY and DBUS_SESSION_BUS_ADDRESS
 #   gui_start NAME [ARGS]      vantrel-gui in the background under env -i;
-#                              GUI_PID, its output in $BENCH/NAME.out and .err
+#                              GUI_PID, its output in $BENCH/NAME.out and .err;
+#                              from the folder GUI_APP when that is set
 #   gui_window                 waits for the window "Vantrel": GUI_WID
 #   gui_ended SECONDS          waits at most SECONDS for GUI_PID to end;
 #                              GUI_CODE is its exit code, or "running"
@@ -22,7 +23,10 @@ desktop_start() {
   DISPLAY=:$(cat "$BENCH/display")
   export DISPLAY
   mkdir -m 700 "$BENCH/run" "$BENCH/home"
-  dbus-daemon --session --fork --address="unix:path=$BENCH/bus" --print-pid >"$BENCH/bus.pid" || exit 1
+  # The accessibility bus it starts keeps its socket under these; left to
+  # default they are shared with every other bench on display :0.
+  XDG_RUNTIME_DIR=$BENCH/run XDG_CACHE_HOME=$BENCH/home/.cache \
+    dbus-daemon --session --fork --address="unix:path=$BENCH/bus" --print-pid >"$BENCH/bus.pid" || exit 1
   DBUS_SESSION_BUS_ADDRESS="unix:path=$BENCH/bus"
   export DBUS_SESSION_BUS_ADDRESS
   XDG_RUNTIME_DIR=$BENCH/run HOME=$BENCH/home openbox --sm-disable >"$BENCH/openbox.out" 2>&1 &
@@ -35,7 +39,7 @@ gui_start() {
   env -i PATH="${GUI_PATH:-/usr/bin:/bin}" HOME="$BENCH/home" XDG_RUNTIME_DIR="$BENCH/run" \
     DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "$VANTREL_BUILD/vantrel-gui" "$@" >"$BENCH/$name.out" 2>"$BENCH/$name.err" &
+    "${GUI_APP:-$VANTREL_BUILD}/vantrel-gui" "$@" >"$BENCH/$name.out" 2>"$BENCH/$name.err" &
   GUI_PID=$!
 }
 
