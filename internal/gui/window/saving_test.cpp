@@ -415,6 +415,8 @@ TEST(SaveFromTheWindow, SaveReportOpensTheMenuAndHTMLTheDialogOverTheReportShown
 
   QTest::keyClick(dialog->view().Cancel, Qt::Key_Space);
   EXPECT_EQ(main->saving(), nullptr);
+  // Closed before it goes, as the program closes it.
+  frame.close();
 }
 
 }  // namespace
