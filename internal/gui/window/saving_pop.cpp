@@ -35,6 +35,8 @@ bool ModalPop::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ModalPop::focusNextPrevChild(bool next) {
+  // Hidden, it lets the focus leave, as the window moves it off a hidden pop-up.
+  if (isHidden()) return QWidget::focusNextPrevChild(next);
   std::vector<QWidget*> stops;
   for (QWidget* w : findChildren<QWidget*>()) {
     if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) stops.push_back(w);

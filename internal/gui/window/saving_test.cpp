@@ -14,8 +14,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 
 #include "internal/gui/parts/shown_test.hpp"
+#include "internal/gui/flow/save_name.hpp"
 #include "internal/gui/window/saving_menu.hpp"
 #include "internal/gui/window/window.hpp"
 
@@ -193,6 +195,13 @@ TEST(SaveDialogSteps, AFailedSaveSaysWhyKeepsEverythingUsableAndThePreference) {
       {6, "", "vantrel ended with exit code 6 (IO) without writing it."},
       {6, "vantrel: writing x failed\n", "Writing x failed."},
       {7, "", "vantrel ended without writing it."},
+      // A long path in one line, as a refused rename gives.
+      {6, "vantrel: moving the finished report to /run/vantrel-bench/reports/busy.html: rename "
+          "/run/vantrel-bench/reports/.vantrel-report-678637668 /run/vantrel-bench/reports/busy.html: "
+          "device or resource busy\n",
+       "Moving the finished report to /run/vantrel-bench/reports/busy.html: rename "
+       "/run/vantrel-bench/reports/.vantrel-report-678637668 /run/vantrel-bench/reports/busy.html: "
+       "device or resource busy."},
   };
   for (const auto& c : cases) {
     t.d->press();
@@ -332,6 +341,82 @@ TEST(SaveMenu, UnderTheButtonFocusedOnItsFirstRowAndChoosingGivesTheFormat) {
   other->setFocus();
   EXPECT_TRUE(third->isHidden());
   EXPECT_EQ(chosen, Strings{"md"});
+}
+
+// Answers a diagnosis with a report and a save with exit code 6, so the
+// window's own preference is never written; keeps every call.
+class ReportingPort final : public flow::Port {
+ public:
+  struct Call {
+    std::vector<std::string> args;
+    std::optional<std::string> input;
+  };
+  flow::Process Run(const base::Context&, const std::vector<std::string>& args,
+                    const std::optional<std::string>& input) const override {
+    std::lock_guard lock(mu_);
+    calls_.push_back({args, input});
+    if (args.front() != "--json") return {.Code = 6};
+    return {.Out = R"({"schema_version":"2.5","tool":{"name":"vantrel","version":"0.3.0"},)"
+                   R"("run":{"target":"https://[2001:db8::1]:8443/x"},)"
+                   R"("verdict":{"status":"PASS","sentence":"Fine.","exit_code":0},)"
+                   R"("layers":[{"id":"L0","name":"Context","status":"PASS","findings":null}]} )" "\n",
+            .Code = 0};
+  }
+  std::vector<Call> Calls() const {
+    std::lock_guard lock(mu_);
+    return calls_;
+  }
+
+ private:
+  mutable std::mutex mu_;
+  mutable std::vector<Call> calls_;
+};
+
+TEST(SaveFromTheWindow, SaveReportOpensTheMenuAndHTMLTheDialogOverTheReportShown) {
+  auto port = std::make_shared<ReportingPort>();
+  Frame frame;
+  std::unique_ptr<MainWindow> main = NewWindow(frame, {}, "0.3.0", false, port);
+  frame.resize(1240, 820);
+  frame.show();
+  QApplication::setActiveWindow(&frame);
+  main->showStart();
+  const base::Instant before = base::SystemNow();
+  main->form().Address->setText("https://[2001:db8::1]:8443/x");
+  QTest::keyClick(main->form().Address, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->flow().Phase() == flow::Phase::Reported; }, 5000));
+  const base::Instant after = base::SystemNow();
+  EXPECT_GE(main->flow().BeganAt().Unix(), before.Unix());
+  EXPECT_LE(main->flow().BeganAt().Unix(), after.Unix());
+
+  parts::Button* save = main->report()->Save;
+  QTest::keyClick(save, Qt::Key_Space);
+  QWidget* row = frame.focusWidget();
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->parentWidget(), nullptr);
+  EXPECT_EQ(Words(row), (Strings{"HTML", "One page to read in a browser or attach to a ticket"}));
+  QTest::keyClick(row, Qt::Key_Return);
+
+  saveDialog* dialog = main->saving();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->view().Name->text().toStdString(),
+            flow::SuggestedName("https://[2001:db8::1]:8443/x", ".html", main->flow().BeganAt()));
+  EXPECT_TRUE(dialog->view().Name->text().startsWith("vantrel-2001-db8-1-"));
+  EXPECT_EQ(dialog->view().Folder->text().toStdString(), main->startFolder());
+  EXPECT_EQ(frame.focusWidget(), dialog->view().Name);
+
+  QTemporaryDir dir;
+  dialog->view().Folder->setText(dir.path());
+  dialog->press();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->save().Step() == flow::SaveFailed; }, 5000));
+  std::vector<ReportingPort::Call> calls = port->Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].args[1], "--format=html");
+  EXPECT_EQ(calls[1].input, main->flow().Outcome().Document) << "the report's bytes as printed";
+
+  QTest::keyClick(dialog->view().Cancel, Qt::Key_Space);
+  EXPECT_EQ(main->saving(), nullptr);
+  // Closed before it goes, as the program closes it.
+  frame.close();
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ void MainWindow::showReport() {
   screens::ReportScreen screen = screens::Report(icon_, outcome.Report, outcome.Open, -1);
   screen.View->New->OnTapped = [this] { back(); };
   screen.View->Again->OnTapped = [this] { again(); };
+  screen.View->Save->OnTapped = [this, save = screen.View->Save] { saveMenu(save); };
   report_ = screen.View;
   showDiagnosis(screen.Screen, screen.View->Links, screen.View->Tabs);
 }

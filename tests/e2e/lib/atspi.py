@@ -11,8 +11,9 @@
     atspi.py PID pressed NAME [ROLE]  presses, and prints the wall-clock time
                                       of the press in nanoseconds
     atspi.py PID type NAME TEXT       inserts TEXT into the text box named NAME
-    atspi.py PID set NAME TEXT        makes TEXT the whole text of that box
-    atspi.py PID text NAME            prints the text of that box
+    atspi.py PID set NAME TEXT [ROLE] makes TEXT the whole text of that box
+    atspi.py PID text NAME [ROLE]     prints the text of that box
+    atspi.py PID selected NAME [ROLE] prints the selected text of that box
     atspi.py PID key KEY              presses KEY ("Return") where the
                                       keyboard focus is
 
@@ -111,10 +112,15 @@ def run(pid, command, rest):
         end = Atspi.Text.get_character_count(node)
         Atspi.EditableText.insert_text(node, end, rest[1], len(rest[1].encode()))
     elif command == "set":
-        Atspi.EditableText.set_text_contents(find(pid, rest[0], test=editable), rest[1])
+        Atspi.EditableText.set_text_contents(find(pid, rest[0], *rest[2:3], test=editable), rest[1])
     elif command == "text":
-        node = find(pid, rest[0], test=editable)
+        node = find(pid, rest[0], *rest[1:2], test=editable)
         print(Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node)))
+    elif command == "selected":
+        node = find(pid, rest[0], *rest[1:2], test=editable)
+        if Atspi.Text.get_n_selections(node) > 0:
+            span = Atspi.Text.get_selection(node, 0)
+            print(Atspi.Text.get_text(node, span.start_offset, span.end_offset))
     elif command == "key":
         Atspi.generate_keyboard_event(KEYS[rest[0]], None, Atspi.KeySynthType.SYM)
     else:
