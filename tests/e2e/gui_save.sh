@@ -121,8 +121,18 @@ echo writing >"$BENCH/a/mode"
 a11y press Save "push button"
 said "Writing x failed."
 check "Save usable after a failure" "$(a11y enabled Save "push button")" yes
-# Ended, not closed: closing it after these saves does not end it yet.
-kill -KILL "$GUI_PID"
-wait "$GUI_PID"
+wmctrl -i -c "$GUI_WID"
+gui_ended 20
+check "exit code after the saves" "$GUI_CODE" 0
+
+# A new window starts its dialog at the folder of the last save.
+GUI_BIN=$BENCH/a/vantrel-gui gui_start b
+gui_window
+report
+dialog JSON
+check "folder after a restart" "$(box Folder)" "$BENCH/reports"
+wmctrl -i -c "$GUI_WID"
+gui_ended 20
+check "exit code" "$GUI_CODE" 0
 
 finish
