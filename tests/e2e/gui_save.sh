@@ -39,6 +39,15 @@ set_box() { a11y set "$1" "$2" text; }
 # said TEXT: the dialog comes to show TEXT.
 said() { a11y wait "$1" || fail "the dialog never said \"$1\""; }
 
+# The sleeper first, so that its 30 s run alongside everything else.
+app sleeper sleep
+GUI_BIN=$BENCH/sleeper/vantrel-gui gui_start sleeper
+gui_window
+report
+dialog HTML
+a11y press Save "push button"
+sleeper=$GUI_PID
+
 app a real
 mkdir "$BENCH/reports"
 GUI_BIN=$BENCH/a/vantrel-gui gui_start a
@@ -134,5 +143,16 @@ check "folder after a restart" "$(box Folder)" "$BENCH/reports"
 wmctrl -i -c "$GUI_WID"
 gui_ended 20
 check "exit code" "$GUI_CODE" 0
+
+# The sleeper's save was stopped at 30 s, and its vantrel is gone.
+GUI_PID=$sleeper
+stopped() { a11y names | grep -qF "vantrel was still writing it 30 s later, so the window stopped it."; }
+bench_until "the sleeper's save to stop" stopped
+kill -0 "$(cat "$BENCH/sleeper/log/0.pid")" 2>/dev/null && fail "the sleeping vantrel still runs"
+check "sleeper's arguments" "$(sed -n 2p "$BENCH/sleeper/log/0.args")" "--format=html"
+gui_window
+wmctrl -i -c "$GUI_WID"
+gui_ended 20
+check "exit code after a stopped save" "$GUI_CODE" 0
 
 finish

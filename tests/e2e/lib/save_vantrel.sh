@@ -6,6 +6,7 @@
 #   real      the real vantrel writes it (its standard error kept in N.err)
 #   exit6     exit code 6, nothing said
 #   writing   "vantrel: writing x failed", exit code 6
+#   sleep     never ends; its pid is in N.pid
 here=$(dirname "$0")
 if [ "$1" = --json ]; then
   "$here/vantrel-real" "$@" >"$here/diagnosis.out"
@@ -28,6 +29,10 @@ exit6) exit 6 ;;
 writing)
   echo "vantrel: writing x failed" >&2
   exit 6
+  ;;
+sleep)
+  echo $$ >"$here/log/$n.pid"
+  exec sleep 600
   ;;
 esac
 exit 1
