@@ -20,6 +20,7 @@ import time
 FINDINGS = 8636
 CERTIFICATES = 3044
 RUNS = 7
+TIME = "/usr/bin/time"
 GOLDEN = os.path.join(os.path.dirname(__file__), "..", "golden", "json", "report.json")
 
 
@@ -46,19 +47,22 @@ def enlarged():
 
 
 def run(argv, out=subprocess.DEVNULL):
-    start = time.perf_counter()
-    child = subprocess.Popen(argv, stdout=out, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(child.pid, 0)
-    elapsed = time.perf_counter() - start
-    err = child.stderr.read().decode(errors="replace")
-    child.stderr.close()
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit("%s failed: %s" % (" ".join(argv), err))
-    return elapsed, usage.ru_maxrss * 1024
+    # A child forked from this process starts its peak at this process's
+    # size, the document held here included: GNU time, small, forks it.
+    with tempfile.NamedTemporaryFile(mode="r") as peak:
+        start = time.perf_counter()
+        child = subprocess.run([TIME, "-f", "%M", "-o", peak.name] + argv, stdout=out,
+                               stderr=subprocess.PIPE)
+        elapsed = time.perf_counter() - start
+        if child.returncode != 0:
+            sys.exit("%s failed: %s" % (" ".join(argv), child.stderr.decode(errors="replace")))
+        return elapsed, int(peak.read().split()[-1]) * 1024
 
 
 def main():
     vantrel = os.path.abspath(sys.argv[1])
+    if not os.path.exists(TIME):
+        sys.exit("the peaks are read with GNU time (%s), which is not installed" % TIME)
     work = tempfile.mkdtemp(prefix="saved-bench-")
     raw = os.path.join(work, "raw.json")
     big = os.path.join(work, "big.json")
@@ -70,6 +74,12 @@ def main():
     if open(big, "rb").read() != open(again, "rb").read():
         sys.exit("--from does not write the enlarged report back byte for byte")
     print("input: %d bytes, load %s" % (size, " ".join("%.2f" % x for x in os.getloadavg())))
+    # What the program holds before it reads a byte (its own code and
+    # libraries, as this kernel maps them), so the peaks below can be read
+    # both whole and as what the report itself costs.
+    _, idle = run([vantrel, "--version"])
+    _, jq_idle = run(["jq", "--version"])
+    print("start-up peak: vantrel %.1f MiB, jq %.1f MiB" % (idle / 2**20, jq_idle / 2**20))
     for form in ["json", "terminal", "md", "html"]:
         ours, theirs, peak, jq_peak = [], [], 0, 0
         for _ in range(RUNS):
@@ -82,8 +92,9 @@ def main():
         a, b = statistics.median(ours), statistics.median(theirs)
         best = min(x / y for x, y in zip(ours, theirs))
         print("%-8s vantrel %6.1f ms  jq %6.1f ms  ratio %.2f (best pair %.2f)  peak %5.1f MiB "
-              "(%.2f x input; jq %.1f MiB)"
-              % (form, a * 1e3, b * 1e3, a / b, best, peak / 2**20, peak / size, jq_peak / 2**20))
+              "(%.2f x input, %.2f x above start-up; jq %.1f MiB)"
+              % (form, a * 1e3, b * 1e3, a / b, best, peak / 2**20, peak / size,
+                 (peak - idle) / size, jq_peak / 2**20))
     reader = os.path.join(os.path.dirname(vantrel), "jsontext_bench")
     if os.path.exists(reader):
         out = subprocess.run([reader, "--doc=" + big, "--benchmark_filter=ParseDocumentOnly",

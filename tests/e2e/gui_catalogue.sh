@@ -11,7 +11,7 @@ bench_enter "$@"
 . "$BENCH_LIB/layers.sh"
 . "$BENCH_LIB/desktop.sh"
 desktop_start
-# After the desktop, whose /tmp is the bench's own.
+# After the desktop, whose /tmp is the bench's own layer.
 . "$BENCH_LIB/probe.sh"
 title="Vantrel - every part of the window"
 

@@ -5,7 +5,8 @@ set -u
 . "${VANTREL_SOURCE:-$(dirname "$0")/../..}/tests/e2e/lib/netbench.sh"
 bench_enter "$@"
 . "$BENCH_LIB/layers.sh"
-bench_dir /tmp
+. "$BENCH_LIB/desktop.sh"
+desktop_tmp
 mkdir "$BENCH/home"
 said="The window could not be opened: the graphics toolkit was not given one. The toolkit said: could not connect to display"
 

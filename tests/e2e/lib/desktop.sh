@@ -3,7 +3,10 @@
 # manager, a session bus with the accessibility bus behind it. Everything
 # ends with the bench's PID namespace.
 #
-#   desktop_start              sets DISPLAY and DBUS_SESSION_BUS_ADDRESS
+#   desktop_tmp                a /tmp of the bench's own over the real one,
+#                              with no display socket of this machine in it
+#   desktop_start              desktop_tmp, then a desktop: sets DISPLAY and
+#                              DBUS_SESSION_BUS_ADDRESS
 #   gui_start NAME [ARGS]      vantrel-gui in the background under env -i;
 #                              GUI_PID, its output in $BENCH/NAME.out and .err;
 #                              GUI_BIN runs another copy, GUI_ENV adds
@@ -16,9 +19,16 @@
 #   shot NAME                  a screenshot of the display, kept as
 #                              $VANTREL_BUILD/NAME.png
 
+# A layer over the real /tmp, not an empty folder in its place, so that a
+# checkout or build under /tmp stays in view.
+desktop_tmp() {
+  bench_writable /tmp
+  bench_dir /tmp/.X11-unix
+  chmod 1777 /tmp/.X11-unix
+}
+
 desktop_start() {
-  bench_dir /tmp
-  mkdir -m 1777 /tmp/.X11-unix
+  desktop_tmp
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$BENCH/display" 2>"$BENCH/xvfb.err" &
   bench_until "Xvfb to take a display" grep -q '^[0-9]' "$BENCH/display"
   DISPLAY=:$(cat "$BENCH/display")
