@@ -172,4 +172,11 @@ base::Error ValidateValue(const Value& document, std::span<const jsontext::Dupli
   return base::Error::Join(std::move(errors));
 }
 
+bool IsFinding(const Value& finding) {
+  static const Node& node = Schema().Field("layers")->Item.front().Field("findings")->Item.front();
+  Checker checker;
+  checker.Check(finding, node);
+  return std::move(checker).Problems().empty();
+}
+
 }  // namespace vantrel::adapter::render

@@ -103,9 +103,11 @@ base::Result<std::string> Write(const Value& document, std::size_t expected) {
   return text;
 }
 
-bool WritesAs(const Value& document, std::string_view text) {
-  return text.ends_with('\n') &&
-         jsontext::EncodesAs(document, kStyle, text.substr(0, text.size() - 1));
+bool WritesAs(const report::Report& report, std::string_view text) {
+  if (!text.ends_with('\n')) return false;
+  jsontext::Writer against = jsontext::Writer::Against(kStyle, text.substr(0, text.size() - 1));
+  Emit(against, report);
+  return against.Matches();
 }
 
 base::Result<std::string> Encode(const report::Report& report) { return Write(Document(report)); }

@@ -26,9 +26,9 @@ tool::jsontext::Value Document(const core::report::Report& report);
 // the size the text is likely to have, when known.
 base::Result<std::string> Write(const tool::jsontext::Value& document, std::size_t expected = 0);
 
-// Whether Write(document) gives exactly `text`, found without making it:
-// a saved document that passes is written out as it came.
-bool WritesAs(const tool::jsontext::Value& document, std::string_view text);
+// Whether Encode(report) gives exactly `text`, found without making it: a
+// saved document that passes is written out as it came.
+bool WritesAs(const core::report::Report& report, std::string_view text);
 
 // Write(Document(report)).
 base::Result<std::string> Encode(const core::report::Report& report);

@@ -49,4 +49,8 @@ base::Error ValidateDocument(std::string_view document);
 base::Error ValidateValue(const tool::jsontext::Value& document,
                           std::span<const tool::jsontext::Duplicate> repeated = {});
 
+// Whether `finding` has the shape of one element of a layer's findings, as
+// ValidateValue judges one inside a document.
+bool IsFinding(const tool::jsontext::Value& finding);
+
 }  // namespace vantrel::adapter::render

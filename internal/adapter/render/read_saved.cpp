@@ -1,9 +1,13 @@
 #include "internal/adapter/render/read_saved.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <span>
+#include <vector>
 
 #include "internal/adapter/render/json_form.hpp"
+#include "internal/adapter/render/json_parts.hpp"
 #include "internal/adapter/render/json_schema.hpp"
 #include "internal/adapter/render/report_from.hpp"
 #include "internal/base/quote.hpp"
@@ -50,12 +54,15 @@ base::Error AsText(std::string& data) {
   return {};
 }
 
-// The saved document, once it names this program's schema.
-base::Result<jsontext::Document> SameSchema(std::string text) {
-  auto parsed = jsontext::ParseDocument(std::move(text));
-  if (!parsed)
-    return base::Fail(
-        base::Error::New("it is not JSON. Save a report with --json, or with --format json"));
+base::Error NotJSON() {
+  return base::Error::New("it is not JSON. Save a report with --json, or with --format json");
+}
+
+// The saved document, once it names this program's schema. It borrows
+// `text`.
+base::Result<jsontext::Document> SameSchema(std::string_view text) {
+  auto parsed = jsontext::ParseInPlace(text);
+  if (!parsed) return base::Fail(NotJSON());
   const Value& top = parsed->Root();
   if (top.Kind != jsontext::Kind::Object && top.Kind != jsontext::Kind::Null) {
     return base::Fail(base::Error::New("it is JSON but not an object, and a report is one"));
@@ -129,6 +136,75 @@ base::Error Listing(std::string_view lead, const base::Error& problems) {
   return base::Wrapf(few, "{}:\n{}", lead, few);
 }
 
+// The findings of a saved document, each checked, converted and held
+// against the finding as this program writes it as soon as it is read, so
+// the document's tree never holds them all.
+class Findings final : public jsontext::Taker {
+ public:
+  bool Takes(std::span<const jsontext::PathStep> path) override {
+    return path.size() == 3 && path[0].Name && *path[0].Name == "layers" && !path[1].Name &&
+           path[2].Name && *path[2].Name == "findings";
+  }
+
+  void Take(const Value& element, std::span<const jsontext::PathStep> path) override {
+    if (doubt_ || !IsFinding(element)) {
+      doubt_ = true;
+      return;
+    }
+    detail::Conversion c;
+    report::Finding finding = detail::ReadFinding(element, c);
+    jsontext::Matcher same(element);
+    detail::FindingOf(same, finding);
+    if (c.WrongKind || !c.Problems.empty() || !same.Same()) {
+      doubt_ = true;
+      return;
+    }
+    const std::size_t layer = path[1].Index;
+    if (taken_.size() <= layer) taken_.resize(layer + 1);
+    taken_[layer].push_back(std::move(finding));
+  }
+
+  // Puts the findings back into the layers they came from; false when one
+  // was in doubt or has no place.
+  bool Return(report::Report& r) && {
+    if (doubt_) return false;
+    for (std::size_t i = 0; i < taken_.size(); ++i) {
+      if (taken_[i].empty()) continue;
+      if (i >= r.Layers->size() || !(*r.Layers)[i].Findings) return false;
+      *(*r.Layers)[i].Findings = std::move(taken_[i]);
+    }
+    return true;
+  }
+
+ private:
+  bool doubt_ = false;
+  std::vector<std::vector<report::Finding>> taken_;
+};
+
+// The report of a document this program wrote, read with its findings
+// taken one at a time. Nothing when anything about it is in doubt: the
+// whole tree then says what. An error only for text that is not JSON.
+base::Result<std::optional<report::Report>> Streamed(std::string_view text) {
+  Findings findings;
+  auto parsed = jsontext::ParseInPlace(text, &findings);
+  if (!parsed) return base::Fail(NotJSON());
+  if (!parsed->Duplicates().empty()) return std::nullopt;
+  const Value& top = parsed->Root();
+  const Value* version = top.Get("schema_version");
+  if (!version || version->Kind != jsontext::Kind::String || version->Text != kSchemaVersion ||
+      ValidateValue(top)) {
+    return std::nullopt;
+  }
+  detail::Conversion c = detail::ReportFrom(top);
+  if (c.WrongKind || !c.Problems.empty()) return std::nullopt;
+  jsontext::Matcher same(top);
+  Emit(same, c.Report);
+  if (!same.Same() || !std::move(findings).Return(c.Report) || report::Validate(c.Report)) {
+    return std::nullopt;
+  }
+  return std::move(c.Report);
+}
+
 }  // namespace
 
 base::Error FewOf(const base::Error& err) {
@@ -148,7 +224,10 @@ base::Result<report::Report> Decode(std::string_view document) {
 
 base::Result<Reread> ReadBack(std::string document) {
   if (base::Error e = AsText(document)) return base::Fail(e);
-  auto parsed = SameSchema(std::move(document));
+  auto streamed = Streamed(document);
+  if (!streamed) return base::Fail(streamed.error());
+  if (*streamed) return {{std::move(**streamed), std::move(document)}};
+  auto parsed = SameSchema(document);
   if (!parsed) return base::Fail(parsed.error());
   const Value& saved = parsed->Root();
   if (base::Error shape = ValidateValue(saved, parsed->Duplicates())) {
@@ -171,10 +250,12 @@ base::Result<Reread> ReadBack(std::string document) {
   // compared as the document is told, no second one is made for them.
   jsontext::Matcher same(saved);
   Emit(same, c.Report);
-  if (same.Same()) return {{std::move(c.Report), std::move(*parsed), std::nullopt}};
-  Value written = Document(c.Report);
-  if (base::Error differs = WritesBackTheSame(saved, written)) return base::Fail(differs);
-  return {{std::move(c.Report), std::move(*parsed), std::move(written)}};
+  if (!same.Same()) {
+    if (base::Error differs = WritesBackTheSame(saved, Document(c.Report))) {
+      return base::Fail(differs);
+    }
+  }
+  return {{std::move(c.Report), std::move(document)}};
 }
 
 }  // namespace vantrel::adapter::render

@@ -3,14 +3,11 @@
 // describes is accepted.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "internal/base/error.hpp"
 #include "internal/core/report/report.hpp"
-#include "internal/tool/jsontext/parse.hpp"
-#include "internal/tool/jsontext/value.hpp"
 
 namespace vantrel::adapter::render {
 
@@ -19,17 +16,11 @@ namespace vantrel::adapter::render {
 // problems show at most five, then "and N more".
 base::Result<core::report::Report> Decode(std::string_view document);
 
-// As Decode, keeping the saved document, which the check found equal to the
-// one this program writes for the report: the JSON form writes it as it is.
+// As Decode, keeping the text that was read (its UTF-8 mark taken off): the
+// JSON form writes it as it is when it is what the form writes.
 struct Reread {
   core::report::Report Report;
-  tool::jsontext::Document Saved;
-  // The document written for the report, kept only when its members come
-  // in another order than the saved one's.
-  std::optional<tool::jsontext::Value> Reordered;
-
-  // What the JSON form writes.
-  const tool::jsontext::Value& Written() const { return Reordered ? *Reordered : Saved.Root(); }
+  std::string Input;
 };
 base::Result<Reread> ReadBack(std::string document);
 

@@ -237,6 +237,15 @@ TEST(DecodeTest, OrderLayoutAndEscapesDoNotMatter) {
   EXPECT_EQ(Encode(*r).value(), Saved());
 }
 
+TEST(DecodeTest, AFindingInAnotherOrderIsReadAsTheOthers) {
+  Value doc = DocumentOf(Full());
+  Value& finding = At(doc, "layers.4.findings.0");
+  std::reverse(finding.Members.begin(), finding.Members.end());
+  auto r = Decode(jsontext::Indent(doc).value());
+  ASSERT_TRUE(r) << r.error().Message();
+  EXPECT_EQ(Encode(*r).value(), Saved());
+}
+
 TEST(DecodeTest, ARepeatedNameIsRefusedByItsPointer) {
   // vantrel writes every name once; a repeated one would silently drop a value.
   const std::string target = Changed([](Value& d) {

@@ -417,4 +417,8 @@ Conversion ReportFrom(const Value& document) {
   return c;
 }
 
+report::Finding ReadFinding(const Value& finding, Conversion& c) {
+  return FindingFrom(Fields(finding, c));
+}
+
 }  // namespace vantrel::adapter::render::detail

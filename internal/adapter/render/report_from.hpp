@@ -21,4 +21,8 @@ struct Conversion {
 
 Conversion ReportFrom(const tool::jsontext::Value& document);
 
+// One element of a layer's findings, its problems added to `c` (their
+// places name the finding's own members only).
+core::report::Finding ReadFinding(const tool::jsontext::Value& finding, Conversion& c);
+
 }  // namespace vantrel::adapter::render::detail

@@ -87,20 +87,21 @@ core::exitcode::Code Rewrite(const Options& options, const Environment& env) {
                     env);
   }
   if (options.format != "json") {
-    // What is no longer needed goes before the page is made.
-    reread->Saved = {};
-    reread->Reordered.reset();
+    // What is no longer needed goes before the page is made (a string
+    // assigned an empty one keeps its memory; a swap gives it back).
+    std::string().swap(reread->Input);
     auto page = RenderReport(options, env, reread->Report);
     if (!page) return Complain(page.error(), env);
     return Delivered(options, *page, env);
   }
-  // The saved document passed every check, and the one written for it is
-  // equal to it, so the JSON form is that document written: most often the
-  // very bytes that were read, which then go out as they are.
-  reread->Report = {};
-  const std::string_view input = reread->Saved.Input();
-  if (adapter::render::WritesAs(reread->Written(), input)) return Delivered(options, input, env);
-  auto document = WriteDocument(reread->Written(), input.size());
+  // The saved document passed every check and holds the report's values as
+  // the JSON form writes them, so most often the form is the very bytes
+  // that were read, which then go out as they are.
+  const std::string_view input = reread->Input;
+  if (adapter::render::WritesAs(reread->Report, input)) return Delivered(options, input, env);
+  const std::size_t size = input.size();
+  std::string().swap(reread->Input);
+  auto document = WriteDocument(adapter::render::Document(reread->Report), size);
   if (!document) return Complain(document.error(), env);
   return Delivered(options, *document, env);
 }

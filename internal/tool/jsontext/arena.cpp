@@ -37,4 +37,10 @@ void* Arena::Allocate(std::size_t bytes) {
   return p;
 }
 
+void Arena::Rewind(const Mark& mark) {
+  blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(mark.blocks), blocks_.end());
+  next_ = mark.next;
+  left_ = mark.left;
+}
+
 }  // namespace vantrel::tool::jsontext

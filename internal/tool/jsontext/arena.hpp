@@ -14,8 +14,19 @@ class Arena {
   // nobody writes to cost no memory.
   explicit Arena(std::size_t block) : block_(block) {}
 
-  // `bytes` bytes aligned for a pointer, in place until the arena goes.
+  // `bytes` bytes aligned for a pointer, in place until the arena goes or
+  // is rewound past them.
   void* Allocate(std::size_t bytes);
+
+  // Where the next piece would go. Rewinding to it gives back every piece
+  // handed out since, so the same pages serve again.
+  struct Mark {
+    std::size_t blocks;
+    std::byte* next;
+    std::size_t left;
+  };
+  Mark Here() const { return {blocks_.size(), next_, left_}; }
+  void Rewind(const Mark& mark);
 
  private:
   std::size_t block_;

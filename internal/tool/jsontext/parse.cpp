@@ -42,7 +42,8 @@ using NameSet = std::unordered_set<std::size_t, NameHash, NameEqual>;
 // values that borrow the data's text and the arena's blocks.
 class Parser {
  public:
-  Parser(std::string_view data, Arena* arena) : data_(data), reader_(data), arena_(arena) {}
+  Parser(std::string_view data, Arena* arena, Taker* taker = nullptr)
+      : data_(data), reader_(data), arena_(arena), taker_(taker) {}
 
   base::Result<Parsed> Run() {
     Parsed out;
@@ -64,12 +65,6 @@ class Parser {
   }
 
  private:
-  // One step of the path from the top-level value: a member name or an index.
-  struct Step {
-    const Str* name;
-    std::size_t index;
-  };
-
   std::int64_t Size() const { return static_cast<std::int64_t>(data_.size()); }
 
   base::Error TokenFault() const {
@@ -146,17 +141,34 @@ class Parser {
   // and object takes one allocation of its final size.
   bool ReadArray(Value& out, int depth) {
     out.Kind = Kind::Array;
+    const bool taken = taker_ && taker_->Takes(path_);
     std::vector<Value>& items = items_[depth];
     items.clear();
     Token t;
     for (std::size_t i = 0;; ++i) {
       if (!NextToken(t)) return false;
       if (t.kind == TokenKind::EndArray) break;
-      path_.push_back(Step{nullptr, i});
-      if (!ReadValue(items.emplace_back(), t, depth)) return false;
+      path_.push_back(PathStep{nullptr, i});
+      if (taken) {
+        if (!Hand(t, depth)) return false;
+      } else if (!ReadValue(items.emplace_back(), t, depth)) {
+        return false;
+      }
       path_.pop_back();
     }
     out.Items = Finish(items);
+    return true;
+  }
+
+  // Reads one element for the taker, then gives its space back.
+  bool Hand(const Token& t, int depth) {
+    const Arena::Mark mark = arena_->Here();
+    {
+      Value element;
+      if (!ReadValue(element, t, depth)) return false;
+      taker_->Take(element, path_);
+    }
+    arena_->Rewind(mark);
     return true;
   }
 
@@ -172,7 +184,7 @@ class Parser {
       Member& m = members.emplace_back();
       m.Name = Decode(t);
       if (Repeated(members, names)) duplicates_.push_back(Duplicate{Pointer(), m.Name});
-      path_.push_back(Step{&m.Name, 0});
+      path_.push_back(PathStep{&m.Name, 0});
       if (!NextToken(t) || !ReadValue(m.Value, t, depth)) return false;
       path_.pop_back();
     }
@@ -198,12 +210,12 @@ class Parser {
   // The JSON Pointer of the object being read.
   std::string Pointer() const {
     std::string p;
-    for (const Step& s : path_) {
-      if (!s.name) {
-        p += '/' + std::to_string(s.index);
+    for (const PathStep& s : path_) {
+      if (!s.Name) {
+        p += '/' + std::to_string(s.Index);
         continue;
       }
-      AppendPointerToken(p, *s.name);
+      AppendPointerToken(p, *s.Name);
     }
     return p;
   }
@@ -211,19 +223,20 @@ class Parser {
   std::string_view data_;
   TokenReader reader_;
   Arena* arena_;
+  Taker* taker_;
   std::string decoded_;
-  std::vector<Step> path_;
+  std::vector<PathStep> path_;
   std::vector<std::vector<Value>> items_ = std::vector<std::vector<Value>>(kMaxDepth + 1);
   std::vector<std::vector<Member>> members_ = std::vector<std::vector<Member>>(kMaxDepth + 1);
   std::vector<Duplicate> duplicates_;
   base::Error error_;
 };
 
-base::Result<Parsed> Read(std::string_view data, Arena* arena) {
+base::Result<Parsed> Read(std::string_view data, Arena* arena, Taker* taker = nullptr) {
   if (const std::size_t bad = detail::FirstInvalidUTF8(data); bad != std::string_view::npos) {
     return base::Fail(Failure(static_cast<std::int64_t>(bad) + 1, "is not valid UTF-8"));
   }
-  return Parser(data, arena).Run();
+  return Parser(data, arena, taker).Run();
 }
 
 }  // namespace
@@ -231,7 +244,8 @@ base::Result<Parsed> Read(std::string_view data, Arena* arena) {
 base::Result<Parsed> Parse(std::string_view data) { return Read(data, nullptr); }
 
 struct Document::Held {
-  std::string input;
+  std::string owned;  // empty for a document read in place
+  std::string_view input;
   Arena arena;
   Parsed parsed;
 };
@@ -253,13 +267,31 @@ std::span<const Duplicate> Document::Duplicates() const {
 
 std::string_view Document::Input() const { return held_ ? held_->input : std::string_view(); }
 
-base::Result<Document> ParseDocument(std::string input) {
-  // Blocks about the size of the input: a report's tree takes a little more.
+namespace {
+
+// Blocks about the size of the input: a report's tree takes a little more.
+Arena ArenaFor(std::string_view input) {
   constexpr std::size_t kLeastBlock = 64 * 1024;
-  const std::size_t block = std::max(kLeastBlock, input.size() + input.size() / 2);
+  return Arena(std::max(kLeastBlock, input.size() + input.size() / 2));
+}
+
+}  // namespace
+
+base::Result<Document> ParseDocument(std::string input) {
   Document d;
-  d.held_.reset(new Document::Held{std::move(input), Arena(block), Parsed()});
+  Arena arena = ArenaFor(input);
+  d.held_.reset(new Document::Held{std::move(input), {}, std::move(arena), Parsed()});
+  d.held_->input = d.held_->owned;
   auto parsed = Read(d.held_->input, &d.held_->arena);
+  if (!parsed) return base::Fail(parsed.error());
+  d.held_->parsed = std::move(*parsed);
+  return d;
+}
+
+base::Result<Document> ParseInPlace(std::string_view input, Taker* taker) {
+  Document d;
+  d.held_.reset(new Document::Held{{}, input, ArenaFor(input), Parsed()});
+  auto parsed = Read(input, &d.held_->arena, taker);
   if (!parsed) return base::Fail(parsed.error());
   d.held_->parsed = std::move(*parsed);
   return d;

@@ -36,6 +36,26 @@ struct Error {
   std::string Text() const;  // "<problem> at byte <offset>"
 };
 
+// One step of the way from the top-level value: a member's name, or an
+// element's index when Name is null.
+struct PathStep {
+  const Str* Name;
+  std::size_t Index;
+};
+
+// Takes the elements of arrays it picks as soon as each is read, instead of
+// leaving them in the tree: a document far larger than what is held at any
+// time can be looked through, an element at a time.
+class Taker {
+ public:
+  virtual ~Taker() = default;
+  // Whether the elements of the array at `path` are taken; asked as it opens.
+  virtual bool Takes(std::span<const PathStep> path) = 0;
+  // One element, read whole, at `path` (its index last). It and all it
+  // borrows are gone once this returns; the array is left without it.
+  virtual void Take(const Value& element, std::span<const PathStep> path) = 0;
+};
+
 struct Parsed {
   jsontext::Value Value{};
   std::vector<Duplicate> Duplicates{};  // in document order; empty when none
@@ -65,11 +85,17 @@ class Document {
 
  private:
   friend base::Result<Document> ParseDocument(std::string input);
+  friend base::Result<Document> ParseInPlace(std::string_view input, Taker* taker);
   struct Held;
   std::unique_ptr<Held> held_;
 };
 
 // As Parse, with the same faults at the same bytes.
 base::Result<Document> ParseDocument(std::string input);
+
+// As ParseDocument, of text the caller keeps for as long as the document
+// lives. A taker, when given, gets the elements of the arrays it picks, and
+// the space each took is used again for the next.
+base::Result<Document> ParseInPlace(std::string_view input, Taker* taker = nullptr);
 
 }  // namespace vantrel::tool::jsontext

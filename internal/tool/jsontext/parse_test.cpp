@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/tool/jsontext/arena.hpp"
 #include "internal/tool/jsontext/writer.hpp"
 
 namespace vantrel::tool::jsontext {
@@ -286,6 +287,67 @@ TEST(ParseDocument, ACopyChangesWithoutTouchingTheDocument) {
   list->Items[0] = Value::String("changed");
   EXPECT_EQ(Compact(copy).value(), R"({"first":null,"b":["changed","x","x"]})");
   EXPECT_EQ(Compact(document->Root()).value(), R"({"a":1,"b":[true,"x"]})");
+}
+
+// Takes the elements of the top-level member "take" and nothing else.
+class TakeTop final : public Taker {
+ public:
+  bool Takes(std::span<const PathStep> path) override {
+    return path.size() == 1 && path[0].Name && *path[0].Name == "take";
+  }
+  void Take(const Value& element, std::span<const PathStep> path) override {
+    taken.push_back(fmt::format("{}:{}", path.back().Index, Compact(element).value()));
+  }
+  std::vector<std::string> taken;
+};
+
+TEST(ParseInPlace, ATakerGetsTheElementsItPicksAndTheTreeKeepsTheRest) {
+  const std::string input =
+      R"({"keep":[1,2],"take":[{"a":"x\ny"},[3],"s"],"deep":{"take":[7]},"take":[8]})";
+  TakeTop taker;
+  auto document = ParseInPlace(input, &taker);
+  ASSERT_TRUE(document) << document.error().Message();
+  EXPECT_EQ(taker.taken,
+            (std::vector<std::string>{R"(0:{"a":"x\ny"})", "1:[3]", R"(2:"s")", "0:8"}));
+  EXPECT_EQ(Compact(document->Root()).value(),
+            R"({"keep":[1,2],"take":[],"deep":{"take":[7]},"take":[]})");
+  // The text stays the caller's.
+  EXPECT_EQ(document->Input().data(), input.data());
+  const std::vector<Duplicate> repeated(document->Duplicates().begin(),
+                                        document->Duplicates().end());
+  EXPECT_EQ(repeated, (std::vector<Duplicate>{{"", "take"}}));
+}
+
+TEST(ParseInPlace, FaultsAndRepeatedNamesInsideTakenElementsAreTheSame) {
+  const std::string inputs[] = {
+      R"({"take":[1,{"a":}]})",
+      R"({"take":[1,{"a":1,"a":2}]})",
+      "{\"take\":[\"\xff\"]}",
+      R"({"take":[)" + std::string(70, '['),
+  };
+  for (const std::string& input : inputs) {
+    TakeTop taker;
+    auto parsed = Parse(input);
+    auto document = ParseInPlace(input, &taker);
+    ASSERT_EQ(parsed.has_value(), document.has_value()) << input;
+    if (!parsed) {
+      EXPECT_EQ(document.error().Message(), parsed.error().Message()) << input;
+      continue;
+    }
+    EXPECT_EQ(std::vector<Duplicate>(document->Duplicates().begin(), document->Duplicates().end()),
+              parsed->Duplicates)
+        << input;
+  }
+}
+
+TEST(Arena, ARewindGivesBackEverythingSinceTheMark) {
+  Arena arena(64);
+  arena.Allocate(16);
+  const Arena::Mark mark = arena.Here();
+  void* first = arena.Allocate(40);
+  arena.Allocate(500);  // a block of its own
+  arena.Rewind(mark);
+  EXPECT_EQ(arena.Allocate(40), first);
 }
 
 }  // namespace

@@ -327,12 +327,6 @@ base::Result<std::string> Encode(const Value& v, Style style, std::size_t reserv
   return w.Finish();
 }
 
-bool EncodesAs(const Value& v, Style style, std::string_view text) {
-  Writer w = Writer::Against(style, text);
-  w.Write(v);
-  return w.Matches();
-}
-
 base::Result<std::string> Compact(const Value& v) {
   return Encode(v, Style{Escaping::Plain, false});
 }

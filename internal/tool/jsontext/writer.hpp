@@ -87,9 +87,6 @@ class Writer final : public Sink {
 // The value in the given style; `reserve` is the size the text is expected
 // to reach, when known, so a large text is not copied as it grows.
 base::Result<std::string> Encode(const Value& v, Style style, std::size_t reserve = 0);
-// Whether Encode(v, style) would give exactly `text`, found without making
-// more than a small piece of the encoding at a time.
-bool EncodesAs(const Value& v, Style style, std::string_view text);
 // The value without any white space, strings escaped the Plain way.
 base::Result<std::string> Compact(const Value& v);
 // The value indented by two blanks per level, strings escaped the Plain way.

@@ -13,6 +13,13 @@ Value Read(std::string_view data) {
   return parsed ? parsed->Value : Value{};
 }
 
+// Whether writing `v` gives exactly `text`, held against it as it goes.
+bool EncodesAs(const Value& v, Style style, std::string_view text) {
+  Writer w = Writer::Against(style, text);
+  w.Write(v);
+  return w.Matches();
+}
+
 std::string Quoted(std::string_view text, Escaping e) {
   return Encode(Value::String(std::string(text)), Style{e, false}).value();
 }
