@@ -54,15 +54,14 @@ base::Error AsText(std::string& data) {
   return {};
 }
 
-base::Error NotJSON() {
-  return base::Error::New("it is not JSON. Save a report with --json, or with --format json");
-}
-
 // The saved document, once it names this program's schema. It borrows
-// `text`.
-base::Result<jsontext::Document> SameSchema(std::string_view text) {
-  auto parsed = jsontext::ParseInPlace(text);
-  if (!parsed) return base::Fail(NotJSON());
+// `text`; a taker, when given, gets the elements it picks.
+base::Result<jsontext::Document> SameSchema(std::string_view text,
+                                            jsontext::Taker* taker = nullptr) {
+  auto parsed = jsontext::ParseInPlace(text, taker);
+  if (!parsed)
+    return base::Fail(
+        base::Error::New("it is not JSON. Save a report with --json, or with --format json"));
   const Value& top = parsed->Root();
   if (top.Kind != jsontext::Kind::Object && top.Kind != jsontext::Kind::Null) {
     return base::Fail(base::Error::New("it is JSON but not an object, and a report is one"));
@@ -183,18 +182,14 @@ class Findings final : public jsontext::Taker {
 
 // The report of a document this program wrote, read with its findings
 // taken one at a time. Nothing when anything about it is in doubt: the
-// whole tree then says what. An error only for text that is not JSON.
+// whole tree then says what. An error only where the whole tree would give
+// the same one: text that is not JSON, or not of this schema.
 base::Result<std::optional<report::Report>> Streamed(std::string_view text) {
   Findings findings;
-  auto parsed = jsontext::ParseInPlace(text, &findings);
-  if (!parsed) return base::Fail(NotJSON());
-  if (!parsed->Duplicates().empty()) return std::nullopt;
+  auto parsed = SameSchema(text, &findings);
+  if (!parsed) return base::Fail(parsed.error());
   const Value& top = parsed->Root();
-  const Value* version = top.Get("schema_version");
-  if (!version || version->Kind != jsontext::Kind::String || version->Text != kSchemaVersion ||
-      ValidateValue(top)) {
-    return std::nullopt;
-  }
+  if (!parsed->Duplicates().empty() || ValidateValue(top)) return std::nullopt;
   detail::Conversion c = detail::ReportFrom(top);
   if (c.WrongKind || !c.Problems.empty()) return std::nullopt;
   jsontext::Matcher same(top);
@@ -246,8 +241,8 @@ base::Result<Reread> ReadBack(std::string document) {
   if (base::Error broken = report::Validate(c.Report)) {
     return base::Fail(Listing("it breaks the rules every report keeps", broken));
   }
-  // Most saved documents are what this program wrote, member for member:
-  // compared as the document is told, no second one is made for them.
+  // A document in doubt may still be what this program wrote, member for
+  // member: compared as the document is told, no second one is made for it.
   jsontext::Matcher same(saved);
   Emit(same, c.Report);
   if (!same.Same()) {

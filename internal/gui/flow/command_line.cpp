@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "internal/base/errno_text.hpp"
+#include "internal/base/path.hpp"
 #include "internal/base/spawn.hpp"
 #include "internal/base/spawn_wait.hpp"
 
@@ -24,8 +25,7 @@ base::Result<std::string> ownFolder() {
     return base::Fail(base::Errorf("the system did not say where this program's file is: {}",
                                    base::ErrnoText(e)));
   }
-  std::string path(buffer.data(), static_cast<std::size_t>(n));
-  return path.substr(0, path.rfind('/'));
+  return base::DirPath(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
 }
 
 // The system's words for a refused start, less our own framing.
