@@ -114,7 +114,11 @@ for _ in $(seq 2000); do
   [ -n "$child" ] && break
   sleep 0.005
 done
-expect "environment: child variables" "$(tr '\0' '\n' <"/proc/$child/environ" | wc -c)" 0
+if [ -z "$child" ]; then
+  fail "environment: no PAC child was seen"
+else
+  expect "environment: child variables" "$(wc -c <"/proc/$child/environ")" 0
+fi
 wait "$run_pid"
 
 # What a script is told of the target: scheme, host and port of an https

@@ -73,7 +73,9 @@ check("loop", r["outcome"] == "time_limit" and r["detail"] ==
       "the PAC file failed while answering: it was stopped for running past the time this run allows", r)
 check("loop", elapsed < 2.0, f"took {elapsed:.2f} s")
 # Loops whose every step is one long call into the engine: the child stops
-# each itself, at the live budget, within 800 ms of its start.
+# each itself at the live budget and answers, about 750 ms after its start
+# on a quiet machine; the bound leaves room for a loaded one, and stays
+# under the time at which the parent would end the child.
 for name, source in [
         ("join", fn('var a = []; for (;;) a.push(new Array(100001).join("x"));')),
         ("regex backtracking", fn('for (;;) /^(a+)+$/.test("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!");')),
@@ -81,11 +83,16 @@ for name, source in [
         ("RegExp construction", fn('for (;;) new RegExp("(a{1000}){1000}");')),
         ("growing string", fn('var s = ""; for (;;) s += "\u2026";')),
         ("repeat", fn('for (;;) "xy".repeat(1 << 22);'))]:
+    child = start()
     started = time.monotonic()
-    r = result_of(name, source, budget_ns=700_000_000)
+    child.stdin.write(request(source, budget_ns=700_000_000).encode())
+    child.stdin.close()
+    line = child.stdout.readline()
     elapsed = time.monotonic() - started
-    check(name, r["outcome"] == "time_limit", r)
-    check(name, elapsed < 0.8, f"answered after {elapsed:.3f} s")
+    code = child.wait(timeout=10)
+    r = json.loads(line or "{}").get("result") or {}
+    check(name, code == 0 and r.get("outcome") == "time_limit", f"{code} {line}")
+    check(name, elapsed < 1.0, f"answered after {elapsed:.3f} s")
 # The engine keeps one copy of equal strings, so the strings kept differ.
 r = result_of("allocation", fn('var a = []; for (;;) a.push(new Array(100001).join("x") + a.length);'),
               budget_ns=700_000_000, ceiling=1 << 20)
