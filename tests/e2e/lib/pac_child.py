@@ -73,9 +73,9 @@ check("loop", r["outcome"] == "time_limit" and r["detail"] ==
       "the PAC file failed while answering: it was stopped for running past the time this run allows", r)
 check("loop", elapsed < 2.0, f"took {elapsed:.2f} s")
 # Loops whose every step is one long call into the engine: the child stops
-# each itself at the live budget and answers, about 750 ms after its start
-# on a quiet machine; the bound leaves room for a loaded one, and stays
-# under the time at which the parent would end the child.
+# each itself at the live budget and answers (about 750 ms after its start
+# on a quiet machine), where its watchdog would otherwise end it silently at
+# 2.7 s. The bound leaves room for a loaded machine's slow start.
 for name, source in [
         ("join", fn('var a = []; for (;;) a.push(new Array(100001).join("x"));')),
         ("regex backtracking", fn('for (;;) /^(a+)+$/.test("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!");')),
@@ -92,7 +92,7 @@ for name, source in [
     code = child.wait(timeout=10)
     r = json.loads(line or "{}").get("result") or {}
     check(name, code == 0 and r.get("outcome") == "time_limit", f"{code} {line}")
-    check(name, elapsed < 1.0, f"answered after {elapsed:.3f} s")
+    check(name, elapsed < 2.0, f"answered after {elapsed:.3f} s")
 # The engine keeps one copy of equal strings, so the strings kept differ.
 r = result_of("allocation", fn('var a = []; for (;;) a.push(new Array(100001).join("x") + a.length);'),
               budget_ns=700_000_000, ceiling=1 << 20)
