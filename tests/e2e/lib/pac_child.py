@@ -93,9 +93,10 @@ for name, source in [
     r = json.loads(line or "{}").get("result") or {}
     check(name, code == 0 and r.get("outcome") == "time_limit", f"{code} {line}")
     check(name, elapsed < 2.0, f"answered after {elapsed:.3f} s")
-# The engine keeps one copy of equal strings, so the strings kept differ.
-r = result_of("allocation", fn('var a = []; for (;;) a.push(new Array(100001).join("x") + a.length);'),
-              budget_ns=700_000_000, ceiling=1 << 20)
+# The engine keeps one copy of equal strings, so the strings kept differ;
+# the budget is long, so memory and not time must end it.
+r = result_of("allocation", fn('var a = []; for (;;) a.push("x".repeat(100000) + a.length);'),
+              budget_ns=5_000_000_000, ceiling=8 << 20)
 check("allocation", r["outcome"] == "memory_ceiling", r)
 
 # A thrown value is the script's to choose; the detail keeps 4 KiB of it.
