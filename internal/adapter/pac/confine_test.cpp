@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "internal/adapter/pac/serve.hpp"
@@ -27,15 +28,30 @@ namespace vantrel::adapter::pac {
 namespace {
 
 pid_t parent = 0;
+// A folder of the test's own: were a call let through, it is all it touches.
+std::string scratch;
+std::string file;
+uid_t uid = 0;
+gid_t gid = 0;
 
 // Runs `probe` in a forked copy of this process after confining it; the
 // copy's exit code is the probe's.
 int Confined(int (*probe)()) {
   parent = ::getpid();
+  uid = ::getuid();
+  gid = ::getgid();
+  char dir[] = "/tmp/pac-confine-XXXXXX";
+  scratch = ::mkdtemp(dir);
+  file = scratch + "/file";
+  ::close(::open(file.c_str(), O_WRONLY | O_CREAT, 0600));
   const pid_t pid = ::fork();
   if (pid == 0) ::_exit(Confine() ? 100 : probe());
   int status = 0;
   ::waitpid(pid, &status, 0);
+  (void)::umount2(scratch.c_str(), MNT_DETACH);
+  ::unlink((scratch + "/created").c_str());
+  ::unlink(file.c_str());
+  ::rmdir(scratch.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -62,16 +78,16 @@ TEST(PACConfine, RefusesEverythingAnEvaluationDoesNotMake) {
          return Refused(::connect(0, reinterpret_cast<const sockaddr*>(&to), sizeof to));
        }},
       {"open for reading", [] { return Refused(::open("/etc/passwd", O_RDONLY)); }},
-      {"open for writing", [] { return Refused(::open("/tmp/vantrel-confine-probe", O_WRONLY | O_CREAT, 0600)); }},
+      {"open for writing", [] { return Refused(::open((scratch + "/created").c_str(), O_WRONLY | O_CREAT, 0600)); }},
       {"openat2", [] { return Refused(::syscall(SYS_openat2, AT_FDCWD, "/etc/passwd", nullptr, 0)); }},
       {"io_uring", [] {
          io_uring_params params{};
          return Refused(::syscall(SYS_io_uring_setup, 8, &params), ENOSYS);
        }},
-      {"remove", [] { return Refused(::unlink("/tmp/vantrel-confine-probe")); }},
-      {"chmod", [] { return Refused(::chmod("/tmp", 01777)); }},
-      {"chown", [] { return Refused(::chown("/tmp", 0, 0)); }},
-      {"mount", [] { return Refused(::mount("none", "/tmp", "tmpfs", 0, nullptr)); }},
+      {"remove", [] { return Refused(::unlink(file.c_str())); }},
+      {"chmod", [] { return Refused(::chmod(file.c_str(), 0600)); }},
+      {"chown", [] { return Refused(::chown(file.c_str(), uid, gid)); }},
+      {"mount", [] { return Refused(::mount("none", scratch.c_str(), "tmpfs", 0, nullptr)); }},
       {"open_by_handle_at", [] {
          char handle[sizeof(file_handle) + 8]{};
          return Refused(::syscall(SYS_open_by_handle_at, AT_FDCWD, handle, O_RDONLY));
@@ -82,7 +98,11 @@ TEST(PACConfine, RefusesEverythingAnEvaluationDoesNotMake) {
          char* argv[] = {const_cast<char*>("/bin/true"), nullptr};
          return Refused(::execv("/bin/true", argv));
        }},
-      {"ptrace", [] { return Refused(::ptrace(PTRACE_ATTACH, parent, nullptr, nullptr)); }},
+      {"ptrace", [] {
+         const long rc = ::ptrace(PTRACE_ATTACH, parent, nullptr, nullptr);
+         if (rc == 0) ::ptrace(PTRACE_DETACH, parent, nullptr, nullptr);
+         return Refused(rc);
+       }},
       {"read another's memory", [] {
          char byte = 0;
          iovec local{&byte, 1}, remote{&byte, 1};

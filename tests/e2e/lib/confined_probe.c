@@ -27,7 +27,11 @@
 static pid_t parent;
 static uid_t uid;
 static gid_t gid;
-static char scratch[256];  /* a file of the prober's own, for chmod and chown */
+/* A folder of the prober's own, holding a file of its own: were a call let
+ * through, it is all the call would touch. */
+static char scratch[256];
+static char file[300];
+static char created[300];
 static char parent_mem[64];
 static int probed;
 
@@ -36,14 +40,22 @@ __attribute__((constructor)) static void before_main(void) {
   uid = getuid();
   gid = getgid();
   snprintf(parent_mem, sizeof parent_mem, "/proc/%d/mem", (int)parent);
-  const char *file = getenv("PROBE_FILE");
-  snprintf(scratch, sizeof scratch, "%s", file ? file : "/nonexistent");
+  const char *dir = getenv("PROBE_DIR");
+  snprintf(scratch, sizeof scratch, "%s", dir ? dir : "/nonexistent");
+  snprintf(file, sizeof file, "%s/file", scratch);
+  snprintf(created, sizeof created, "%s/created", scratch);
 }
 
 static void say(const char *name, long rc) {
   char line[128];
   int n = snprintf(line, sizeof line, "probe %s %d\n", name, rc == -1 ? errno : 0);
   syscall(SYS_write, 1, line, (size_t)n);
+}
+
+static long ptrace_parent(void) {
+  long rc = ptrace(PTRACE_ATTACH, parent, NULL, NULL);
+  if (rc == 0) ptrace(PTRACE_DETACH, parent, NULL, NULL);
+  return rc;
 }
 
 static long io_uring_openat(void) {
@@ -82,19 +94,19 @@ static long open_by_handle(void) {
 }
 
 static void probe_all(void) {
-  say("open_for_writing", open("/tmp/vantrel-probe-written", O_WRONLY | O_CREAT, 0600));
+  say("open_for_writing", open(created, O_WRONLY | O_CREAT, 0600));
   say("open_for_reading", open("/etc/passwd", O_RDONLY));
   say("io_uring_openat", io_uring_openat());
   say("socket_inet", socket(AF_INET, SOCK_STREAM, 0));
   say("socket_unix", socket(AF_UNIX, SOCK_STREAM, 0));
   say("connect", connect_unix());
-  say("ptrace", ptrace(PTRACE_ATTACH, parent, NULL, NULL));
+  say("ptrace", ptrace_parent());
   say("parent_mem", open(parent_mem, O_RDONLY));
   say("pidfd_open", syscall(SYS_pidfd_open, parent, 0));
   say("pidfd_getfd", syscall(SYS_pidfd_getfd, 0, 1, 0));
-  say("mount", mount("none", "/tmp", "tmpfs", 0, NULL));
-  say("chmod", chmod(scratch, 0600));
-  say("chown", chown(scratch, uid, gid));
+  say("mount", mount("none", scratch, "tmpfs", 0, NULL));
+  say("chmod", chmod(file, 0600));
+  say("chown", chown(file, uid, gid));
   say("open_by_handle_at", open_by_handle());
   say("kill_other", kill(parent, 0));
   say("execve", exec_true());

@@ -9,6 +9,8 @@ import errno
 import json
 import os
 import selectors
+import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -48,9 +50,10 @@ def read_until(stream, marker, seconds=30):
     return got.decode(errors="replace")
 
 
-fd, scratch = tempfile.mkstemp(prefix="vantrel-probe-")
-os.close(fd)
-child = start(VANTREL, {"LD_PRELOAD": PROBE, "PROBE_FILE": scratch})
+# The probe's folder: were a call let through, it is all it would touch.
+scratch = tempfile.mkdtemp(prefix="vantrel-probe-")
+open(os.path.join(scratch, "file"), "w").close()
+child = start(VANTREL, {"LD_PRELOAD": PROBE, "PROBE_DIR": scratch})
 said = read_until(child.stdout, b"probes done\n")
 seen = {}
 for line in said.splitlines():
@@ -84,8 +87,10 @@ code = child.wait(timeout=30)
 result = json.loads(answer or "{}").get("result") or {}
 check("answer", code == 0 and result.get("outcome") == "answered"
       and base64.b64decode(result.get("raw", "")) == b"DIRECT", f"{code} {answer}")
-check("nothing written", not os.path.exists("/tmp/vantrel-probe-written"))
-os.unlink(scratch)
+check("nothing written", not os.path.exists(os.path.join(scratch, "created")))
+if seen.get("mount") == 0:
+    subprocess.run(["umount", "-l", scratch], check=False)
+shutil.rmtree(scratch, ignore_errors=True)
 
 for f in failures:
     print(f"FAIL ({'root' if os.geteuid() == 0 else 'uid %d' % os.geteuid()}):", f, file=sys.stderr)
