@@ -29,7 +29,7 @@ run
 check "split: L1 divergence" "$(row "$OUT" L1 '.findings[-1].name_resolution.divergence')" superset
 check "split: L3 status" "$(l3 .status)" FAIL
 check "split: L3 detail" "$(l3 .detail)" \
-  "none of the 1 address(es) this system resolves the name to (127.0.0.11) accepted a connection; 1 address(es) only another resolver gives (127.0.0.10) did"
+  "none of the 1 address(es) this system resolves the name to accepted a connection; 1 address(es) only another resolver gives did (this system's: 127.0.0.11; another resolver's: 127.0.0.10)"
 check "split: exit code" "$CODE" 4
 check "split: verdict layer" "$(jq -r .verdict.layer "$OUT")" L3
 
@@ -41,7 +41,7 @@ check "hosts: system view" "$(row "$OUT" L1 '.findings[-1].summary')" \
   "the system view resolved svc.bench.test to 1 address(es) through the resolver this platform uses, which took them from /etc/hosts rather than from DNS"
 check "hosts: L3 status" "$(l3 .status)" FAIL
 check "hosts: L3 detail" "$(l3 .detail)" \
-  "none of the 1 address(es) this system resolves the name to (127.0.0.11) accepted a connection; 1 address(es) only another resolver gives (127.0.0.10) did - this system takes its address(es) for the name from /etc/hosts, where the name stands, not from DNS"
+  "none of the 1 address(es) this system resolves the name to accepted a connection; 1 address(es) only another resolver gives did (this system's: 127.0.0.11; another resolver's: 127.0.0.10) - this system takes its address(es) for the name from /etc/hosts, where the name stands, not from DNS"
 check "hosts: exit code" "$CODE" 4
 
 # Both views agree on the address that answers: nothing to say.

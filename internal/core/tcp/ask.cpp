@@ -47,9 +47,9 @@ std::optional<Result> ProgramsRefused(const std::optional<resolve::SystemView>& 
     if (programs(c.Address) && (!c.Outcome.Reached() || c.Outcome == ConnectOutcome::Connected)) return std::nullopt;
   }
   std::string detail = fmt::format(
-      "none of the {} address(es) this system resolves the name to ({}) accepted a connection; {} address(es) only "
-      "another resolver gives ({}) did",
-      system->Addresses.size(), fmt::join(system->Addresses, ", "), connected.size(), fmt::join(connected, ", "));
+      "none of the {} address(es) this system resolves the name to accepted a connection; {} address(es) only "
+      "another resolver gives did (this system's: {}; another resolver's: {})",
+      system->Addresses.size(), connected.size(), fmt::join(system->Addresses, ", "), fmt::join(connected, ", "));
   return Result{Status::Fail, {}, detail + FromNote(*system), findings, connected};
 }
 
