@@ -40,7 +40,9 @@ base::Result<std::vector<std::uint8_t>> ReadExactly(const base::Context& ctx, di
   while (got < size) {
     auto n = stream.Read(ctx, {reinterpret_cast<char*>(out.data() + got), size - got});
     if (!n) return base::Fail(n.error());
-    if (*n == 0) return base::Fail(base::Errorf("the resolver closed the connection after {} of {} bytes", got, size));
+    if (*n == 0) {
+      return base::Fail(base::Errorf("the resolver closed the connection after {} of {} bytes", got, size));
+    }
     got += *n;
   }
   return out;
@@ -49,6 +51,7 @@ base::Result<std::vector<std::uint8_t>> ReadExactly(const base::Context& ctx, di
 // The query again over TCP, each message behind its two-byte length.
 base::Result<std::vector<std::uint8_t>> OverTCP(const base::Context& ctx, const dial::Dialer& streams,
                                                 const std::string& place, std::span<const std::uint8_t> query) {
+  if (!streams) return base::Fail(base::Error::New("no way to ask over TCP was supplied"));
   auto conn = streams(ctx, place);
   if (!conn) return base::Fail(conn.error());
   dial::Stream& stream = **conn;

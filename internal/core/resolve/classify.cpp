@@ -21,7 +21,9 @@ report::Divergence Classify(const std::vector<std::string>& direct, const std::v
   using report::Divergence;
   const std::set<std::string> d(direct.begin(), direct.end());
   const std::set<std::string> s(system.begin(), system.end());
-  if (d.empty() && s.empty()) return directSaidSo || systemAnswered ? Divergence::AgreeNone : Divergence::NeitherAnswered;
+  if (d.empty() && s.empty()) {
+    return directSaidSo || systemAnswered ? Divergence::AgreeNone : Divergence::NeitherAnswered;
+  }
   if (d.empty() || s.empty()) return Divergence::OneSided;
   const bool onlyDirect = std::ranges::any_of(d, [&](const std::string& a) { return !s.contains(a); });
   const bool onlySystem = std::ranges::any_of(s, [&](const std::string& a) { return !d.contains(a); });

@@ -41,7 +41,9 @@ std::optional<Result> ProgramsRefused(const std::optional<resolve::SystemView>& 
                                       const std::vector<report::Finding>& findings,
                                       const std::vector<std::string>& connected) {
   if (!system || system->Addresses.empty() || connected.empty()) return std::nullopt;
-  auto programs = [&](const std::string& a) { return std::ranges::find(system->Addresses, a) != system->Addresses.end(); };
+  auto programs = [&](const std::string& a) {
+    return std::ranges::find(system->Addresses, a) != system->Addresses.end();
+  };
   for (const report::Finding& f : findings) {
     const report::TCPConnect& c = *f.TCPConnect;
     if (programs(c.Address) && (!c.Outcome.Reached() || c.Outcome == ConnectOutcome::Connected)) return std::nullopt;
