@@ -77,7 +77,8 @@ expect_rows "failing resolvers" "$BENCH/report.json" <<'EOF2'
 127.0.0.6|AAAA||transport_error||.*
 EOF2
 
-# Answers that are not plain lists of addresses.
+# Answers that are not plain lists of addresses; a truncated one is asked
+# again over TCP, where the whole list comes.
 bench_dns 127.0.0.7 <<'EOF2'
 svc.bench.test * nxdomain
 EOF2
@@ -94,7 +95,7 @@ STRAY='127.0.0.9 gave no answer for svc.bench.test A: a readable reply arrived a
 expect_rows "odd answers" "$BENCH/report.json" <<EOF2
 127.0.0.7|A|NXDOMAIN|||.*
 127.0.0.7|AAAA|NXDOMAIN|||.*
-127.0.0.8|A|NOERROR||127.0.0.10|127.0.0.8 answered NOERROR for svc.bench.test A (truncated, so this list may be short)
+127.0.0.8|A|NOERROR||127.0.0.10,127.0.0.11|127.0.0.8 answered NOERROR for svc.bench.test A
 127.0.0.8|AAAA||unreadable_answer||.*
 127.0.0.9|A||unreadable_answer||$STRAY
 127.0.0.9|AAAA||unreadable_answer||.*

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "internal/adapter/dial/guard.hpp"
+#include "internal/adapter/dial/tcp.hpp"
+#include "internal/adapter/dns/socket.hpp"
 #include "internal/adapter/dns/target.hpp"
 #include "internal/base/quote.hpp"
 #include "internal/core/dnsmsg/dnsmsg.hpp"
@@ -30,10 +32,45 @@ base::Error TimedOutPast(const base::Error& err, int strays) {
                      err, strays);
 }
 
+// Exactly `size` bytes of the stream, or an error; an early end is one.
+base::Result<std::vector<std::uint8_t>> ReadExactly(const base::Context& ctx, dial::Stream& stream,
+                                                    std::size_t size) {
+  std::vector<std::uint8_t> out(size);
+  std::size_t got = 0;
+  while (got < size) {
+    auto n = stream.Read(ctx, {reinterpret_cast<char*>(out.data() + got), size - got});
+    if (!n) return base::Fail(n.error());
+    if (*n == 0) {
+      return base::Fail(base::Errorf("the resolver closed the connection after {} of {} bytes", got, size));
+    }
+    got += *n;
+  }
+  return out;
+}
+
+// The query again over TCP, each message behind its two-byte length.
+base::Result<std::vector<std::uint8_t>> OverTCP(const base::Context& ctx, const dial::Dialer& streams,
+                                                const std::string& place, std::span<const std::uint8_t> query) {
+  if (!streams) return base::Fail(base::Error::New("no way to ask over TCP was supplied"));
+  auto conn = streams(ctx, place);
+  if (!conn) return base::Fail(conn.error());
+  dial::Stream& stream = **conn;
+  std::string framed{static_cast<char>(query.size() >> 8), static_cast<char>(query.size() & 0xFF)};
+  framed.append(reinterpret_cast<const char*>(query.data()), query.size());
+  if (base::Error err = stream.Write(ctx, framed)) return base::Fail(err);
+  auto head = ReadExactly(ctx, stream, 2);
+  if (!head) return head;
+  auto reply = ReadExactly(ctx, stream, static_cast<std::size_t>((*head)[0] << 8 | (*head)[1]));
+  if (reply && core::dnsmsg::ID(*reply) != core::dnsmsg::ID(query)) {
+    return base::Fail(base::Error::New("the reply over TCP carries another query's identifier"));
+  }
+  return reply;
+}
+
 }  // namespace
 
-core::resolve::Exchange Exchange(dial::Dialer dialer) {
-  return [dialer = std::move(dialer)](
+core::resolve::Exchange Exchange(dial::Dialer datagrams, dial::Dialer streams) {
+  return [dialer = std::move(datagrams), streams = std::move(streams)](
              const base::Context& ctx, const std::string& resolver,
              std::span<const std::uint8_t> query) -> base::Result<std::vector<std::uint8_t>> {
     auto place = Target(resolver);
@@ -62,9 +99,16 @@ core::resolve::Exchange Exchange(dial::Dialer dialer) {
         ++strays;
         continue;
       }
-      return reply;
+      if (!core::dnsmsg::Truncated(reply)) return reply;
+      stream->Close();
+      auto whole = OverTCP(ctx, streams, *place, query);
+      return whole ? std::move(*whole) : reply;
     }
   };
+}
+
+core::resolve::Exchange GuardedExchange(std::shared_ptr<const core::allowed::Targets> allowed) {
+  return Exchange(dial::Guarded(Socket, allowed), dial::Guarded(dial::DialTCP, allowed));
 }
 
 }  // namespace vantrel::adapter::dns

@@ -13,6 +13,7 @@
 
 #include "internal/adapter/dial/guard.hpp"
 #include "internal/adapter/dial/socket.hpp"
+#include "internal/adapter/dial/tcp.hpp"
 #include "internal/adapter/dns/socket.hpp"
 #include "internal/adapter/file/temp_dir_for_test.hpp"
 #include "internal/core/dnsmsg/dnsmsg.hpp"
@@ -70,18 +71,21 @@ class Responder {
   std::string port_;
 };
 
-// Socket, sent to `port` where the exchange asks for port 53.
-dial::Dialer OnPort(std::string port) {
-  return [port](const base::Context& ctx, std::string_view address) {
+// `dial`, sent to `port` where the exchange asks for port 53.
+dial::Dialer OnPort(std::string port, dial::Dialer dial = Socket) {
+  return [port, dial](const base::Context& ctx, std::string_view address) {
     std::string moved(address.substr(0, address.rfind(':') + 1));
-    return Socket(ctx, moved + port);
+    return dial(ctx, moved + port);
   };
 }
 
-core::resolve::Exchange Guarded(const std::string& port, std::vector<std::string> allowed) {
+// Both dialers behind one guard, which tells `record` of every decision.
+core::resolve::Exchange Guarded(const std::string& port, std::vector<std::string> allowed,
+                                dial::Record record = {}) {
   auto set = std::make_shared<core::allowed::Targets>(core::allowed::New());
   for (const std::string& place : allowed) (void)set->Allow(place, core::allowed::Reason::Resolver);
-  return Exchange(dial::Guarded(OnPort(port), set));
+  return Exchange(dial::Guarded(OnPort(port), set, record),
+                  dial::Guarded(OnPort(port, dial::DialTCP), set, record));
 }
 
 std::vector<std::uint8_t> QueryFor(std::uint16_t id, const std::string& name) {
@@ -147,6 +151,40 @@ TEST(Exchange, NothingIsSentWithoutDeadlineOrPermission) {
   // holds it alone when none of the above reached the responder.
   ASSERT_TRUE(exchange(scope.ctx(), "127.0.0.1", QueryFor(4, "last.bench.test")));
   EXPECT_EQ(dnsd.Log(), "udp 127.0.0.1 last.bench.test A\n");
+}
+
+TEST(Exchange, ATruncatedReplyIsAskedAgainOverTCPThroughTheGuard) {
+  Responder dnsd("big.bench.test A truncate addr 127.0.0.10 127.0.0.11\n");
+  ASSERT_FALSE(dnsd.port().empty());
+  std::vector<std::string> decisions;
+  auto exchange = Guarded(dnsd.port(), {"127.0.0.1:53"}, [&](std::string_view address, bool permitted) {
+    decisions.push_back(std::string(address) + (permitted ? " permitted" : " refused"));
+  });
+  auto scope = base::WithTimeout(base::Context::Background(), 5s);
+  auto reply = exchange(scope.ctx(), "127.0.0.1", QueryFor(11, "big.bench.test"));
+  ASSERT_TRUE(reply) << reply.error().Message();
+  auto message = core::dnsmsg::Parse(*reply, 11, "big.bench.test", core::dnsmsg::A);
+  ASSERT_TRUE(message) << message.error().Message();
+  EXPECT_FALSE(message->Truncated);
+  EXPECT_EQ(message->Addresses, (std::vector<std::string>{"127.0.0.10", "127.0.0.11"}));
+  EXPECT_EQ(decisions, (std::vector<std::string>{"127.0.0.1:53 permitted", "127.0.0.1:53 permitted"}));
+  EXPECT_EQ(dnsd.Log(), "udp 127.0.0.1 big.bench.test A\ntcp 127.0.0.1 big.bench.test A\n");
+}
+
+TEST(Exchange, WhenTheTCPQueryFailsTheTruncatedReplyStands) {
+  Responder dnsd("big.bench.test A truncate addr 127.0.0.10 127.0.0.11\n");
+  ASSERT_FALSE(dnsd.port().empty());
+  auto set = std::make_shared<core::allowed::Targets>(core::allowed::New());
+  (void)set->Allow("127.0.0.1:53", core::allowed::Reason::Resolver);
+  // Nothing listens on TCP port 1: the second query is refused by the peer.
+  auto exchange = Exchange(dial::Guarded(OnPort(dnsd.port()), set), dial::Guarded(OnPort("1", dial::DialTCP), set));
+  auto scope = base::WithTimeout(base::Context::Background(), 5s);
+  auto reply = exchange(scope.ctx(), "127.0.0.1", QueryFor(12, "big.bench.test"));
+  ASSERT_TRUE(reply) << reply.error().Message();
+  auto message = core::dnsmsg::Parse(*reply, 12, "big.bench.test", core::dnsmsg::A);
+  ASSERT_TRUE(message) << message.error().Message();
+  EXPECT_TRUE(message->Truncated);
+  EXPECT_EQ(message->Addresses, std::vector<std::string>{"127.0.0.10"});
 }
 
 TEST(Exchange, APortWithNobodyIsATransportErrorNotATimeout) {

@@ -37,10 +37,11 @@ TEST(SystemNoAnswer, MapsHowTheLookupEnded) {
 TEST(System, AsksThePlatformWithoutAQuery) {
   base::CancelScope scope = base::WithTimeout(base::Context::Background(), std::chrono::seconds(30));
   for (auto [host, text] : {std::pair{"127.0.0.1", "127.0.0.1"}, std::pair{"0:0::1", "::1"}}) {
-    core::resolve::SystemAnswer a = System()(scope.ctx(), host);
+    core::resolve::SystemAnswer a = System({})(scope.ctx(), host);
     EXPECT_TRUE(a.ViaPlatform);
     EXPECT_TRUE(a.NoAnswer.Empty()) << a.NoAnswer.String();
     EXPECT_EQ(a.Addresses, std::vector<std::string>{text});
+    EXPECT_EQ(a.From, "");
   }
 }
 

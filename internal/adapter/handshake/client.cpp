@@ -58,9 +58,20 @@ bool RecordLayer(int reason) {
   return false;
 }
 
+// The alerts a server sends when it refuses a client without a certificate:
+// certificate_required (TLS 1.3) and handshake_failure.
+bool RefusedForWantOfACertificate(unsigned long code) {
+  if (ERR_GET_LIB(code) != ERR_LIB_SSL) return false;
+  const int reason = ERR_GET_REASON(code);
+  return reason == SSL_R_TLSV13_ALERT_CERTIFICATE_REQUIRED || reason == SSL_R_SSLV3_ALERT_HANDSHAKE_FAILURE;
+}
+
 // Sorts a failed SSL_connect: the server's doing, or this client's own.
 base::Error Failure(int sslError, int errorNumber, const Flags& flags) {
   if (sslError == SSL_ERROR_SYSCALL && errorNumber == ETIMEDOUT) return ErrTimeout;
+  if (flags.requested && sslError == SSL_ERROR_SSL && RefusedForWantOfACertificate(ERR_peek_error())) {
+    return core::handshake::ErrCertificateRequired;
+  }
   if (flags.read) return ErrRejected;  // anything after the certificates
   if (sslError == SSL_ERROR_SYSCALL || sslError == SSL_ERROR_ZERO_RETURN) return ErrRejected;
   const unsigned long code = ERR_peek_error();
@@ -82,6 +93,27 @@ std::string VersionText(const SSL* ssl) {
       return "TLS 1.3";
     default:
       return SSL_get_version(ssl);
+  }
+}
+
+// A TLS 1.3 server judges the client's certificate after the handshake has
+// completed on the client's side, and says so on the first read: the answer
+// is read for at most kCertificateVerdictWait of the attempt's time.
+bool RequiredAfterTheHandshake(const base::Context& ctx, SSL* ssl, int fd) {
+  base::CancelScope scope = base::WithTimeout(ctx, kCertificateVerdictWait);
+  char byte = 0;
+  while (true) {
+    ERR_clear_error();
+    const int rc = SSL_peek(ssl, &byte, 1);
+    if (rc > 0) return false;
+    const int sslError = SSL_get_error(ssl, rc);
+    if (sslError == SSL_ERROR_WANT_READ || sslError == SSL_ERROR_WANT_WRITE) {
+      if (dial::WaitReady(scope.ctx(), fd, sslError == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT)) return false;
+      continue;
+    }
+    const bool refused = sslError == SSL_ERROR_SSL && RefusedForWantOfACertificate(ERR_peek_error());
+    ERR_clear_error();
+    return refused;
   }
 }
 
@@ -171,7 +203,10 @@ base::Result<Negotiated> Negotiate(const base::Context& ctx, SSL_CTX* tls, int f
     ERR_clear_error();
     return base::Fail(failure);
   }
-  return Collect(ssl.get(), flags, serverName);
+  Negotiated n = Collect(ssl.get(), flags, serverName);
+  n.shown.ClientCertificateRequired =
+      flags.requested && SSL_version(ssl.get()) == TLS1_3_VERSION && RequiredAfterTheHandshake(ctx, ssl.get(), fd);
+  return n;
 }
 
 std::string Bounded(std::string text) {

@@ -4,6 +4,7 @@
 // the server chose from TLS 1.2 up. It judges nothing: layer L5 does.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +28,13 @@ struct Negotiated {
   std::vector<core::handshake::Block> chain;
 };
 
+// The most a TLS 1.3 handshake that carried a certificate request waits,
+// after it completed, for the server to refuse the client without one.
+inline constexpr std::chrono::milliseconds kCertificateVerdictWait{250};
+
 // A new, never resumed handshake over `fd` (an open, non-blocking socket),
 // bounded by the context. SNI goes to a name, never to an address. Fails
-// with ErrTimeout, ErrRejected or an EndedHere error.
+// with ErrTimeout, ErrRejected, ErrCertificateRequired or an EndedHere error.
 base::Result<Negotiated> Negotiate(const base::Context& ctx, SSL_CTX* tls, int fd, const std::string& serverName);
 
 // At most 240 bytes of `text`, cut on a character boundary, then "...".

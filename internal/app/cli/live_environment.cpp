@@ -9,7 +9,6 @@
 #include "internal/adapter/dial/guard.hpp"
 #include "internal/adapter/dns/enumerate.hpp"
 #include "internal/adapter/dns/exchange.hpp"
-#include "internal/adapter/dns/socket.hpp"
 #include "internal/adapter/dns/system.hpp"
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/file/live.hpp"
@@ -31,6 +30,8 @@ namespace {
 
 // The resolver lists are read under this cap.
 constexpr std::int64_t kResolverListLimit = 1 << 20;
+// Blocking lists make hosts files of several megabytes.
+constexpr std::int64_t kHostsFileLimit = 16 << 20;
 
 std::optional<std::string> LookupProcessEnv(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
@@ -119,11 +120,13 @@ Environment LiveEnvironment() {
   env.queryID = QueryID;
   env.nameservers = [open = env.openFile] { return adapter::dns::Enumerate(open(kResolverListLimit)); };
   env.exchange = [](AllowedSet allowed) {
-    return adapter::dns::Exchange(adapter::dial::Guarded(adapter::dns::Socket, std::move(allowed)));
+    return adapter::dns::GuardedExchange(std::move(allowed));
   };
   // glibc sends its own queries, which no permission check can see, so the
   // system view has no use for the allowed set.
-  env.system = [](std::shared_ptr<const core::allowed::Targets>) { return adapter::dns::System(); };
+  env.system = [open = env.openFile](std::shared_ptr<const core::allowed::Targets>) {
+    return adapter::dns::System(open(kHostsFileLimit));
+  };
   env.connect = [](AllowedSet allowed) { return adapter::tcp::Connect(adapter::dial::Permission(allowed)); };
   env.shake = [](AllowedSet allowed) { return adapter::handshake::Shake(adapter::dial::Permission(allowed)); };
   env.evaluateScript = EvaluateScript;

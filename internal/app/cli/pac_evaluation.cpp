@@ -5,7 +5,6 @@
 #include "internal/adapter/dial/guard.hpp"
 #include "internal/adapter/dns/exchange.hpp"
 #include "internal/adapter/dns/lookup.hpp"
-#include "internal/adapter/dns/socket.hpp"
 #include "internal/adapter/pac/fetch.hpp"
 #include "internal/adapter/pac/isolated.hpp"
 #include "internal/adapter/pac/start.hpp"
@@ -21,7 +20,7 @@ constexpr std::size_t kScriptLimit = 1 << 20;
 adapter::pac::Sandbox Limits(AllowedSet allowed, std::vector<std::string> resolvers) {
   adapter::pac::Sandbox s;
   auto lookup = adapter::dns::Lookup(
-      adapter::dns::Exchange(adapter::dial::Guarded(adapter::dns::Socket, std::move(allowed))),
+      adapter::dns::GuardedExchange(std::move(allowed)),
       std::move(resolvers), QueryID, 100ms);
   s.Ports.Resolve = [lookup](std::string_view host) { return lookup(std::string(host)); };
   s.Ports.Now = base::SystemNow;

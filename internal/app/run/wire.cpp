@@ -18,6 +18,7 @@ using core::layer::ID;
 // established" from "there is none".
 struct Slots {
   core::report::OptionalList<std::string> addresses;
+  std::optional<core::resolve::SystemView> system;  // what programs resolve the name to
   core::report::OptionalList<std::string> connected;
   std::optional<core::trust::Chain> presented;
   bool chainWhole = false;
@@ -34,6 +35,7 @@ Layer resolutionRow(const Wiring& w, const Entries& e, std::shared_ptr<Slots> sl
     Answer a = answerOf(r);
     if (!clean(a)) return a;
     slots->addresses = r.Addresses;
+    slots->system = r.System;
     if (authorise) authorise(r.Addresses.value_or(std::vector<std::string>{}));
     return a;
   };
@@ -56,6 +58,7 @@ Layer proxyRow(const Wiring& w, const Entries& e) {
 Layer reachRow(const Wiring& w, const Entries& e, std::shared_ptr<Slots> slots) {
   core::tcp::Input in = w.Reach;
   in.Addresses = [slots] { return slots->addresses; };
+  in.System = [slots] { return slots->system; };
   return [in = std::move(in), ask = e.Reach, slots](const base::Context& ctx) {
     core::tcp::Result r = ask(ctx, in);
     Answer a = answerOf(r);

@@ -23,7 +23,7 @@ struct Wiring {
   core::machine::Lookup Environment{};  // may be absent
   core::resolve::Input Resolution{};
   core::proxy::Input Proxy{};
-  core::tcp::Input Reach{};            // Addresses is replaced by Wire
+  core::tcp::Input Reach{};            // Addresses and System are replaced by Wire
   core::handshake::Input Handshake{};  // Addresses is replaced by Wire
   core::trust::Input Trust{};          // the four chain readers are replaced by Wire
   Authoriser Authorise{};              // L1's addresses; may be absent

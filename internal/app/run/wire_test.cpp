@@ -20,6 +20,7 @@ using Addresses = OptionalList<std::string>;
 struct Seen {
   int reachAsked = 0;
   Addresses reach;
+  std::optional<core::resolve::SystemView> reachSystem;
   Addresses handshake;
   std::optional<core::trust::Chain> chain;
   bool chainWhole = false;
@@ -45,6 +46,7 @@ class WireTest : public ::testing::Test {
     entries.Reach = [this](const base::Context&, const core::tcp::Input& in) {
       ++seen.reachAsked;
       seen.reach = in.Addresses();
+      seen.reachSystem = in.System();
       return reach;
     };
     entries.Handshake = [this](const base::Context&, const core::handshake::Input& in) {
@@ -60,9 +62,10 @@ class WireTest : public ::testing::Test {
     };
   }
 
-  void resolveTo(Status status, Reason reason, Addresses addresses) {
+  void resolveTo(Status status, Reason reason, Addresses addresses,
+                 std::optional<core::resolve::SystemView> system = std::nullopt) {
     entries.Resolution = [=](const base::Context&, const core::resolve::Input&) {
-      return core::resolve::Result{status, reason, "resolved", std::nullopt, addresses};
+      return core::resolve::Result{status, reason, "resolved", std::nullopt, addresses, system};
     };
   }
 
@@ -124,6 +127,19 @@ TEST_F(WireTest, CleanAnswersHandTheirResultsOnDownTheLayers) {
   ASSERT_TRUE(seen.leaf.has_value());
   EXPECT_EQ(seen.leaf->Subject, "CN=example.com");
   EXPECT_EQ(seen.otherChains, 2);
+}
+
+TEST_F(WireTest, TheSystemViewReachesLayerL3OnlyFromACleanAnswer) {
+  const core::resolve::SystemView system{{"192.0.2.1"}, "/etc/hosts"};
+  resolveTo(Status::Pass, {}, std::vector<std::string>{"192.0.2.1", "192.0.2.2"}, system);
+  walk(Wire(wiring, entries));
+  ASSERT_TRUE(seen.reachSystem.has_value());
+  EXPECT_EQ(seen.reachSystem->Addresses, system.Addresses);
+  EXPECT_EQ(seen.reachSystem->From, "/etc/hosts");
+
+  resolveTo(Status::Warn, Reason::Timeout, std::vector<std::string>{"192.0.2.1"}, system);
+  walk(Wire(wiring, entries));
+  EXPECT_EQ(seen.reachSystem, std::nullopt);
 }
 
 TEST_F(WireTest, BrokenHandshakeLeavesTheChainSlotsEmpty) {

@@ -54,6 +54,10 @@ base::Result<Message> Parse(std::span<const std::uint8_t> reply, std::uint16_t i
 // The identifier of a message of at least a header's length.
 std::optional<std::uint16_t> ID(std::span<const std::uint8_t> message);
 
+// The truncation flag of a message of at least a header's length: the rest of
+// the answer did not fit in the datagram.
+bool Truncated(std::span<const std::uint8_t> message);
+
 // No error when `name` can be written as DNS labels; otherwise why not.
 base::Error EncodableName(std::string_view name);
 

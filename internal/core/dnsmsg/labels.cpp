@@ -10,12 +10,12 @@ constexpr std::size_t kMaxLabel = 63;
 constexpr std::size_t kMaxName = 255;
 constexpr std::uint8_t kPointer = 0xC0;
 
-std::string_view withoutFinalDot(std::string_view name) {
+std::string_view WithoutFinalDot(std::string_view name) {
   if (name.ends_with('.')) name.remove_suffix(1);
   return name;
 }
 
-std::vector<std::string_view> labelsOf(std::string_view name) {
+std::vector<std::string_view> LabelsOf(std::string_view name) {
   std::vector<std::string_view> labels;
   for (std::size_t start = 0;;) {
     std::size_t dot = name.find('.', start);
@@ -25,18 +25,18 @@ std::vector<std::string_view> labelsOf(std::string_view name) {
   }
 }
 
-bool equalFold(std::span<const std::uint8_t> bytes, std::string_view label) {
+bool EqualFold(std::span<const std::uint8_t> bytes, std::string_view label) {
   std::string_view seen(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return base::AsciiLower(seen) == base::AsciiLower(label);
 }
 
 }  // namespace
 
-base::Result<std::vector<std::uint8_t>> encodeName(std::string_view name) {
-  std::string_view bare = withoutFinalDot(name);
+base::Result<std::vector<std::uint8_t>> EncodeName(std::string_view name) {
+  std::string_view bare = WithoutFinalDot(name);
   if (bare.empty()) return base::Fail(base::Error::New("an empty name cannot be asked about"));
   std::vector<std::uint8_t> out;
-  for (std::string_view label : labelsOf(bare)) {
+  for (std::string_view label : LabelsOf(bare)) {
     if (label.empty()) {
       return base::Fail(base::Errorf("{} has an empty label, so it is not a name a resolver would accept",
                                      base::Quote(name)));
@@ -56,7 +56,7 @@ base::Result<std::vector<std::uint8_t>> encodeName(std::string_view name) {
   return out;
 }
 
-base::Result<std::size_t> skipName(std::span<const std::uint8_t> msg, std::size_t off) {
+base::Result<std::size_t> SkipName(std::span<const std::uint8_t> msg, std::size_t off) {
   for (;;) {
     if (off >= msg.size()) {
       return base::Fail(base::Errorf("a name runs past the end of a {} byte answer", msg.size()));
@@ -76,12 +76,12 @@ base::Result<std::size_t> skipName(std::span<const std::uint8_t> msg, std::size_
   }
 }
 
-bool sameName(std::span<const std::uint8_t> msg, std::size_t off, std::string_view wanted) {
-  for (std::string_view label : labelsOf(withoutFinalDot(wanted))) {
+bool SameName(std::span<const std::uint8_t> msg, std::size_t off, std::string_view wanted) {
+  for (std::string_view label : LabelsOf(WithoutFinalDot(wanted))) {
     if (off + 1 > msg.size()) return false;
     const std::size_t len = msg[off];
     if (len < 1 || len > kMaxLabel || off + 1 + len > msg.size()) return false;
-    if (!equalFold(msg.subspan(off + 1, len), label)) return false;
+    if (!EqualFold(msg.subspan(off + 1, len), label)) return false;
     off += 1 + len;
   }
   return off + 1 <= msg.size() && msg[off] == 0;

@@ -76,5 +76,13 @@ TEST(dnsmsgID, NeedsAWholeHeader) {
   EXPECT_EQ(ID(std::span(header).first(11)), std::nullopt);
 }
 
+TEST(dnsmsgTruncated, ReadsTheFlagOfAWholeHeader) {
+  std::vector<std::uint8_t> header{0x12, 0x34, 0x83, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_TRUE(Truncated(header));
+  EXPECT_FALSE(Truncated(std::span(header).first(11)));
+  header[2] = 0x81;
+  EXPECT_FALSE(Truncated(header));
+}
+
 }  // namespace
 }  // namespace vantrel::core::dnsmsg

@@ -207,6 +207,38 @@ TEST(HandshakeGrade, NothingCompleted) {
   }
 }
 
+TEST(HandshakeGrade, ClientCertificates) {
+  Presented asked = *Shown({leaf, mid});
+  asked.ClientCertificateRequested = true;
+  Presented required = asked;
+  required.ClientCertificateRequired = true;
+  const std::string refused = "the server requires a client certificate, and a program without one is refused";
+  const Case cases[] = {
+      {"refused after a TLS 1.3 handshake",
+       {required},
+       Status::Fail, {}, refused,
+       {"192.0.2.1 on port 443 presented 2 certificate(s), and then ended the connection because no client "
+        "certificate was sent"}},
+      {"refused during a TLS 1.2 handshake, beside a server that only asks",
+       {base::Fail(ErrCertificateRequired), asked},
+       Status::Fail, {}, refused,
+       {"192.0.2.1 on port 443: " + refused,
+        "192.0.2.2 on port 443 presented 2 certificate(s), and asked for a client certificate and went on without "
+        "one"}},
+      {"a request the server does not enforce passes",
+       {asked},
+       Status::Pass, {}, "1 of 1 address(es) completed a handshake and presented the same chain of 2 certificate(s)",
+       {"192.0.2.1 on port 443 presented 2 certificate(s), and asked for a client certificate and went on without "
+        "one"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = Graded(c);
+    Check(c, r);
+    EXPECT_EQ(r.Presented, (std::vector<Block>{leaf.Raw, mid.Raw})) << "the chain is still judged";
+  }
+}
+
 TEST(HandshakeGrade, RowsAndHandOver) {
   Presented requested = *Shown({leaf, otherMid});
   requested.ClientCertificateRequested = true;

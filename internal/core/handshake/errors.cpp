@@ -4,6 +4,8 @@
 namespace vantrel::core::handshake {
 
 const base::Error ErrRejected = base::Error::New("the server did not complete a TLS handshake");
+const base::Error ErrCertificateRequired =
+    base::Error::New("the server requires a client certificate, and a program without one is refused");
 const base::Error errNotAttempted = base::Error::New("there was no budget left to try this address");
 
 std::string EndedHereText(std::string_view words) {

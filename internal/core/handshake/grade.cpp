@@ -1,5 +1,7 @@
 #include "internal/core/handshake/grade.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "internal/core/handshake/tally.hpp"
@@ -59,6 +61,20 @@ std::string NameClause(NameMatch name, const std::string& host) {
   return {};
 }
 
+std::string ClientCertificateClause(const Presented& p) {
+  if (p.ClientCertificateRequired) {
+    return ", and then ended the connection because no client certificate was sent";
+  }
+  if (p.ClientCertificateRequested) return ", and asked for a client certificate and went on without one";
+  return {};
+}
+
+// The server refused this client for want of a certificate, during the
+// handshake or just after it.
+bool RequiresACertificate(const Outcome& o) {
+  return o.Completed() ? o.shown.ClientCertificateRequired : base::Is(o.err, ErrCertificateRequired);
+}
+
 report::Finding Row(const Outcome& o, int port, const std::string& host, const Outcome* carrier, bool whole) {
   report::TLSHandshake h{.Address = o.address, .Port = port, .Completed = o.Completed()};
   report::Finding f{.Kind = report::FindingKind::TLSHandshake, .Source = report::Source::Detected};
@@ -85,7 +101,7 @@ report::Finding Row(const Outcome& o, int port, const std::string& host, const O
     h.Chain.emplace();
     for (const Certificate& c : p.Chain) h.Chain->push_back(ReportCertificate(c));
   }
-  f.Summary = SummaryFor(o, port, carrier) + NameClause(p.Name, host);
+  f.Summary = SummaryFor(o, port, carrier) + NameClause(p.Name, host) + ClientCertificateClause(p);
   f.TLSHandshake = std::move(h);
   return f;
 }
@@ -98,6 +114,7 @@ std::string ReasonFor(const base::Error& err) {
   if (base::Is(err, ErrRefusedByRule)) return ErrRefusedByRule.Message();
   if (const NotOpened* n = base::As<NotOpened>(err)) return "layer L3 connected to this address, and " + NotOpenedText(n->Words);
   if (base::Is(err, ErrTimeout)) return ErrTimeout.Message();
+  if (base::Is(err, ErrCertificateRequired)) return ErrCertificateRequired.Message();
   if (const EndedHere* e = base::As<EndedHere>(err)) {
     return EndedHereText(e->Words) + ", so whether another client would complete it cannot be told here";
   }
@@ -127,7 +144,8 @@ Result Grade(const std::vector<Outcome>& outcomes, int port, const std::string& 
   r.Findings.emplace();
   for (const Outcome& o : outcomes) r.Findings->push_back(Row(o, port, host, carrier, whole));
   const int all = static_cast<int>(outcomes.size());
-  if (completed == 0) {
+  const bool required = std::ranges::any_of(outcomes, RequiresACertificate);
+  if (completed == 0 && !required) {
     if (std::optional<Settled> s = Settle(unheard, all)) {
       r.Status = s->status;
       r.Reason = s->reason;
@@ -135,8 +153,9 @@ Result Grade(const std::vector<Outcome>& outcomes, int port, const std::string& 
       return r;
     }
   }
-  r.Detail = DetailFor(completed, all, leaf, leaf ? carrier->shown.Chain.size() : 0, whole, others, names);
-  if (completed == 0 || !carrier || names.notCovered > 0) {
+  r.Detail = required ? ErrCertificateRequired.Message()
+                      : DetailFor(completed, all, leaf, leaf ? carrier->shown.Chain.size() : 0, whole, others, names);
+  if (required || completed == 0 || !carrier || names.notCovered > 0) {
     r.Status = status::Status::Fail;
   } else if (whole && names.commonOnly == 0 && others == 0) {
     r.Status = status::Status::Pass;

@@ -56,6 +56,9 @@ struct Presented {
   std::string Protocol{};    // negotiated through ALPN; empty when none
   std::string ServerName{};  // the name the handshake was made for
   bool ClientCertificateRequested = false;
+  // The server ended the connection after the handshake because no client
+  // certificate came: a program without one is refused.
+  bool ClientCertificateRequired = false;
   std::vector<Certificate> Chain{};  // as sent, leaf first
   NameMatch Name = NameMatch::Unknown;
 };
@@ -65,6 +68,9 @@ struct Presented {
 using tcp::ErrRefusedByRule;  // the run's own rule refused the place
 using tcp::ErrTimeout;
 extern const base::Error ErrRejected;  // the server did not complete it
+// The server asked for a client certificate and refused the handshake when
+// none came.
+extern const base::Error ErrCertificateRequired;
 
 // This program's own TLS library ended the handshake itself; Words are its
 // own (bounded) words. Found with base::As.

@@ -3,12 +3,10 @@
 #include <fmt/format.h>
 
 #include "internal/core/handshake/grade.hpp"
+#include "internal/core/status/not_finished.hpp"
 
 namespace vantrel::core::handshake {
 namespace {
-
-constexpr std::string_view kNameTail =
-    " - clients refuse that whatever they trust, so this is a fact about the server or about the name used to reach it";
 
 // The DNS names then the addresses, the first three and how many more.
 std::string NamesOn(const Certificate& leaf, std::size_t& count) {
@@ -26,41 +24,39 @@ std::string NameDetail(const NameTally& t) {
       affected < t.withLeaf ? fmt::format("{} of {} address(es)", affected, t.withLeaf) : "the server";
   if (t.notCovered == 0) {
     return fmt::format(
-        "{} presented a certificate with no subjectAltName, naming {} only in its common name - clients following RFC 9525 refuse that and older ones may still accept it, so whether this connection works depends on the client",
+        "{} presented a certificate with no subjectAltName, naming {} only in its common name - clients following "
+        "RFC 9525 refuse that and older ones may still accept it, so whether this connection works depends on the "
+        "client",
         subject, t.host);
   }
   std::size_t count = 0;
   const std::string names = NamesOn(*t.first, count);
   if (count == 0) {
     return fmt::format(
-        "{} presented a certificate with no host name or address in its subjectAltName, so nothing in it covers {}{}",
-        subject, t.host, kNameTail);
+        "{} presented a certificate with no host name or address in its subjectAltName, so nothing in it covers {} - "
+        "clients refuse that whatever they trust, so this is a fact about the server or about the name used to reach "
+        "it",
+        subject, t.host);
   }
   if (count == 1) {
-    return fmt::format("{} presented a certificate for {}, and that does not cover {}{}", subject, names, t.host,
-                       kNameTail);
+    return fmt::format(
+        "{} presented a certificate for {}, and that does not cover {} - clients refuse that whatever they trust, so "
+        "this is a fact about the server or about the name used to reach it",
+        subject, names, t.host);
   }
-  return fmt::format("{} presented a certificate for {}, and none of those names covers {}{}", subject, names, t.host,
-                     kNameTail);
+  return fmt::format(
+      "{} presented a certificate for {}, and none of those names covers {} - clients refuse that whatever they "
+      "trust, so this is a fact about the server or about the name used to reach it",
+      subject, names, t.host);
 }
 
 std::string NotFinishedDetail(int skipped, int refused, int all) {
-  std::string why;
-  if (refused == 0) {
-    why = fmt::format("{} of {} were never spoken to, because this layer ran out of its own time budget first",
-                      skipped, all);
-  } else if (skipped > 0) {
-    why = fmt::format(
-        "{} of {} were never spoken to because this layer ran out of its own time budget, and {} more were refused by this run's own rule about where it may connect",
-        skipped, all, refused);
-  } else {
-    why = fmt::format(
-        "{} of {} were never spoken to, because this run's own rule about where it may connect refused them",
-        refused, all);
-  }
-  return fmt::format(
-      "no address completed a TLS handshake, and this layer did not finish trying: {} - so this is a limit of this run rather than a finding about those servers",
-      why);
+  return status::NotFinishedDetail({.found = "no address completed a TLS handshake",
+                                    .doing = "trying",
+                                    .skipped = "were never spoken to",
+                                    .refused = "were never spoken to",
+                                    .about = "those servers"},
+                                   skipped, refused, all);
 }
 
 }  // namespace
@@ -96,16 +92,17 @@ std::optional<Settled> Settle(const Unheard& u, int all) {
   if (u.ended > 0) {
     return Settled{
         status::Status::Unknown, status::Reason::Undetermined,
-        fmt::format(
-            "this program's own TLS library ended the handshake with {} of {} address(es) itself ({}), so whether another client would complete it cannot be told here",
-            u.ended, all, u.firstEnded)};
+        fmt::format("this program's own TLS library ended the handshake with {} of {} address(es) itself ({}), so "
+                    "whether another client would complete it cannot be told here",
+                    u.ended, all, u.firstEnded)};
   }
   if (u.unopened > 0) {
     return Settled{
         status::Status::Unknown, status::Reason::TransportError,
-        fmt::format(
-            "no TLS handshake could start with {} of {} address(es): layer L3 connected to them, and the second connection made for the handshake did not open ({}) - so what the server presents was not established, and running the diagnosis again may get further",
-            u.unopened, all, u.firstUnopened)};
+        fmt::format("no TLS handshake could start with {} of {} address(es): layer L3 connected to them, and the "
+                    "second connection made for the handshake did not open ({}) - so what the server presents was "
+                    "not established, and running the diagnosis again may get further",
+                    u.unopened, all, u.firstUnopened)};
   }
   return std::nullopt;
 }
@@ -115,13 +112,15 @@ std::string DetailFor(int completed, int all, const Certificate* carrierLeaf, st
   if (completed == 0) return fmt::format("none of the {} address(es) completed a TLS handshake", all);
   if (!carrierLeaf) {
     return fmt::format(
-        "{} of {} address(es) completed a handshake and presented no certificate, so nothing on this machine has anything to judge - this is a fact about the server rather than about this machine",
+        "{} of {} address(es) completed a handshake and presented no certificate, so nothing on this machine has "
+        "anything to judge - this is a fact about the server rather than about this machine",
         completed, all);
   }
   if (names.notCovered > 0) return NameDetail(names);
   if (!whole) {
     return fmt::format(
-        "the server presented {} certificate(s) and did not send the issuer of the first one, so only a client that already holds it can build a path",
+        "the server presented {} certificate(s) and did not send the issuer of the first one, so only a client that "
+        "already holds it can build a path",
         chainLength);
   }
   if (names.commonOnly > 0) return NameDetail(names);

@@ -15,6 +15,8 @@ ChallengeAnswer notAsked(std::string detail, Unreached unreached = {}) {
 
 ChallengeAnswer askProxy(const base::Context& ctx, const Input& in, const Endpoint& e) {
   if (!e.Skip.empty()) return notAsked(e.Skip);
+  // Neither silent nor refused: a proxy never dialled said nothing either way.
+  if (ctx.Done()) return notAsked("this proxy was not asked: the time for this layer ran out first");
   if (!in.Challenge) {
     return notAsked(
         "this run was given no way to ask a proxy whether it wants credentials, which is a gap in vantrel rather "

@@ -152,6 +152,25 @@ TEST(Challenge, OfferedSchemesKeptToOneField) {
   }
 }
 
+TEST(Challenge, AProxyNeverDialledForWantOfTimeIsNeitherSilentNorRefused) {
+  fakeProxies proxies{{{"a:1", refused()}, {"d:1", silent()}}, {}};
+  for (bool cancelled : {false, true}) {
+    base::CancelScope scope = cancelled ? base::WithCancel(base::Context::Background())
+                                        : base::WithTimeout(base::Context::Background(), base::Duration::zero());
+    if (cancelled) scope.Cancel();
+    const Result r =
+        Challenge(scope.ctx(), proxies.input(), askedWith({endpoint("a:1"), endpoint("d:1")}));
+    EXPECT_TRUE(proxies.asked.empty());
+    EXPECT_EQ(r.Status, status::Status::Pass) << "Ask's grade stands";
+    EXPECT_EQ(r.Detail, "as Ask graded it");
+    ASSERT_EQ(r.Findings->size(), 2u);
+    for (const report::Finding& f : *r.Findings) {
+      EXPECT_EQ(f.ProxyChallenge->Detail, "this proxy was not asked: the time for this layer ran out first");
+      EXPECT_EQ(f.Breach(), "") << f.Summary;
+    }
+  }
+}
+
 TEST(Challenge, NoWayToAsk) {
   Input in;
   in.Target = Target{"http", "ci.lan", ""};

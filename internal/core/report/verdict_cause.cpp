@@ -36,18 +36,46 @@ std::vector<const TrustStore*> trustStores(const LayerResult& row) {
   return stores;
 }
 
-// The direct-route clause ends the sentence, so the detail's own full stop
-// gives way to it and the sentence closes once.
+// The proxy question's answers, from the L2 row.
+std::vector<const ProxyChallenge*> proxyChallenges(std::span<const LayerResult> rows) {
+  std::vector<const ProxyChallenge*> asked;
+  for (const LayerResult& row : rows) {
+    if (row.ID != layer::ID::L2) continue;
+    for (const Finding& f : Listed(row.Findings)) {
+      if (f.Kind == FindingKind::ProxyChallenge && f.ProxyChallenge) asked.push_back(&*f.ProxyChallenge);
+    }
+  }
+  return asked;
+}
+
+// The proxy L2 could not connect to, as L2 names it; L2 fails only for that,
+// and such a proxy's answer begins with the connection's failure.
+std::optional<std::string> unreachableProxy(std::span<const LayerResult> rows,
+                                            const std::vector<const ProxyChallenge*>& challenges) {
+  const LayerResult* l2 = failing(rows, layer::ID::L2);
+  if (l2 == nullptr) return std::nullopt;
+  for (const ProxyChallenge* c : challenges) {
+    if (!c->Asked && c->Detail.starts_with("this proxy could not be reached")) return c->Endpoint;
+  }
+  return std::nullopt;
+}
+
+// A proxy clause ends the sentence, so the detail's own full stop gives way to
+// it and the sentence closes once. A program set to use the proxy goes
+// through it only when the proxy answered; one L2 could not reach is named.
 std::optional<Cause> directly(std::span<const LayerResult> rows, const std::string& text, const layer::ID& id) {
   if (text.empty()) return std::nullopt;
-  const bool proxied = std::ranges::any_of(rows, [](const LayerResult& row) {
-    return row.ID == layer::ID::L2 && std::ranges::any_of(Listed(row.Findings), [](const Finding& f) {
-             return f.Kind == FindingKind::ProxyChallenge;
-           });
-  });
-  if (!proxied) return Cause{sentence(text), id};
+  const std::vector<const ProxyChallenge*> challenges = proxyChallenges(rows);
+  const bool reached = std::ranges::any_of(challenges, [](const ProxyChallenge* c) { return c->Asked; });
+  const std::optional<std::string> unreachable = reached ? std::nullopt : unreachableProxy(rows, challenges);
+  if (!reached && !unreachable) return Cause{sentence(text), id};
   std::string said = capitalised(text);
   if (said.ends_with('.')) said.pop_back();
+  if (unreachable) {
+    return Cause{fmt::format("{}, and the proxy it would go through, {}, could not be reached either.", said,
+                             *unreachable),
+                 id};
+  }
   return Cause{said + ", but that was measured on the direct route, and a proxy applies to this URL - a program set "
                       "to use it goes through the proxy instead.",
                id};

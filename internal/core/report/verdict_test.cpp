@@ -127,6 +127,13 @@ TEST(VerdictTest, WithoutFailures) {
 
 const std::string kRefused = "every address refused the connection";
 
+// A proxy the question did not reach, and why.
+Finding NotAsked(std::string endpoint, std::string why) {
+  Finding f = fixture::Challenge();
+  f.ProxyChallenge = ProxyChallenge{.Endpoint = std::move(endpoint), .Detail = std::move(why)};
+  return f;
+}
+
 TEST(VerdictTest, FailureCauses) {
   ExpectVerdicts({
       {"connect fails alone", Changed([](auto& rows) { Set(rows, ID::L3, Status::Fail, kRefused); }),
@@ -152,6 +159,31 @@ TEST(VerdictTest, FailureCauses) {
        {Status::Fail,
         "Every address refused the connection, but that was measured on the direct route, and a proxy applies to "
         "this URL - a program set to use it goes through the proxy instead. Warnings in 1 of 6 diagnostic layers.",
+        ID::L3, Code::Diagnosis}},
+      {"the proxy could not be reached either", Changed([](auto& rows) {
+         Set(rows, ID::L3, Status::Fail, kRefused);
+         Set(rows, ID::L2, Status::Fail, "the proxy this URL goes through could not be connected to");
+         Add(rows, ID::L2, NotAsked("skipped.example:1080", "a SOCKS proxy"));
+         Add(rows, ID::L2, NotAsked("proxy.example:3128", "this proxy could not be reached: the dial failed"));
+       }),
+       {Status::Fail,
+        "Every address refused the connection, and the proxy it would go through, proxy.example:3128, could not be "
+        "reached either. Failures in 2 of 6 diagnostic layers.",
+        ID::L3, Code::Diagnosis}},
+      {"a proxy that was not asked is no way through", Changed([](auto& rows) {
+         Set(rows, ID::L3, Status::Fail, kRefused);
+         Add(rows, ID::L2, NotAsked("proxy.example:3128", "this proxy was not asked: the time for this layer ran out first"));
+       }),
+       {Status::Fail, "Every address refused the connection.", ID::L3, Code::Diagnosis}},
+      {"one proxy answered: a program goes through it", Changed([](auto& rows) {
+         Set(rows, ID::L3, Status::Fail, kRefused);
+         Set(rows, ID::L2, Status::Fail, "the proxy this URL goes through could not be connected to");
+         Add(rows, ID::L2, NotAsked("dead.example:3128", "this proxy could not be reached: the dial failed"));
+         Add(rows, ID::L2, fixture::Challenge());
+       }),
+       {Status::Fail,
+        "Every address refused the connection, but that was measured on the direct route, and a proxy applies to "
+        "this URL - a program set to use it goes through the proxy instead. Failures in 2 of 6 diagnostic layers.",
         ID::L3, Code::Diagnosis}},
       {"the first step that applies decides, even with nothing to say", Changed([](auto& rows) {
          Set(rows, ID::L1, Status::Fail, "");

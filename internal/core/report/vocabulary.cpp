@@ -42,7 +42,7 @@ constexpr std::array<base::WordEntry, 7> divergenceMeanings{{
     {"superset", "one view returned everything the other did and more"},
     {"disjoint", "both views found addresses and share none of them"},
     {"one_sided", "one view resolved this name and the other did not"},
-    {"neither_answered", "neither view got any answer at all for this name"},
+    {"neither_answered", "neither view got an answer that says whether this name has an address"},
     {"overlap", "both views found addresses, share one, and each has one the other lacks"},
     {"agree_none", "neither view found an address for this name, and at least one of them said so"},
 }};

@@ -31,8 +31,10 @@ SystemLookup Platform(SystemAnswer a, std::vector<base::Duration>* remaining = n
   };
 }
 
-SystemAnswer Resolved(std::vector<std::string> addresses) { return {std::move(addresses), true, {}}; }
-SystemAnswer NoAnswerFrom(NoAnswer why) { return {{}, true, why}; }
+SystemAnswer Resolved(std::vector<std::string> addresses) {
+  return {.Addresses = std::move(addresses), .ViaPlatform = true};
+}
+SystemAnswer NoAnswerFrom(NoAnswer why) { return {.ViaPlatform = true, .NoAnswer = why}; }
 
 class resolveAsk : public ::testing::Test {
  protected:
@@ -162,8 +164,46 @@ TEST_F(resolveAsk, GradesTheTwoViews) {
        asked + "one view resolved this name and the other did not", "one_sided", {"192.0.2.1"}},
       {"agree_none", {kR1}, nxdomain, Resolved({}), Status::Fail, {},
        "neither view found an address for this name, and at least one of them said so" + comparing, "agree_none", {}},
-      {"neither_answered", {kR1}, every(timeout), NoAnswerFrom(NoAnswer::Timeout), Status::Fail, {},
-       "neither view got any answer at all for this name" + comparing, "neither_answered", {}},
+      {"neither_answered", {kR1}, every(timeout), NoAnswerFrom(NoAnswer::Timeout), Status::Unknown, Reason::Timeout,
+       "neither view got an answer that says whether this name has an address" + comparing, "neither_answered", {}},
+      {"NODATA for A alone says nothing of the name", {kR1},
+       [&](FakeExchange& f) {
+         f.Set(kR1, A, Fails(timeout));
+         f.Set(kR1, AAAA, Answers(AAAA, {}));
+       },
+       NoAnswerFrom(NoAnswer::Timeout), Status::Unknown, Reason::Timeout,
+       "neither view got an answer that says whether this name has an address" + comparing, "neither_answered", {}},
+      {"NODATA for every type says so", {kR1}, answersA({}), NoAnswerFrom(NoAnswer::Timeout), Status::Fail, {},
+       "neither view found an address for this name, and at least one of them said so" + comparing, "agree_none", {}},
+      {"SERVFAIL is the resolver failing", {kR1},
+       [](FakeExchange& f) {
+         f.Set(kR1, A, Answers(A, {}, 2));
+         f.Set(kR1, AAAA, Answers(AAAA, {}, 2));
+       },
+       NoAnswerFrom(NoAnswer::TransportError), Status::Fail, {},
+       "no view found an address for this name, and no resolver said whether it has one: 2 of 3 queries were answered "
+       "SERVFAIL, which is a resolver failing rather than an answer about the name",
+       "neither_answered", {}},
+      {"SERVFAIL and REFUSED, own view only", {kR1},
+       [](FakeExchange& f) {
+         f.Set(kR1, A, Answers(A, {}, 2));
+         f.Set(kR1, AAAA, Answers(AAAA, {}, 5));
+       },
+       std::nullopt, Status::Fail, {},
+       "no view found an address for this name, and no resolver said whether it has one: 2 of 2 queries were answered "
+       "SERVFAIL or REFUSED, which is a resolver failing rather than an answer about the name",
+       "", {}},
+      {"one resolver fails, the other says NXDOMAIN", {kR1, kR2},
+       [](FakeExchange& f) {
+         f.Set(kR1, A, Answers(A, {}, 2));
+         f.Set(kR1, AAAA, Answers(AAAA, {}, 2));
+         f.Set(kR2, A, NXDomain(A));
+         f.Set(kR2, AAAA, NXDomain(AAAA));
+       },
+       NoAnswerFrom(NoAnswer::TransportError), Status::Fail, {},
+       "neither view found an address for this name, and at least one of them said so, comparing what 2 "
+       "resolver(s) told us against what this system resolves the name to",
+       "agree_none", {}},
       {"all refused", {kR1}, every(refused), Resolved({}), Status::Unknown, Reason::ProbeError,
        "no address came back for this name, and this layer did not finish looking: 2 of 3 queries never went out, "
        "because this run's own rule about where it may connect refused them - so this is a limit of this run rather "
@@ -411,6 +451,9 @@ TEST_F(resolveAsk, SystemSummaries) {
       {"built in, dns only", {{"192.0.2.1"}, false, {}}, {{"dns", "files6"}, true, {}}, {},
        "the system view resolved svc.example to 1 address(es) " + builtIn +
            ", which does not look in the hosts file, so neither view does"},
+      {"platform, from the hosts file", {.Addresses = {"192.0.2.1"}, .ViaPlatform = true, .From = "/etc/hosts"}, {}, {},
+       "the system view resolved svc.example to 1 address(es) through the resolver this platform uses, which took "
+       "them from /etc/hosts rather than from DNS"},
   };
   for (const Case& c : cases) {
     in.System = Platform(c.answer);
@@ -424,6 +467,25 @@ TEST_F(resolveAsk, SystemSummaries) {
     EXPECT_EQ(f.NameResolution->DurationMS, 10) << c.what;
     EXPECT_EQ(f.Breach(), "") << c.what;
   }
+}
+
+// What programs get is handed on for the layer that judges what they reach.
+TEST_F(resolveAsk, TheSystemViewIsHandedOnWhenItHasAddresses) {
+  in.Resolvers = {kR1};
+  fake.Set(kR1, A, Answers(A, {V4(192, 0, 2, 1), V4(192, 0, 2, 2)}));
+  fake.Set(kR1, AAAA, Answers(AAAA, {}));
+  in.System = Platform({.Addresses = {"192.0.2.2"}, .ViaPlatform = true, .From = "/etc/hosts"});
+  Result r = Run();
+  ASSERT_TRUE(r.System);
+  EXPECT_EQ(r.System->Addresses, std::vector<std::string>{"192.0.2.2"});
+  EXPECT_EQ(r.System->From, "/etc/hosts");
+
+  for (const SystemAnswer& none : {Resolved({}), NoAnswerFrom(NoAnswer::Timeout)}) {
+    in.System = Platform(none);
+    EXPECT_EQ(Run().System, std::nullopt);
+  }
+  in.System = nullptr;
+  EXPECT_EQ(Run().System, std::nullopt);
 }
 
 TEST_F(resolveAsk, DurationsComeFromTheClockAndNeverGoNegative) {

@@ -5,7 +5,7 @@
 
 namespace vantrel::core::resolve {
 
-std::vector<std::string> unionOf(const std::vector<report::Finding>& findings) {
+std::vector<std::string> UnionOf(const std::vector<report::Finding>& findings) {
   std::vector<std::string> all;
   std::set<std::string> seen;
   for (const report::Finding& f : findings) {
@@ -16,12 +16,14 @@ std::vector<std::string> unionOf(const std::vector<report::Finding>& findings) {
   return all;
 }
 
-report::Divergence classify(const std::vector<std::string>& direct, const std::vector<std::string>& system,
-                            bool directAnswered, bool systemAnswered) {
+report::Divergence Classify(const std::vector<std::string>& direct, const std::vector<std::string>& system,
+                            bool directSaidSo, bool systemAnswered) {
   using report::Divergence;
   const std::set<std::string> d(direct.begin(), direct.end());
   const std::set<std::string> s(system.begin(), system.end());
-  if (d.empty() && s.empty()) return directAnswered || systemAnswered ? Divergence::AgreeNone : Divergence::NeitherAnswered;
+  if (d.empty() && s.empty()) {
+    return directSaidSo || systemAnswered ? Divergence::AgreeNone : Divergence::NeitherAnswered;
+  }
   if (d.empty() || s.empty()) return Divergence::OneSided;
   const bool onlyDirect = std::ranges::any_of(d, [&](const std::string& a) { return !s.contains(a); });
   const bool onlySystem = std::ranges::any_of(s, [&](const std::string& a) { return !d.contains(a); });

@@ -8,7 +8,7 @@ namespace {
 
 using report::NoAnswer;
 
-struct answer {
+struct Answer {
   std::string code{};
   NoAnswer noAnswer{};
   bool truncated = false;
@@ -17,13 +17,13 @@ struct answer {
   base::Duration elapsed{0};
 };
 
-NoAnswer reasonFor(const base::Error& err) {
+NoAnswer ReasonFor(const base::Error& err) {
   if (base::Is(err, ErrRefused)) return NoAnswer::RefusedByRule;
   if (base::Is(err, ErrTimeout) || base::Is(err, base::DeadlineExceeded)) return NoAnswer::Timeout;
   return NoAnswer::TransportError;
 }
 
-std::string summaryOf(const Input& in, const std::string& resolver, dnsmsg::Type type, const answer& a) {
+std::string SummaryOf(const Input& in, const std::string& resolver, dnsmsg::Type type, const Answer& a) {
   if (!a.noAnswer.Empty()) {
     std::string why = a.stray ? "a readable reply arrived answering a different question than the one this "
                                 "program asked, so it was not taken as this resolver's answer"
@@ -34,9 +34,9 @@ std::string summaryOf(const Input& in, const std::string& resolver, dnsmsg::Type
                      a.truncated ? " (truncated, so this list may be short)" : "");
 }
 
-report::Finding finding(const Input& in, const std::string& resolver, dnsmsg::Type type, answer a) {
+report::Finding FindingOf(const Input& in, const std::string& resolver, dnsmsg::Type type, Answer a) {
   report::Finding f{.Kind = report::FindingKind::NameResolution,
-                    .Summary = summaryOf(in, resolver, type, a),
+                    .Summary = SummaryOf(in, resolver, type, a),
                     .Source = report::Source::Detected};
   f.NameResolution = report::NameResolution{.Name = in.Name,
                                             .View = report::ResolutionView::Direct,
@@ -49,25 +49,25 @@ report::Finding finding(const Input& in, const std::string& resolver, dnsmsg::Ty
   return f;
 }
 
-answer exchange(const base::Context& ctx, const Input& in, const std::string& resolver, dnsmsg::Type type,
+Answer AskResolver(const base::Context& ctx, const Input& in, const std::string& resolver, dnsmsg::Type type,
                 base::Duration limit) {
   const std::optional<std::uint16_t> drawn = in.QueryID();
-  if (!drawn) return answer{.noAnswer = NoAnswer::TransportError};
+  if (!drawn) return Answer{.noAnswer = NoAnswer::TransportError};
   const std::uint16_t id = *drawn;
   auto query = dnsmsg::Query(id, in.Name, type);
-  if (!query) return answer{.noAnswer = NoAnswer::UnreadableAnswer};
-  base::CancelScope scope = queryScope(ctx, limit);
+  if (!query) return Answer{.noAnswer = NoAnswer::UnreadableAnswer};
+  base::CancelScope scope = QueryScope(ctx, limit);
   const base::Instant start = in.Now();
   auto reply = in.Exchange(scope.ctx(), resolver, *query);
-  const base::Duration elapsed = elapsedBetween(start, in.Now());
-  if (!reply) return answer{.noAnswer = reasonFor(reply.error()), .elapsed = elapsed};
+  const base::Duration elapsed = ElapsedBetween(start, in.Now());
+  if (!reply) return Answer{.noAnswer = ReasonFor(reply.error()), .elapsed = elapsed};
   auto msg = dnsmsg::Parse(*reply, id, in.Name, type);
   if (!msg) {
-    return answer{.noAnswer = NoAnswer::UnreadableAnswer,
+    return Answer{.noAnswer = NoAnswer::UnreadableAnswer,
                   .stray = base::Is(msg.error(), dnsmsg::ErrNotOurs),
                   .elapsed = elapsed};
   }
-  return answer{.code = std::move(msg->ResponseCode),
+  return Answer{.code = std::move(msg->ResponseCode),
                 .truncated = msg->Truncated,
                 .addresses = std::move(msg->Addresses),
                 .elapsed = elapsed};
@@ -75,7 +75,7 @@ answer exchange(const base::Context& ctx, const Input& in, const std::string& re
 
 }  // namespace
 
-base::Duration limitFor(const base::Context& ctx, base::Duration perQuery, int queriesLeft) {
+base::Duration LimitFor(const base::Context& ctx, base::Duration perQuery, int queriesLeft) {
   std::optional<base::Duration> left = ctx.Remaining();
   if (!left) return perQuery <= base::Duration::zero() ? kUnlimited : perQuery;
   if (*left <= base::Duration::zero()) return base::Duration::zero();
@@ -83,21 +83,21 @@ base::Duration limitFor(const base::Context& ctx, base::Duration perQuery, int q
   return perQuery <= base::Duration::zero() || perQuery >= share ? share : perQuery;
 }
 
-base::CancelScope queryScope(const base::Context& ctx, base::Duration limit) {
+base::CancelScope QueryScope(const base::Context& ctx, base::Duration limit) {
   return limit == kUnlimited ? base::WithCancel(ctx) : base::WithTimeout(ctx, limit);
 }
 
-base::Duration elapsedBetween(const base::Instant& start, const base::Instant& end) {
+base::Duration ElapsedBetween(const base::Instant& start, const base::Instant& end) {
   return std::max(end.Sub(start), base::Duration::zero());
 }
 
-Asked askOne(const base::Context& ctx, const Input& in, const std::string& resolver, dnsmsg::Type type,
+Asked AskOne(const base::Context& ctx, const Input& in, const std::string& resolver, dnsmsg::Type type,
              int queriesLeft) {
-  const base::Duration limit = limitFor(ctx, in.PerQuery, queriesLeft);
-  answer a = limit == base::Duration::zero() ? answer{.noAnswer = NoAnswer::NotAsked}
-                                             : exchange(ctx, in, resolver, type, limit);
+  const base::Duration limit = LimitFor(ctx, in.PerQuery, queriesLeft);
+  Answer a = limit == base::Duration::zero() ? Answer{.noAnswer = NoAnswer::NotAsked}
+                                             : AskResolver(ctx, in, resolver, type, limit);
   const bool truncated = a.truncated;
-  return Asked{finding(in, resolver, type, std::move(a)), truncated};
+  return Asked{FindingOf(in, resolver, type, std::move(a)), truncated};
 }
 
 }  // namespace vantrel::core::resolve

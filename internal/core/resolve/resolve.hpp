@@ -31,6 +31,16 @@ struct SystemAnswer {
   // The platform's own resolver did the work, not one built into this program.
   bool ViaPlatform = false;
   report::NoAnswer NoAnswer{};  // empty when an answer came
+  // The file the addresses came from ("/etc/hosts") rather than DNS; empty
+  // when they came from DNS or that is not known.
+  std::string From{};
+};
+
+// What programs on this machine get for the name: the platform resolver's
+// addresses, and the file they came from, if any.
+struct SystemView {
+  std::vector<std::string> Addresses{};
+  std::string From{};
 };
 
 using SystemLookup = std::function<SystemAnswer(const base::Context& ctx, const std::string& name)>;
@@ -79,6 +89,8 @@ struct Result {
   // The distinct addresses the name resolved to, in the order first found:
   // absent when nobody was asked, empty when nobody gave an address.
   report::OptionalList<std::string> Addresses{};
+  // Absent unless the system view was asked and gave at least one address.
+  std::optional<SystemView> System{};
 };
 
 // The layer's entry; it never fails, every obstacle becomes a status.

@@ -1,4 +1,7 @@
+#include <fmt/format.h>
+
 #include "internal/core/resolve/walk.hpp"
+#include "internal/core/status/not_finished.hpp"
 
 namespace vantrel::core::resolve {
 namespace {
@@ -14,24 +17,25 @@ struct Counts {
   int refused = 0;
   int notAsked = 0;
   bool found = false;
+  bool saidSo = false;  // some view said the name has no address
 };
 
-bool nameWasNotFound(const Tallies& t) {
+bool NameWasNotFound(const Tallies& t) {
   return t.divergence == Divergence::AgreeNone || t.divergence == Divergence::NeitherAnswered;
 }
 
 // The run gave a verdict about the name only if nobody found an address and
 // somebody said so.
-bool aVerdictAboutTheName(const Tallies& t, const Counts& c) {
-  return nameWasNotFound(t) || (t.divergence.Empty() && !c.found && c.answered >= 1);
+bool AVerdictAboutTheName(const Tallies& t, const Counts& c) {
+  return NameWasNotFound(t) || (t.divergence.Empty() && !c.found && c.answered >= 1);
 }
 
-std::string divergenceDetail(const Input& in, const Tallies& t) {
+std::string DivergenceDetail(const Input& in, const Tallies& t) {
   return fmt::format("{}, comparing what {} resolver(s) told us against what this system resolves the name to",
                      t.divergence.Meaning(), in.Resolvers.size());
 }
 
-std::string oneLensDetail(const Input& in) {
+std::string OneLensDetail(const Input& in) {
   if (in.Resolvers.empty()) {
     return "the only view available is the platform's own, because this machine lists no resolver for this "
            "program to ask, and it resolved this name to no address at all";
@@ -42,26 +46,16 @@ std::string oneLensDetail(const Input& in) {
       in.Resolvers.size());
 }
 
-std::string notFinishedDetail(const Tallies& t, const Counts& c) {
-  std::string why;
-  if (c.refused == 0) {
-    why = fmt::format("{} of {} queries were never asked, because this layer ran out of its own time budget first",
-                      c.notAsked, t.total);
-  } else if (c.notAsked > 0) {
-    why = fmt::format(
-        "{} of {} queries were never asked because this layer ran out of its own time budget, and {} more were "
-        "refused by this run's own rule about where it may connect",
-        c.notAsked, t.total, c.refused);
-  } else {
-    why = fmt::format("{} of {} queries never went out, because this run's own rule about where it may connect "
-                      "refused them",
-                      c.refused, t.total);
-  }
-  return "no address came back for this name, and this layer did not finish looking: " + why +
-         " - so this is a limit of this run rather than a finding about the name";
+std::string NotFinishedDetail(const Tallies& t, const Counts& c) {
+  return status::NotFinishedDetail({.found = "no address came back for this name",
+                                    .doing = "looking",
+                                    .skipped = "queries were never asked",
+                                    .refused = "queries never went out",
+                                    .about = "the name"},
+                                   c.notAsked, c.refused, t.total);
 }
 
-std::string nothingAnsweredDetail(const Tallies& t, const Counts& c) {
+std::string NothingAnsweredDetail(const Tallies& t, const Counts& c) {
   const std::string none =
       "no resolver answered, and with only our own view there is no way to tell a name that does not resolve from "
       "one this view cannot see";
@@ -70,7 +64,7 @@ std::string nothingAnsweredDetail(const Tallies& t, const Counts& c) {
                      c.notAsked, t.total);
 }
 
-std::string answeredDetail(const Input& in, const Tallies& t, const Counts& c) {
+std::string AnsweredDetail(const Input& in, const Tallies& t, const Counts& c) {
   std::string out = in.Resolvers.empty()
                         ? "this machine lists no resolver of its own to ask"
                         : fmt::format("asked {} resolver(s) for {} record type(s) and got {} answer(s)",
@@ -88,7 +82,18 @@ std::string answeredDetail(const Input& in, const Tallies& t, const Counts& c) {
   return out;
 }
 
-Reason reasonForNothingAnswered(const Tallies& t) {
+// The resolvers failed rather than answered, and no view said anything about
+// the name: the failure is the finding, never a verdict on the name.
+std::string FailedDetail(const Tallies& t) {
+  std::vector<std::string> codes;
+  for (const auto& [code, count] : t.failed) codes.push_back(code);
+  return fmt::format(
+      "no view found an address for this name, and no resolver said whether it has one: {} of {} queries were "
+      "answered {}, which is a resolver failing rather than an answer about the name",
+      t.Failed(), t.total, fmt::join(codes, " or "));
+}
+
+Reason ReasonForNothingAnswered(const Tallies& t) {
   if (t.Seen(NoAnswer::Timeout) > 0) return Reason::Timeout;
   if (t.Seen(NoAnswer::NotAsked) > 0) return Reason::SkippedBudget;
   if (t.Seen(NoAnswer::UnreadableAnswer) > 0) return Reason::UnrecognizedOutput;
@@ -98,24 +103,28 @@ Reason reasonForNothingAnswered(const Tallies& t) {
 
 }  // namespace
 
-Result verdictFor(const Input& in, const Tallies& t, std::vector<report::Finding> findings) {
+Result VerdictFor(const Input& in, const Tallies& t, std::vector<report::Finding> findings) {
   const Counts c{.answered = t.direct + (t.systemAnswered ? 1 : 0),
                  .refused = t.Seen(NoAnswer::RefusedByRule),
                  .notAsked = t.Seen(NoAnswer::NotAsked),
-                 .found = !unionOf(findings).empty()};
+                 .found = !UnionOf(findings).empty(),
+                 .saidSo = t.directSaidSo || t.systemAnswered};
   auto graded = [&](Status s, Reason r, std::string detail) {
     return Result{s, std::move(r), std::move(detail), std::move(findings), std::nullopt};
   };
-  if (aVerdictAboutTheName(t, c) && c.refused + c.notAsked > 0) {
-    return graded(Status::Unknown, status::ReasonForNothingAttempted(c.notAsked), notFinishedDetail(t, c));
+  if (AVerdictAboutTheName(t, c) && c.refused + c.notAsked > 0) {
+    return graded(Status::Unknown, status::ReasonForNothingAttempted(c.notAsked), NotFinishedDetail(t, c));
   }
-  if (t.divergence == Divergence::Disjoint) return graded(Status::Warn, {}, divergenceDetail(in, t));
-  if (nameWasNotFound(t)) return graded(Status::Fail, {}, divergenceDetail(in, t));
-  if (t.divergence.Empty() && t.truncated == 0 && !c.found && c.answered >= 1) {
-    return graded(Status::Fail, {}, oneLensDetail(in));
+  if (t.divergence == Divergence::Disjoint) return graded(Status::Warn, {}, DivergenceDetail(in, t));
+  if (t.divergence == Divergence::AgreeNone) return graded(Status::Fail, {}, DivergenceDetail(in, t));
+  if (!c.found && !c.saidSo && t.truncated == 0) {
+    if (!t.failed.empty()) return graded(Status::Fail, {}, FailedDetail(t));
+    return graded(Status::Unknown, ReasonForNothingAnswered(t),
+                  t.divergence.Empty() ? NothingAnsweredDetail(t, c) : DivergenceDetail(in, t));
   }
-  if (c.answered >= 1) return graded(Status::Pass, {}, answeredDetail(in, t, c));
-  return graded(Status::Unknown, reasonForNothingAnswered(t), nothingAnsweredDetail(t, c));
+  if (t.divergence.Empty() && t.truncated == 0 && !c.found) return graded(Status::Fail, {}, OneLensDetail(in));
+  if (c.answered >= 1) return graded(Status::Pass, {}, AnsweredDetail(in, t, c));
+  return graded(Status::Unknown, ReasonForNothingAnswered(t), NothingAnsweredDetail(t, c));
 }
 
 }  // namespace vantrel::core::resolve

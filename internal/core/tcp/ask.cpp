@@ -1,5 +1,7 @@
 #include "internal/core/tcp/tcp.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "internal/core/fanout/over.hpp"
@@ -11,6 +13,13 @@ namespace {
 using report::ConnectOutcome;
 using status::Reason;
 using status::Status;
+
+// Where the system's addresses came from, when that was not DNS.
+std::string FromNote(const resolve::SystemView& system) {
+  if (system.From.empty()) return {};
+  return fmt::format(" - this system takes its address(es) for the name from {}, where the name stands, not from DNS",
+                     system.From);
+}
 
 Result Unknown(Reason reason, std::string detail) {
   return Result{Status::Unknown, std::move(reason), std::move(detail), std::nullopt, std::nullopt};
@@ -26,7 +35,28 @@ std::string Unusable(const Input& in) {
   return {};
 }
 
-Result Grade(const std::vector<std::string>& addresses, std::vector<report::Finding> findings) {
+// The system's addresses were all tried and none connected, while some that
+// only another resolver gives did: programs, which use the system's, fail.
+std::optional<Result> ProgramsRefused(const std::optional<resolve::SystemView>& system,
+                                      const std::vector<report::Finding>& findings,
+                                      const std::vector<std::string>& connected) {
+  if (!system || system->Addresses.empty() || connected.empty()) return std::nullopt;
+  auto programs = [&](const std::string& a) {
+    return std::ranges::find(system->Addresses, a) != system->Addresses.end();
+  };
+  for (const report::Finding& f : findings) {
+    const report::TCPConnect& c = *f.TCPConnect;
+    if (programs(c.Address) && (!c.Outcome.Reached() || c.Outcome == ConnectOutcome::Connected)) return std::nullopt;
+  }
+  std::string detail = fmt::format(
+      "none of the {} address(es) this system resolves the name to accepted a connection; {} address(es) only "
+      "another resolver gives did (this system's: {}; another resolver's: {})",
+      system->Addresses.size(), connected.size(), fmt::join(system->Addresses, ", "), fmt::join(connected, ", "));
+  return Result{Status::Fail, {}, detail + FromNote(*system), findings, connected};
+}
+
+Result Grade(const std::vector<std::string>& addresses, const std::optional<resolve::SystemView>& system,
+             std::vector<report::Finding> findings) {
   std::vector<std::string> connected;
   int skipped = 0, refused = 0;
   for (const report::Finding& f : findings) {
@@ -36,6 +66,7 @@ Result Grade(const std::vector<std::string>& addresses, std::vector<report::Find
     if (outcome == ConnectOutcome::RefusedByRule) ++refused;
   }
   const int all = static_cast<int>(addresses.size());
+  if (std::optional<Result> failed = ProgramsRefused(system, findings, connected)) return std::move(*failed);
   if (!connected.empty()) {
     std::string detail = fmt::format("{} of {} address(es) accepted a connection{}", connected.size(), all,
                                      FamilyNote(addresses));
@@ -47,6 +78,7 @@ Result Grade(const std::vector<std::string>& addresses, std::vector<report::Find
   }
   std::string detail = fmt::format("none of the {} address(es) this name resolved to accepted a connection{}",
                                    all, FamilyNote(addresses));
+  if (system) detail += FromNote(*system);
   return Result{Status::Fail, {}, std::move(detail), std::move(findings), std::vector<std::string>{}};
 }
 
@@ -68,7 +100,7 @@ Result Ask(const base::Context& ctx, const Input& in) {
     findings.at(n) = TryOne(ctx, in, addresses->at(n));
   });
   if (fell) return Unknown(Reason::ProbeError, fmt::format("this layer could not finish: {}", fell));
-  return Grade(*addresses, std::move(findings));
+  return Grade(*addresses, in.System ? in.System() : std::nullopt, std::move(findings));
 }
 
 }  // namespace vantrel::core::tcp

@@ -41,6 +41,16 @@ struct Net {
   std::atomic<int> calls{0};
   std::atomic<int> closed{0};
 
+  // The addresses of a table row, in order, each answering as the row says.
+  std::vector<std::string> Answering(const std::vector<std::pair<std::string, Answer>>& rows) {
+    std::vector<std::string> addresses;
+    for (const auto& [address, answer] : rows) {
+      addresses.push_back(address);
+      answers[address] = answer;
+    }
+    return addresses;
+  }
+
   Input In(std::vector<std::string> addresses) {
     Input in;
     in.Addresses = [addresses] { return report::OptionalList<std::string>(addresses); };
@@ -113,11 +123,7 @@ TEST(ReachAsk, GradesTheWholeSetInAddressOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Net net;
-    std::vector<std::string> addresses;
-    for (const auto& [address, answer] : c.net) {
-      addresses.push_back(address);
-      net.answers[address] = answer;
-    }
+    const std::vector<std::string> addresses = net.Answering(c.net);
     const Result r = Ask(base::Context::Background(), net.In(addresses));
     EXPECT_EQ(r.Status, c.status);
     EXPECT_EQ(r.Reason, c.reason);
@@ -135,6 +141,59 @@ TEST(ReachAsk, GradesTheWholeSetInAddressOrder) {
       EXPECT_EQ(f.Breach(), "");
     }
     EXPECT_EQ(net.closed, std::count(c.outcomes.begin(), c.outcomes.end(), "connected"));
+  }
+}
+
+// Programs use what the system's resolver gives, so those addresses decide.
+TEST(ReachAsk, TheSystemViewsAddressesDecide) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, Answer>> net;
+    std::optional<resolve::SystemView> system;
+    Status status;
+    std::string detail;
+    std::optional<std::vector<std::string>> connected;
+  };
+  const resolve::SystemView first{{"192.0.2.1"}, ""};
+  const resolve::SystemView hosts{{"192.0.2.1"}, "/etc/hosts"};
+  const Case cases[] = {
+      {"only another resolver's address accepts",
+       {{"192.0.2.1", {ErrRefused}}, {"192.0.2.2", {}}}, first, Status::Fail,
+       "none of the 1 address(es) this system resolves the name to accepted a connection; 1 address(es) only "
+       "another resolver gives did (this system's: 192.0.2.1; another resolver's: 192.0.2.2)",
+       std::vector<std::string>{"192.0.2.2"}},
+      {"the system's address came from the hosts file",
+       {{"192.0.2.2", {}}, {"192.0.2.1", {ErrRefused}}}, hosts, Status::Fail,
+       "none of the 1 address(es) this system resolves the name to accepted a connection; 1 address(es) only "
+       "another resolver gives did (this system's: 192.0.2.1; another resolver's: 192.0.2.2) - this system takes "
+       "its address(es) for the name from /etc/hosts, where the name stands, not from DNS",
+       std::vector<std::string>{"192.0.2.2"}},
+      {"one of the system's addresses accepts",
+       {{"192.0.2.1", {}}, {"192.0.2.2", {}}, {"192.0.2.3", {ErrRefused}}},
+       resolve::SystemView{{"192.0.2.3", "192.0.2.1"}, ""}, Status::Pass,
+       "2 of 3 address(es) accepted a connection", std::vector<std::string>{"192.0.2.1", "192.0.2.2"}},
+      {"a system address not tried decides nothing",
+       {{"192.0.2.1", {ErrRefusedByRule}}, {"192.0.2.2", {}}}, first, Status::Pass,
+       "1 of 2 address(es) accepted a connection", std::vector<std::string>{"192.0.2.2"}},
+      {"nothing accepts, and the hosts file is named",
+       {{"192.0.2.1", {ErrRefused}}, {"192.0.2.2", {ErrRefused}}}, hosts, Status::Fail,
+       "none of the 2 address(es) this name resolved to accepted a connection - this system takes its address(es) "
+       "for the name from /etc/hosts, where the name stands, not from DNS",
+       std::vector<std::string>{}},
+      {"no system view", {{"192.0.2.1", {ErrRefused}}, {"192.0.2.2", {}}}, std::nullopt, Status::Pass,
+       "1 of 2 address(es) accepted a connection", std::vector<std::string>{"192.0.2.2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Net net;
+    const std::vector<std::string> addresses = net.Answering(c.net);
+    Input in = net.In(addresses);
+    in.System = [system = c.system] { return system; };
+    const Result r = Ask(base::Context::Background(), in);
+    EXPECT_EQ(r.Status, c.status);
+    EXPECT_EQ(r.Detail, c.detail);
+    EXPECT_EQ(r.Connected, c.connected);
+    EXPECT_EQ(report::Listed(r.Findings).size(), addresses.size());
   }
 }
 

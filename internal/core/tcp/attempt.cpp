@@ -7,6 +7,7 @@
 
 #include "internal/base/ip.hpp"
 #include "internal/core/fanout/limit.hpp"
+#include "internal/core/status/not_finished.hpp"
 
 namespace vantrel::core::tcp {
 namespace {
@@ -69,21 +70,12 @@ std::string FamilyNote(const std::vector<std::string>& addresses) {
 }
 
 std::string NotFinishedDetail(int skipped, int refused, int all) {
-  std::string why;
-  if (refused == 0) {
-    why = fmt::format("{} of {} were never tried, because this layer ran out of its own time budget first",
-                      skipped, all);
-  } else if (skipped > 0) {
-    why = fmt::format(
-        "{} of {} were never tried because this layer ran out of its own time budget, and {} more were refused by this run's own rule about where it may connect",
-        skipped, all, refused);
-  } else {
-    why = fmt::format("{} of {} were never tried, because this run's own rule about where it may connect refused them",
-                      refused, all);
-  }
-  return fmt::format(
-      "no address accepted a connection, and this layer did not finish trying: {} - so this is a limit of this run rather than a finding about those addresses",
-      why);
+  return status::NotFinishedDetail({.found = "no address accepted a connection",
+                                    .doing = "trying",
+                                    .skipped = "were never tried",
+                                    .refused = "were never tried",
+                                    .about = "those addresses"},
+                                   skipped, refused, all);
 }
 
 }  // namespace vantrel::core::tcp

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "internal/base/error.hpp"
 #include "internal/base/instant.hpp"
 #include "internal/core/report/finding.hpp"
+#include "internal/core/resolve/resolve.hpp"
 #include "internal/core/status/status.hpp"
 
 namespace vantrel::core::tcp {
@@ -40,6 +42,10 @@ struct Input {
   // What to connect to; called once. Absent: the layer before established
   // nothing; empty: it established that there is nothing.
   std::function<report::OptionalList<std::string>()> Addresses{};
+  // What programs on this machine resolve the name to, among Addresses;
+  // called once, may be absent or answer none. When it names addresses and
+  // none of them connects, the layer fails whatever else connected.
+  std::function<std::optional<resolve::SystemView>()> System{};
   int Port = 0;
   tcp::Connect Connect{};
   base::Clock Now{};
@@ -51,8 +57,8 @@ struct Result {
   status::Reason Reason{};
   std::string Detail{};
   report::OptionalList<report::Finding> Findings{};
-  // The addresses that accepted a connection, in attempt order; empty on
-  // FAIL, absent on every UNKNOWN answer.
+  // The addresses that accepted a connection, in attempt order; absent on
+  // every UNKNOWN answer.
   report::OptionalList<std::string> Connected{};
 };
 
