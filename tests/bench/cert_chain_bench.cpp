@@ -1,7 +1,7 @@
 // The certificate tool over long chains and over the system's CA bundle,
 // from the bytes to the tool document, as `vantrel tool cert --json` does.
 // The chains are made here: 630 Ed25519 certificates under one subject, each
-// issued by the next and the last self-signed, about 255 KB of PEM, so every
+// issued by the next and the last self-signed, about 250 KB of PEM, so every
 // issuer search meets a name that matches at each try. Run by hand:
 //   build/cert_chain_bench [--save=FOLDER] [benchmark flags]
 // --save writes the chains there as PEM files, to time `vantrel tool cert
