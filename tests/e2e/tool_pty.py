@@ -29,7 +29,8 @@ r = pty_tool.run(["tool", "jwt", "--json"], token + b"\r")
 check("the prompt names the token and says it is not shown",
       b"Paste the token and press Enter - it is not shown:" in r.screen, r)
 check("a 10 KiB paste arrives whole", b"10240 character(s) read." in r.screen, r)
-check("the paste is not echoed", b"a" * 64 not in r.screen, r)
+check("the paste is not echoed",
+      not any(token[i:i + 32] in r.screen for i in range(0, len(token) - 32, 16)), r)
 check("the terminal is set back after a paste", r.same_attributes, r)
 check("the paste reaches the tool whole", r.code == 0 and
       json.loads(r.out)["data"]["payload_bytes"] == len(payload), r)
@@ -52,6 +53,13 @@ r = pty_tool.run(["tool", "jwt"], b"", signal_after_prompt=signal.SIGINT)
 check("an interrupt sent with kill ends the read with 130", r.code == 130 and
       b"vantrel: interrupted - nothing was read" in r.screen, r)
 check("the terminal is set back after a sent interrupt", r.same_attributes, r)
+
+# A signal that ends the program while the terminal is raw sets it back
+# first, and the program still ends by that signal, as the shell expects.
+for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+    r = pty_tool.run(["tool", "jwt"], b"", signal_after_prompt=sig)
+    check(f"{sig.name} ends the read by that signal", r.code == -sig, r)
+    check(f"the terminal is set back after {sig.name}", r.same_attributes, r)
 
 r = pty_tool.run(["tool", "noproxy"], b"localhost,.corp.example\rhttps://x.example\r")
 check("visible input is echoed as typed", b"localhost,.corp.example" in r.screen and

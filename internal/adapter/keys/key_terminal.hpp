@@ -33,7 +33,8 @@ using KeyTerminalPtr = std::unique_ptr<KeyTerminal>;
 KeyTerminalPtr Raw(const base::Context& ctx);
 
 // Puts back the attributes of a terminal that is raw at this moment, if
-// any: for a process that leaves at once on a second interrupt.
+// any: for a process that leaves at once, on a second interrupt or on a
+// signal that ends it. Safe from any thread but a signal handler.
 void SetBackBeforeLeaving();
 
 }  // namespace vantrel::adapter::keys

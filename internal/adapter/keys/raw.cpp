@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 
 #include "internal/adapter/dial/wait.hpp"
 #include "internal/adapter/file/errors.hpp"
@@ -16,9 +17,12 @@ namespace {
 constexpr int kTerminal = 0;
 
 // The attributes to put back when the process leaves while raw. Written
-// before `raw` is set and only read while it is.
+// before `raw` is set and only read while it is. The lock keeps a setting
+// back on the signal thread from ending the process halfway through one on
+// the reading thread.
 struct termios saved {};
 std::atomic<bool> raw{false};
+std::mutex setting_back;
 
 class RawTerminal : public KeyTerminal {
  public:
@@ -38,6 +42,7 @@ class RawTerminal : public KeyTerminal {
   void Interrupt() override { ::kill(::getpid(), SIGINT); }
 
   base::Error Restore() override {
+    std::lock_guard lock(setting_back);
     if (!raw.exchange(false)) return {};
     if (::tcsetattr(kTerminal, TCSADRAIN, &saved) != 0) {
       return base::Errorf("tcsetattr: {}", file::ErrnoText(errno));
@@ -71,6 +76,7 @@ KeyTerminalPtr Raw(const base::Context& ctx) {
 }
 
 void SetBackBeforeLeaving() {
+  std::lock_guard lock(setting_back);
   if (raw.exchange(false)) (void)::tcsetattr(kTerminal, TCSANOW, &saved);
 }
 

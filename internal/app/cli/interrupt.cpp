@@ -21,11 +21,13 @@ void OnTheSecond(const InterruptWait& wait, const Writer& errors,
 }
 
 SignalDefences::SignalDefences(Writer errors, std::function<void()> cancelRun)
-    : watcher_([errors = std::move(errors), cancel = std::move(cancelRun)](const InterruptWait& wait) {
-        OnTheSecond(wait, errors, cancel, [](int code) {
-          adapter::keys::SetBackBeforeLeaving();
-          _exit(code);
-        });
-      }) {}
+    : watcher_(
+          [errors = std::move(errors), cancel = std::move(cancelRun)](const InterruptWait& wait) {
+            OnTheSecond(wait, errors, cancel, [](int code) {
+              adapter::keys::SetBackBeforeLeaving();
+              _exit(code);
+            });
+          },
+          adapter::keys::SetBackBeforeLeaving) {}
 
 }  // namespace vantrel::app::cli

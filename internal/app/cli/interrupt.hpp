@@ -23,7 +23,8 @@ class SignalDefences {
   // Blocks SIGINT in the calling thread, which must not have started any
   // other thread yet, so that every later thread inherits the block and the
   // watcher alone takes interrupts. A second interrupt ends the process
-  // with _exit(130).
+  // with _exit(130). SIGTERM, SIGHUP and SIGQUIT still end it by the
+  // signal, after a terminal made raw for pasted input is set back.
   SignalDefences(Writer errors, std::function<void()> cancelRun);
 
  private:

@@ -32,14 +32,23 @@ std::vector<const entry*> dropDuplicates(chained& c, const std::vector<const ent
   return distinct;
 }
 
-// The first unused candidate, in input order, that issued the child. The
-// names are compared before any signature is checked, so a bundle of
-// hundreds costs one verification per matching name.
+// Whether the candidate's subject key identifier is the one the child names
+// as its authority's.
+bool namedByKeyID(const entry& child, const entry& candidate) {
+  return child.cert->AuthorityKeyID && child.cert->AuthorityKeyID == candidate.cert->SubjectKeyID;
+}
+
+// The first unused candidate, in input order, that issued the child; those
+// whose key identifier the child names are tried before the rest, so a
+// chain of hundreds under one name costs about one signature check a step.
+// The names are compared before any signature is checked.
 const entry* issuerAmong(const entry& child, const std::set<int>& used,
                          const std::vector<const entry*>& candidates) {
-  for (const entry* candidate : candidates) {
-    if (used.contains(candidate->number)) continue;
-    if (certfacts::IssuedBy(*child.cert, *candidate->cert)) return candidate;
+  for (bool named : {true, false}) {
+    for (const entry* candidate : candidates) {
+      if (used.contains(candidate->number) || namedByKeyID(child, *candidate) != named) continue;
+      if (certfacts::IssuedBy(*child.cert, *candidate->cert)) return candidate;
+    }
   }
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/tool/cert/fixture_test.hpp"
+#include "internal/tool/prose/prose.hpp"
 
 namespace vantrel::tool::cert {
 namespace {
@@ -22,6 +23,7 @@ TEST(CertChain, WalksFromTheFirstCertificate) {
   };
   const Case cases[] = {
       {{"root"}, {1}, true, "self_signed", {}, {}, true, 0},
+      {{"ed448root"}, {1}, true, "self_signed", {}, {}, false, 0},
       {{"leaf", "inter", "root"}, {1, 2, 3}, true, "self_signed", {}, {}, false, 0},
       {{"root", "inter", "leaf"}, {1}, true, "self_signed", {2, 3}, {}, true, 3},
       {{"leaf", "root", "inter"}, {1, 3, 2}, false, "self_signed", {}, {}, false, 0},
@@ -33,6 +35,8 @@ TEST(CertChain, WalksFromTheFirstCertificate) {
       // Two intermediates of one name and key issued the leaf: the earlier wins.
       {{"leaf", "cross", "inter", "root"}, {1, 2}, true, "issuer_not_given", {3, 4}, {}, false, 0},
       {{"leaf", "inter", "cross", "root"}, {1, 2, 4}, false, "self_signed", {3}, {}, false, 0},
+      // The one whose key identifier the leaf names is tried first.
+      {{"leaf", "edinter", "inter", "root"}, {1, 3, 4}, false, "self_signed", {2}, {}, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.names));
@@ -76,8 +80,8 @@ TEST(CertWords, NumbersNamesAndLabels) {
   EXPECT_EQ(label(in.entries[1]), "certificate 2 (" + std::string(59, 'n') + "...)");
   EXPECT_EQ(label(in.entries[2]), "certificate 3 (leaf.example)");  // the first DNS name
   EXPECT_EQ(label(in.entries[3]), "certificate 4");
-  EXPECT_EQ(libraryWords(in.entries[3].err), "it is not base64");
-  EXPECT_EQ(libraryWords(base::Error::New(std::string(170, 'x'))), std::string(159, 'x') + "...");
+  EXPECT_EQ(prose::LibraryWords(in.entries[3].err), "it is not base64");
+  EXPECT_EQ(prose::LibraryWords(base::Error::New(std::string(170, 'x'))), std::string(159, 'x') + "...");
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ std::optional<spec::Check> judged::unreadableCheck() const {
   std::vector<std::string> clauses;
   for (const entry& e : in.entries) {
     if (!e.cert)
-      clauses.push_back(fmt::format("certificate {} ({})", e.number, libraryWords(e.err)));
+      clauses.push_back(fmt::format("certificate {} ({})", e.number, prose::LibraryWords(e.err)));
   }
   if (clauses.empty()) return std::nullopt;
   return spec::Check{

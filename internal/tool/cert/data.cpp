@@ -5,6 +5,7 @@
 #include "internal/tool/certfacts/public_key.hpp"
 #include "internal/tool/certfacts/signature.hpp"
 #include "internal/tool/certfacts/usage.hpp"
+#include "internal/tool/prose/prose.hpp"
 
 namespace vantrel::tool::cert {
 namespace {
@@ -90,7 +91,7 @@ Value judged::data() const {
     }
     Value record = Value::Object();
     record.Add("number", Value::Int(e.number));
-    record.Add("reason", Value::String(libraryWords(e.err)));
+    record.Add("reason", Value::String(prose::LibraryWords(e.err)));
     unreadable.Push(std::move(record));
   }
   Value out = Value::Object();

@@ -3,6 +3,7 @@
 #include "internal/tool/cert/state.hpp"
 #include "internal/tool/certfacts/issuance.hpp"
 #include "internal/tool/certfacts/request.hpp"
+#include "internal/tool/prose/prose.hpp"
 
 namespace vantrel::tool::cert {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // The refusal when no entry parsed, ending in the library's words for the
 // first entry.
 base::Error noneReadable(const input& in) {
-  const std::string words = libraryWords(in.entries.front().err);
+  const std::string words = prose::LibraryWords(in.entries.front().err);
   const entry& first = in.entries.front();
   std::string reason;
   if (in.entries.size() == 1 && in.form != "pem" && first.der &&

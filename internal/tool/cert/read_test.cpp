@@ -93,6 +93,8 @@ TEST_F(CertRead, TrustedCertificate) {
 TEST_F(CertRead, Refusals) {
   const std::string csr = Text(certfacts::testing::ReadFile(Chains().Path("leaf.csr.der")));
   const std::string bad = PEM("CERTIFICATE", csr);
+  const std::string key = Text(certfacts::testing::ReadFile(Chains().Path("leaf.key.der")));
+  const std::string bundle = Text(certfacts::testing::ReadFile(Chains().Path("bundle.p7b")));
   const std::string x5c =
       "The input starts with [ but is not a JSON array of base64 certificates (an x5c), or the array is empty.";
   const std::pair<std::string, std::string> cases[] = {
@@ -105,9 +107,13 @@ TEST_F(CertRead, Refusals) {
       {base::EncodeBase64(csr),
        "The input is a certificate request (CSR), not a certificate - vantrel tool csr reads it."},
       {bad,
-       "The input holds a certificate this program's X.509 library cannot read: it is not DER."},
+       "The input holds a certificate this program's X.509 library cannot read: it is DER, but not shaped as a certificate."},
       {bad + bad,
-       "The input holds 2 certificates and this program's X.509 library can read none of them - the first: it is not DER."},
+       "The input holds 2 certificates and this program's X.509 library can read none of them - the first: it is DER, but not shaped as a certificate."},
+      {key,
+       "The input starts like DER, but is not a certificate this program's X.509 library can read: it is an EC private key."},
+      {bundle,
+       "The input starts like DER, but is not a certificate this program's X.509 library can read: it is a PKCS #7 structure."},
       {"AAAA",
        "The input decodes as base64, but not to a certificate this program's X.509 library can read: it is not DER."},
       {"\x30\x03"

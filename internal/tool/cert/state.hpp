@@ -105,7 +105,6 @@ base::Result<spec::Outcome> answer(const input& in, const base::Instant& now);
 // Shared words.
 std::string shortName(const certfacts::Certificate& c);
 std::string label(const entry& e);
-std::string libraryWords(const base::Error& err);
 std::string numbers(const std::vector<int>& list);
 std::string certificates(const std::vector<int>& list);
 // The serial number's magnitude in hexadecimal, "00" for zero.

@@ -143,7 +143,7 @@ void addPlaces(const entry& e, std::vector<spec::Field>& fields) {
 spec::Block certificateBlock(const judged& j, const entry& e) {
   spec::Block b{.Kind = spec::BlockKind::Fields, .Title = fmt::format("Certificate {}", e.number)};
   if (!e.cert) {
-    b.Fields.push_back({"Read", "no - " + libraryWords(e.err), "", Status::Unknown});
+    b.Fields.push_back({"Read", "no - " + prose::LibraryWords(e.err), "", Status::Unknown});
     return b;
   }
   addIdentity(j, e, b.Fields);

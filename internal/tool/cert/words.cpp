@@ -19,8 +19,6 @@ std::string label(const entry& e) {
                       : fmt::format("certificate {} ({})", e.number, name);
 }
 
-std::string libraryWords(const base::Error& err) { return prose::Cut(err.Message(), 160); }
-
 std::string numbers(const std::vector<int>& list) {
   std::vector<std::string> texts;
   for (int n : list) texts.push_back(std::to_string(n));

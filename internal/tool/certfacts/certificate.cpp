@@ -15,18 +15,11 @@
 #include "internal/tool/certfacts/der.hpp"
 #include "internal/tool/certfacts/name.hpp"
 #include "internal/tool/certfacts/openssl.hpp"
+#include "internal/tool/certfacts/shape.hpp"
 #include "internal/tool/certfacts/signature.hpp"
 
 namespace vantrel::tool::certfacts {
 namespace {
-
-template <auto Free>
-struct FreeWith {
-  template <class T>
-  void operator()(T* p) const { Free(p); }
-};
-template <class T, auto Free>
-using Owned = std::unique_ptr<T, FreeWith<Free>>;
 
 base::Error Refuse(std::string clause) { return base::Error::New(std::move(clause)); }
 
@@ -39,7 +32,7 @@ struct Layout {
 
 base::Result<Layout> ReadLayout(der::Bytes in) {
   auto outer = der::Read(in);
-  if (!outer || outer->tag != der::kSequence) return base::Fail(Refuse("it is not DER"));
+  if (!outer || outer->tag != der::kSequence) return base::Fail(NotShapedAs(in, "certificate"));
   if (outer->whole.size() != in.size()) {
     const std::size_t extra = in.size() - outer->whole.size();
     return base::Fail(Refuse(extra == 1 ? std::string("a byte follows the certificate's DER")
@@ -48,7 +41,7 @@ base::Result<Layout> ReadLayout(der::Bytes in) {
   der::Reader fields(outer->content);
   auto tbs = fields.NextIf(der::kSequence);
   auto outer_algorithm = fields.NextIf(der::kSequence);
-  if (!tbs || !outer_algorithm) return base::Fail(Refuse("it is not DER"));
+  if (!tbs || !outer_algorithm) return base::Fail(NotShapedAs(in, "certificate"));
   der::Reader signed_fields(tbs->content);
   signed_fields.NextIf(der::Context(0));  // the version, when not v1
   auto serial = signed_fields.NextIf(der::kInteger);
@@ -58,7 +51,7 @@ base::Result<Layout> ReadLayout(der::Bytes in) {
   auto subject = signed_fields.NextIf(der::kSequence);
   auto spki = signed_fields.NextIf(der::kSequence);
   if (!serial || !algorithm || !issuer || !validity || !subject || !spki) {
-    return base::Fail(Refuse("it is not DER"));
+    return base::Fail(NotShapedAs(in, "certificate"));
   }
   if (!std::ranges::equal(algorithm->whole, outer_algorithm->whole)) {
     return base::Fail(Refuse("its signed and outer signature algorithms differ"));
@@ -244,7 +237,8 @@ base::Result<Certificate> ParseCertificate(std::span<const std::uint8_t> der) {
   if (!not_after) return base::Fail(not_after.error());
   out.NotBefore = *not_before;
   out.NotAfter = *not_after;
-  auto key = Key(layout->spki);
+  out.Decoded = DecodedKey(layout->spki);
+  auto key = Key(out.Decoded);
   if (!key) return base::Fail(key.error());
   out.Key = *key;
   out.SignatureAlgorithm = SignatureAlgorithm(der);

@@ -27,6 +27,8 @@ struct Certificate {
   std::string Subject, Issuer;  // Name of each
   base::Instant NotBefore, NotAfter;  // UTC
   PublicKey Key;
+  // The key read once, for every signature it checks (copies share it).
+  DecodedKey Decoded;
   std::string SignatureAlgorithm;
   // Subject alternative names, each kind in certificate order.
   std::vector<std::string> DNSNames, EmailAddresses, URIs;

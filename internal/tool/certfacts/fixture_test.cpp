@@ -61,6 +61,8 @@ x25519() { openssl genpkey -algorithm X25519 -out x25519.key
 bg rsa ca 2048; bg rsa r1023 1023; bg rsa r1024 1024; bg rsa r2047 2047
 bg ec impostor P-256; bg ec leaf P-256; bg ec p384 P-384
 bg openssl genpkey -algorithm ED25519 -out ed.key; bg dsa; bg big; bg x25519
+bg openssl genpkey -algorithm ED448 -out ed448.key
+bg openssl genpkey -algorithm RSA-PSS -pkeyopt rsa_keygen_bits:2048 -out rsapss.key
 join
 for name in pss pss20 fakeroot bigroot bigchild places; do cp ca.key $name.key; done
 
@@ -77,6 +79,8 @@ bg selfsigned dsa "/CN=DSA Root" -sha256
 bg selfsigned pss "/CN=PSS Root" -sha256 -sigopt rsa_padding_mode:pss -sigopt rsa_pss_saltlen:32
 bg selfsigned pss20 "/CN=PSS Odd Salt" -sha256 -sigopt rsa_padding_mode:pss -sigopt rsa_pss_saltlen:20
 bg selfsigned fakeroot "/CN=Big Root"
+bg selfsigned ed448 "/CN=Ed448 Root"
+bg selfsigned rsapss "/CN=RSA-PSS Key Root"
 join
 
 cat > leaf.ext <<EOT
@@ -102,6 +106,11 @@ openssl req -x509 -new -key impostor.key -subj "/CN=Zero" -set_serial 0 -days 1 
 openssl req -in leaf.csr -outform der -out leaf-csr.der
 openssl req -in leaf.csr -pubkey -noout | openssl pkey -pubin -outform der -out leaf-csr-spki.der
 for pem in *.pem; do bg openssl x509 -in $pem -outform der -out ${pem%.pem}.der; done
+# DER that people hand over in place of a certificate.
+bg openssl pkey -in ed.key -outform der -out ed-pkcs8.der
+bg openssl pkcs8 -topk8 -in ed.key -passout pass:x -outform der -out ed-pkcs8-encrypted.der
+bg openssl crl2pkcs7 -nocrl -certfile ca.pem -outform der -out ca-pkcs7.der
+bg openssl rsa -in ca.key -traditional -outform der -out ca-pkcs1.der 2>/dev/null
 join
 )SH";
 

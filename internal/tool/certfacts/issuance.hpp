@@ -7,7 +7,9 @@
 namespace vantrel::tool::certfacts {
 
 // Subject and issuer read the same, the key is Checkable, and the
-// certificate's own key verifies its signature (SHA-1 allowed).
+// certificate's own key verifies its signature (SHA-1 allowed; MD5 refused).
+// A signature this package cannot check itself is checked by OpenSSL, so a
+// root with an Ed448, DSA or RSA-PSS key signed itself too.
 bool SelfSigned(const Certificate& certificate);
 
 // The parent's subject reads as the child's issuer, and the parent's key

@@ -31,10 +31,15 @@ TEST(SelfSigned, NamesAlikeAndTheCertificatesOwnKeyVerifies) {
       {"ECDSA P-384 root", made.Der("p384"), true},
       {"SHA-1 root", made.Der("r1023"), true},
       {"RSA-PSS root", made.Der("pss"), true},
+      // Algorithms only OpenSSL checks.
+      {"DSA root", made.Der("dsa"), true},
+      {"Ed448 root", made.Der("ed448"), true},
+      {"root with an RSA-PSS key", made.Der("rsapss"), true},
+      {"unnamed RSA-PSS parameters", made.Der("pss20"), true},
       {"issued leaf", made.Der("leaf"), false},
       {"names alike, signature broken", Flipped(made.Der("ed")), false},
-      {"DSA, which is not checked", made.Der("dsa"), false},
-      {"unnamed RSA-PSS", made.Der("pss20"), false},
+      {"DSA, signature broken", Flipped(made.Der("dsa")), false},
+      {"Ed448, signature broken", Flipped(made.Der("ed448")), false},
       {"names alike, a 20000-bit key", made.Der("bigroot"), false},
   };
   for (const Case& c : cases) EXPECT_EQ(SelfSigned(Read(c.der)), c.self_signed) << c.what;

@@ -21,14 +21,19 @@ void StartOpenSSL();
 // the queue cleared, so errors never leak from one check into the next.
 std::string TakeOpenSSLError();
 
-struct OpenSSLFree {
-  void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
-  void operator()(EVP_MD_CTX* p) const { EVP_MD_CTX_free(p); }
-  void operator()(X509* p) const { X509_free(p); }
+// An OpenSSL object owned with the library's own free function for it:
+// Owned<X509, X509_free>.
+template <auto Free>
+struct FreeWith {
+  template <class T>
+  void operator()(T* p) const { Free(p); }
 };
-using PKeyPtr = std::unique_ptr<EVP_PKEY, OpenSSLFree>;
-using MDContextPtr = std::unique_ptr<EVP_MD_CTX, OpenSSLFree>;
-using X509Ptr = std::unique_ptr<X509, OpenSSLFree>;
+template <class T, auto Free>
+using Owned = std::unique_ptr<T, FreeWith<Free>>;
+
+using PKeyPtr = Owned<EVP_PKEY, EVP_PKEY_free>;
+using MDContextPtr = Owned<EVP_MD_CTX, EVP_MD_CTX_free>;
+using X509Ptr = Owned<X509, X509_free>;
 
 // The key of a DER SubjectPublicKeyInfo as OpenSSL holds it, for checking
 // signatures; null when OpenSSL cannot read it or bytes follow it.

@@ -42,10 +42,10 @@ std::optional<std::string> CurveName(EVP_PKEY* pkey) {
 // OpenSSL gives as the key's bits, differs on some curves: 161 for the
 // 160-bit secp160r1, 232 for the 233-bit sect233k1.
 int CurveBits(EVP_PKEY* pkey) {
-  BIGNUM* p = nullptr;
-  if (EVP_PKEY_get_bn_param(pkey, OSSL_PKEY_PARAM_EC_P, &p) != 1) return EVP_PKEY_get_bits(pkey);
-  int bits = BN_num_bits(p);
-  BN_free(p);
+  BIGNUM* got = nullptr;
+  if (EVP_PKEY_get_bn_param(pkey, OSSL_PKEY_PARAM_EC_P, &got) != 1) return EVP_PKEY_get_bits(pkey);
+  const Owned<BIGNUM, BN_free> p(got);
+  int bits = BN_num_bits(p.get());
   std::array<char, 40> field{};
   std::size_t length = 0;
   // A binary field's p is its reduction polynomial, one bit longer than the field.
@@ -76,17 +76,23 @@ std::string KeyAlgorithm(std::span<const std::uint8_t> spki) {
   return "unknown";
 }
 
-base::Result<PublicKey> Key(std::span<const std::uint8_t> spki) {
-  PublicKey key{KeyAlgorithm(spki), std::nullopt, std::nullopt};
+DecodedKey::DecodedKey(std::span<const std::uint8_t> spki) : algorithm_(KeyAlgorithm(spki)) {
+  if (algorithm_ != "unknown" && algorithm_ != "ML-DSA") key_ = OpenSSLKey(spki);
+}
+
+base::Result<PublicKey> Key(std::span<const std::uint8_t> spki) { return Key(DecodedKey(spki)); }
+
+base::Result<PublicKey> Key(const DecodedKey& decoded) {
+  PublicKey key{decoded.Algorithm(), std::nullopt, std::nullopt};
   if (key.Algorithm == "unknown" || key.Algorithm == "ML-DSA") return key;
-  PKeyPtr pkey = OpenSSLKey(spki);
-  if (!pkey) {
+  EVP_PKEY* pkey = decoded.OpenSSL();
+  if (pkey == nullptr) {
     return base::Fail(base::Error::New(fmt::format("the {} public key cannot be read", key.Algorithm)));
   }
-  if (key.Algorithm == "RSA") key.Bits = EVP_PKEY_get_bits(pkey.get());
+  if (key.Algorithm == "RSA") key.Bits = EVP_PKEY_get_bits(pkey);
   if (key.Algorithm == "ECDSA") {
-    key.Bits = CurveBits(pkey.get());
-    key.Curve = CurveName(pkey.get());
+    key.Bits = CurveBits(pkey);
+    key.Curve = CurveName(pkey);
   }
   return key;
 }

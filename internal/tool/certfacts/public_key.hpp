@@ -2,7 +2,10 @@
 // use, and how far this program trusts itself to compute with it.
 #pragma once
 
+#include <openssl/types.h>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,10 +26,29 @@ struct PublicKey {
   bool operator==(const PublicKey&) const = default;
 };
 
+// A DER SubjectPublicKeyInfo read once, for describing the key and for
+// checking any number of signatures with it; copies share what was read.
+class DecodedKey {
+ public:
+  DecodedKey() = default;  // no key: "unknown"
+  explicit DecodedKey(std::span<const std::uint8_t> spki);
+
+  // As KeyAlgorithm names it.
+  const std::string& Algorithm() const { return algorithm_; }
+  // The key as OpenSSL holds it; null for "unknown" and ML-DSA, which are
+  // never computed with, and for a key OpenSSL cannot read.
+  EVP_PKEY* OpenSSL() const { return key_.get(); }
+
+ private:
+  std::string algorithm_ = "unknown";
+  std::shared_ptr<EVP_PKEY> key_;
+};
+
 // The key of a DER SubjectPublicKeyInfo. An algorithm this program does not
 // name is "unknown", not an error; a key of a named algorithm (ML-DSA aside,
 // which is only named) that cannot be read is an error.
 base::Result<PublicKey> Key(std::span<const std::uint8_t> spki);
+base::Result<PublicKey> Key(const DecodedKey& key);
 
 // "ECDSA, P-256", "RSA, 2048 bits", "Ed25519".
 std::string Words(const PublicKey& key);

@@ -1,12 +1,14 @@
 #include "internal/tool/certfacts/request.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include <fmt/format.h>
 
 #include "internal/tool/certfacts/alt_names.hpp"
 #include "internal/tool/certfacts/der.hpp"
 #include "internal/tool/certfacts/name.hpp"
+#include "internal/tool/certfacts/shape.hpp"
 #include "internal/tool/certfacts/signature.hpp"
 #include "internal/tool/certfacts/usage.hpp"
 
@@ -16,7 +18,7 @@ namespace {
 constexpr std::string_view kExtensionRequest = "1.2.840.113549.1.9.14";
 
 base::Error Refuse(std::string clause) { return base::Error::New(std::move(clause)); }
-base::Error NotDER() { return Refuse("it is not DER"); }
+base::Error NotARequest(der::Bytes in) { return NotShapedAs(in, "certificate request"); }
 
 std::vector<std::uint8_t> Copy(der::Bytes bytes) { return {bytes.begin(), bytes.end()}; }
 
@@ -26,7 +28,7 @@ struct Layout {
 
 base::Result<Layout> ReadLayout(der::Bytes in) {
   auto outer = der::Read(in);
-  if (!outer || outer->tag != der::kSequence) return base::Fail(NotDER());
+  if (!outer || outer->tag != der::kSequence) return base::Fail(NotARequest(in));
   if (outer->whole.size() != in.size()) {
     const std::size_t extra = in.size() - outer->whole.size();
     return base::Fail(Refuse(extra == 1 ? std::string("a byte follows the request's DER")
@@ -37,14 +39,14 @@ base::Result<Layout> ReadLayout(der::Bytes in) {
   auto algorithm = fields.NextIf(der::kSequence);
   auto signature = fields.NextIf(der::kBitString);
   if (!tbs || !algorithm || !signature || !fields.Done() || !der::ReadBitString(signature->content)) {
-    return base::Fail(NotDER());
+    return base::Fail(NotARequest(in));
   }
   der::Reader info(tbs->content);
   auto version = info.NextIf(der::kInteger);
   auto subject = info.Next();
   auto spki = info.NextIf(der::kSequence);
   auto attributes = info.NextIf(der::Context(0));
-  if (!version || !subject || !spki || !attributes || !info.Done()) return base::Fail(NotDER());
+  if (!version || !subject || !spki || !attributes || !info.Done()) return base::Fail(NotARequest(in));
   return Layout{tbs->whole, version->content, subject->whole, spki->whole, attributes->content};
 }
 
@@ -68,16 +70,12 @@ std::optional<Extension> ReadExtension(const der::Element& element) {
   return out;
 }
 
-// The extensions of one extensionRequest value.
+// The extensions of one extensionRequest value. One asked for again is kept
+// each time: every occurrence is listed, and the last one decides.
 base::Error ReadExtensions(der::Bytes value, std::vector<Extension>& out) {
   auto extensions = ExtensionsOf(value);
   if (!extensions) return Refuse("its extension request cannot be read");
-  for (Extension& extension : *extensions) {
-    if (std::ranges::any_of(out, [&](const Extension& e) { return e.OID == extension.OID; })) {
-      return Refuse(fmt::format("it asks for the extension {} twice", extension.OID));
-    }
-    out.push_back(std::move(extension));
-  }
+  std::ranges::move(*extensions, std::back_inserter(out));
   return {};
 }
 
@@ -87,7 +85,7 @@ base::Error ReadRequestedExtensions(der::Bytes attributes, std::vector<Extension
   der::Reader list(attributes);
   while (!list.Done()) {
     auto attribute = list.Next();
-    if (!attribute) return NotDER();
+    if (!attribute) return Refuse("it is not DER");
     if (attribute->tag != der::kSequence) continue;
     der::Reader fields(attribute->content);
     auto type = fields.NextIf(der::kOID);

@@ -32,7 +32,8 @@ struct Request {
   std::size_t CommonNames = 0;  // how many common names the subject holds
   PublicKey Key{};  // "unknown" for an algorithm this program does not name
   std::string SignatureAlgorithm{};
-  // The extensions of the extensionRequest attributes, in order.
+  // The extensions of the extensionRequest attributes, in order, repeats
+  // included.
   std::vector<certfacts::Extension> Extensions{};
   // From the subject alternative name among them, each kind in order.
   std::vector<std::string> DNSNames{}, EmailAddresses{}, URIs{};
@@ -46,8 +47,9 @@ std::optional<std::vector<Extension>> ExtensionsOf(std::span<const std::uint8_t>
 // Reads one DER request. Refused, with a clause saying why: bytes that are
 // not one whole DER request (nothing may follow it), a subject that is not a
 // Name, a key of a named algorithm that cannot be read, an extension request
-// that cannot be read or asks for one extension twice, and a subject
-// alternative name that cannot be read. An attribute that is not a type and
+// that cannot be read, and a subject alternative name that cannot be read.
+// An extension asked for more than once is listed each time, and the names
+// come from the last subject alternative name. An attribute that is not a type and
 // a set of values is passed over; Microsoft's own extension request is not
 // read for extensions.
 base::Result<Request> ParseRequest(std::span<const std::uint8_t> der);

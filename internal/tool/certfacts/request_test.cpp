@@ -74,19 +74,39 @@ TEST(ParseRequest, ReadsPastAttributesItDoesNotUse) {
   EXPECT_TRUE(microsoft_only->DNSNames.empty());
 }
 
+TEST(ParseRequest, ListsAnExtensionAskedForAgainAndTakesTheLastNames) {
+  const Bytes other = TLV(0x30, TLV(0x82, Text("b.example")));
+  const std::vector<std::pair<std::string, Bytes>> cases{
+      {"in one extension request",
+       SignedRequest({ExtensionRequest({Ext("2.5.29.17", kSAN), Ext("2.5.29.19", {0x30, 0x00}),
+                                        Ext("2.5.29.17", other, true)})})},
+      {"in two extension requests",
+       SignedRequest({ExtensionRequest({Ext("2.5.29.17", kSAN), Ext("2.5.29.19", {0x30, 0x00})}),
+                      ExtensionRequest({Ext("2.5.29.17", other, true)})})},
+  };
+  for (const auto& [name, der] : cases) {
+    auto request = ParseRequest(der);
+    ASSERT_TRUE(request) << name << ": " << request.error().Message();
+    std::vector<std::pair<std::string, bool>> extensions;
+    for (const Extension& e : request->Extensions) extensions.emplace_back(e.OID, e.Critical);
+    EXPECT_THAT(extensions, ElementsAre(std::pair{"2.5.29.17", false}, std::pair{"2.5.29.19", false},
+                                        std::pair{"2.5.29.17", true}))
+        << name;
+    EXPECT_THAT(request->DNSNames, ElementsAre("b.example")) << name;
+  }
+}
+
 TEST(ParseRequest, RefusesWhatIsNotAWholeRequest) {
   Bytes trailing = Requests().Der("web");
   trailing.push_back(0);
   const std::vector<std::pair<Bytes, std::string>> cases{
       {{}, "it is not DER"},
       {trailing, "a byte follows the request's DER"},
-      {Requests().Der("cert"), "it is not DER"},
+      {Requests().Der("cert"), "it is DER, but not shaped as a certificate request"},
       {SignedRequest({}, Subject({"x"}), TLV(0x02, {0x00, 0x01})), "its version cannot be read"},
       {SignedRequest({ExtensionRequest({TLV(0x02, {0x01})})}), "its extension request cannot be read"},
       {SignedRequest({ExtensionRequest({TLV(0x30, Cat({OID("2.5.29.19"), Bytes{0x01, 0x01, 0x01}, TLV(0x04, {0x30, 0x00})}))})}),
        "its extension request cannot be read"},  // a BOOLEAN that is neither 00 nor FF
-      {SignedRequest({ExtensionRequest({Ext("2.5.29.19", {0x30, 0x00})}), ExtensionRequest({Ext("2.5.29.19", {0x30, 0x00})})}),
-       "it asks for the extension 2.5.29.19 twice"},
       {SignedRequest({ExtensionRequest({Ext("2.5.29.17", TLV(0x30, TLV(0x87, {1, 2, 3, 4, 5})))})}),
        "its subject alternative name holds an IP address of 5 bytes"},
       {SignedRequest({ExtensionRequest({Ext("2.5.29.17", TLV(0x30, TLV(0x82, Text("caf\xC3\xA9"))))})}),

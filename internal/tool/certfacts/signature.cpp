@@ -1,6 +1,7 @@
 #include "internal/tool/certfacts/signature.hpp"
 
 #include <array>
+#include <map>
 #include <utility>
 
 #include <openssl/evp.h>
@@ -155,9 +156,27 @@ bool KeyFits(Family family, const std::string& key) {
   return false;
 }
 
+// The digests of the table, fetched from OpenSSL's provider once: a fetch
+// for every check costs more than a short signature's arithmetic.
+const EVP_MD* Digest(const char* name) {
+  static const auto* fetched = [] {
+    StartOpenSSL();
+    auto* table = new std::map<std::string_view, const EVP_MD*>;
+    for (const Algorithm& algorithm : kAlgorithms) {
+      if (algorithm.digest != nullptr && !table->contains(algorithm.digest)) {
+        (*table)[algorithm.digest] = EVP_MD_fetch(nullptr, algorithm.digest, nullptr);
+      }
+    }
+    TakeOpenSSLError();
+    return table;
+  }();
+  auto found = fetched->find(name);
+  return found != fetched->end() ? found->second : nullptr;
+}
+
 bool Verify(const Algorithm& algorithm, const Signed& parts, EVP_PKEY* key) {
   MDContextPtr context(EVP_MD_CTX_new());
-  const EVP_MD* digest = algorithm.digest ? EVP_get_digestbyname(algorithm.digest) : nullptr;
+  const EVP_MD* digest = algorithm.digest ? Digest(algorithm.digest) : nullptr;
   EVP_PKEY_CTX* key_context = nullptr;
   if (!context || (algorithm.digest && !digest) ||
       EVP_DigestVerifyInit(context.get(), &key_context, digest, nullptr, key) != 1) {
@@ -193,18 +212,21 @@ std::optional<Status> WeakSignature(std::string_view algorithm) {
 
 Verification CheckSignature(std::span<const std::uint8_t> signed_der,
                             std::span<const std::uint8_t> signer_spki) {
+  return CheckSignature(signed_der, DecodedKey(signer_spki));
+}
+
+Verification CheckSignature(std::span<const std::uint8_t> signed_der, const DecodedKey& signer) {
   auto parts = Split(signed_der);
   auto identifier = parts ? ReadIdentifier(parts->identifier) : std::nullopt;
   if (!identifier) return Verification::kFailed;
   const Algorithm* algorithm = Classify(*identifier);
   if (algorithm == nullptr) return Verification::kUnsupported;
   if (algorithm->name == "MD5-RSA") return Verification::kInsecure;
-  const std::string key = KeyAlgorithm(signer_spki);
+  const std::string& key = signer.Algorithm();
   if (key != "RSA" && key != "ECDSA" && key != "Ed25519") return Verification::kUnsupported;
   if (!KeyFits(algorithm->family, key)) return Verification::kFailed;
   if (parts->signature.empty() || parts->signature[0] != 0) return Verification::kFailed;
-  PKeyPtr pkey = OpenSSLKey(signer_spki);
-  const bool verified = pkey && Verify(*algorithm, *parts, pkey.get());
+  const bool verified = signer.OpenSSL() != nullptr && Verify(*algorithm, *parts, signer.OpenSSL());
   TakeOpenSSLError();
   return verified ? Verification::kVerified : Verification::kFailed;
 }

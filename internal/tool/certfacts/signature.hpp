@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "internal/core/status/status.hpp"
+#include "internal/tool/certfacts/public_key.hpp"
 
 namespace vantrel::tool::certfacts {
 
@@ -37,5 +38,7 @@ enum class Verification {
 // computing, so nothing insecure or unsupported reaches OpenSSL.
 Verification CheckSignature(std::span<const std::uint8_t> signed_der,
                             std::span<const std::uint8_t> signer_spki);
+// The same with a key read once, for a key that checks many signatures.
+Verification CheckSignature(std::span<const std::uint8_t> signed_der, const DecodedKey& signer);
 
 }  // namespace vantrel::tool::certfacts

@@ -99,6 +99,10 @@ TEST(CSRRequested, ReadsWhatTheExtensionRequestAsksFor) {
        {Ext("2.5.29.15", TLV(0x02, {1})), Ext("2.5.29.37", TLV(0x30, TLV(0x02, {1}))),
         Ext("2.5.29.19", TLV(0x30, TLV(0x01, {0x02})))},
        {}, {"key usage", "extended key usage", "basic constraints"}, false, false, -1, true},
+      {"key usage and basic constraints asked for twice: the last decides",
+       {Ext("2.5.29.15", {0x03, 0x02, 0x07, 0x80}), Ext("2.5.29.19", TLV(0x30, {0x01, 0x01, 0xFF})),
+        Ext("2.5.29.15", {0x03, 0x02, 0x02, 0x04}), Ext("2.5.29.19", TLV(0x30, {}))},
+       {"keyCertSign"}, {}, true, false, -1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,6 +131,17 @@ TEST(CSRRequested, BrokenExtensionsAndPurposesAreTold) {
 
   const spec::Outcome odd = Decoded(SignedRequest({ExtensionRequest({Ext("1.2.3.4", {0x05, 0x00}, true)})}));
   EXPECT_EQ(FieldOf(odd, "Extensions asked for")->Value, "1.2.3.4 (critical)");
+}
+
+TEST(CSRRequested, AnExtensionAskedForAgainIsListedEachTime) {
+  const Bytes other = TLV(0x30, TLV(0x82, Text("b.example")));
+  const spec::Outcome out = Decoded(
+      SignedRequest({ExtensionRequest({Ext("2.5.29.17", kSAN), Ext("2.5.29.17", other, true)})}));
+  EXPECT_EQ(FieldOf(out, "Extensions asked for")->Value,
+            "subject alternative name, subject alternative name (critical)");
+  EXPECT_EQ(JSONText(Member(out, "extensions")),
+            R"([{"id":"2.5.29.17","critical":false},{"id":"2.5.29.17","critical":true}])");
+  EXPECT_EQ(JSONText(Member(out, "dns_names")), R"(["b.example"])");
 }
 
 TEST(CSRRequested, AuthorityWords) {

@@ -21,8 +21,7 @@ std::pair<spec::Check, Validity> signatureCheck(const certfacts::Request& c) {
   const std::optional<Status> weak = certfacts::WeakSignature(a);
   if (weak == Status::Fail) {
     return {{"signature", Status::Fail,
-             fmt::format("The request is signed with {}, which Go refuses to check (crypto/x509) and Let's Encrypt "
-                         "refuses in a request.",
+             fmt::format("The request is signed with {}, which Go refuses to check (crypto/x509) and Let's Encrypt refuses in a request.",
                          a)},
             Validity::kNotChecked};
   }
@@ -35,8 +34,7 @@ std::pair<spec::Check, Validity> signatureCheck(const certfacts::Request& c) {
   }
   if (!certfacts::Checkable(key)) {
     return {{"signature", Status::Unknown,
-             fmt::format("The request's RSA key has {} bits, more than the {} this program checks a signature with "
-                         "(OpenSSL's largest){}",
+             fmt::format("The request's RSA key has {} bits, more than the {} this program checks a signature with (OpenSSL's largest){}",
                          key.Bits.value_or(0), 16384, kNotChecked)},
             Validity::kNotChecked};
   }
@@ -49,17 +47,14 @@ std::pair<spec::Check, Validity> signatureCheck(const certfacts::Request& c) {
               Validity::kNotChecked};
     case certfacts::Verification::kFailed:
       return {{"signature", Status::Fail,
-               "The request's own key does not verify its signature, so the request was changed after it was signed, "
-               "or is damaged - a request is signed with the key it carries so that it cannot be changed (RFC 2986 "
-               "section 3), and an authority that checks the signature refuses it."},
+               "The request's own key does not verify its signature, so the request was changed after it was signed, or is damaged - a request is signed with the key it carries so that it cannot be changed (RFC 2986 section 3), and an authority that checks the signature refuses it."},
               Validity::kDoesNotVerify};
     case certfacts::Verification::kVerified:
       break;
   }
   if (weak) {
     return {{"signature", *weak,
-             fmt::format("The request's own key verifies its signature, but the signature is {} - Let's Encrypt "
-                         "refuses a request signed with SHA-1.",
+             fmt::format("The request's own key verifies its signature, but the signature is {} - Let's Encrypt refuses a request signed with SHA-1.",
                          a)},
             Validity::kVerifies};
   }
@@ -72,14 +67,12 @@ spec::Check keySizeCheck(const certfacts::Request& c) {
   const auto [status, bits] = certfacts::RSAKeyStatus(c.Key);
   if (status == Status::Fail) {
     return {"key_size", status,
-            fmt::format("The request has an RSA key of {} bits - Go refuses to verify with an RSA key under 1024 "
-                        "bits (crypto/rsa).",
+            fmt::format("The request has an RSA key of {} bits - Go refuses to verify with an RSA key under 1024 bits (crypto/rsa).",
                         bits)};
   }
   if (status == Status::Warn) {
     return {"key_size", status,
-            fmt::format("The request has an RSA key of {} bits - a public authority issues no RSA key under 2048 "
-                        "bits (CA/Browser Forum Baseline Requirements 6.1.5).",
+            fmt::format("The request has an RSA key of {} bits - a public authority issues no RSA key under 2048 bits (CA/Browser Forum Baseline Requirements 6.1.5).",
                         bits)};
   }
   return {"key_size", Status::Pass, "No RSA key is shorter than 2048 bits."};
@@ -99,37 +92,31 @@ spec::Check keyTypeCheck(const certfacts::Request& c) {
               fmt::format("The key is ECDSA on {}, a kind a public authority issues for{}", curve, kC6)};
     }
     return {"key_type", Status::Warn,
-            fmt::format("The request's ECDSA key is on {} - a public authority issues an ECDSA key only on P-256, "
-                        "P-384 or P-521{}",
+            fmt::format("The request's ECDSA key is on {} - a public authority issues an ECDSA key only on P-256, P-384 or P-521{}",
                         curve, kC6)};
   }
   if (key.Algorithm == "RSA") {
     const int bits = key.Bits.value_or(0);
     if (bits % 8 != 0) {
       return {"key_type", Status::Warn,
-              fmt::format("The request's RSA key has {} bits, not a multiple of 8 - a public authority issues an RSA "
-                          "key only when its size is{}",
+              fmt::format("The request's RSA key has {} bits, not a multiple of 8 - a public authority issues an RSA key only when its size is{}",
                           bits, kC6)};
     }
     return {"key_type", Status::Pass, fmt::format("The key is RSA, a kind a public authority issues for{}", kC6)};
   }
   return {"key_type", Status::Warn,
-          fmt::format("The request's key is {} - a public authority issues TLS certificates only for RSA and ECDSA "
-                      "keys{}",
+          fmt::format("The request's key is {} - a public authority issues TLS certificates only for RSA and ECDSA keys{}",
                       certfacts::Words(key), kC6)};
 }
 
 spec::Check passwordCheck(const attributes& attrs) {
   if (!attrs.readable) {
     return {"challenge_password", Status::Unknown,
-            "Not every attribute of the request could be read, so whether it carries a challenge password is not "
-            "known."};
+            "Not every attribute of the request could be read, so whether it carries a challenge password is not known."};
   }
   if (attrs.password) {
     return {"challenge_password", Status::Warn,
-            "The request carries a challenge password (RFC 2985 section 5.4.1). It was not read and is not shown here "
-            "- it travels in the request as written, so anyone who has this file can read it, and the file should not "
-            "be handed around."};
+            "The request carries a challenge password (RFC 2985 section 5.4.1). It was not read and is not shown here - it travels in the request as written, so anyone who has this file can read it, and the file should not be handed around."};
   }
   return {"challenge_password", Status::Pass, "The request carries no challenge password."};
 }

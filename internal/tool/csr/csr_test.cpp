@@ -175,6 +175,7 @@ TEST(CSRDecode, RefusesWhatIsNotARequest) {
   const std::string cert_sentence =
       "The input is a certificate, not a certificate request - vantrel tool cert reads it.";
   const Bytes garbage{0x30, 0x03, 0x02, 0x01, 0x00};
+  const Bytes cut{0x30, 0x03, 0x02, 0x05, 0x00};
   const std::vector<std::pair<std::string, std::string>> cases{
       {"", "The input is empty - give it a certificate request in PEM, base64 or DER."},
       {"hello world",
@@ -187,15 +188,19 @@ TEST(CSRDecode, RefusesWhatIsNotARequest) {
       {AsText(cert), cert_sentence},
       {base::EncodeBase64(AsText(cert)), cert_sentence},
       {certfacts::EncodePEM("CERTIFICATE REQUEST", cert),
-       "The input holds a certificate request this program's X.509 library cannot read: it is not DER."},
+       "The input holds a certificate request this program's X.509 library cannot read: it is DER, but not shaped "
+       "as a certificate request."},
       {AsText(cms), cms_sentence},
       {base::EncodeBase64(AsText(cms)), cms_sentence},
       {certfacts::EncodePEM("NEW CERTIFICATE REQUEST", cms), cms_sentence},
       {AsText(garbage),
        "The input starts like DER, but is not a certificate request this program's X.509 library can read: it is "
-       "not DER."},
+       "DER, but not shaped as a certificate request."},
       {base::EncodeBase64(AsText(garbage)),
        "The input decodes as base64, but not to a certificate request this program's X.509 library can read: it is "
+       "DER, but not shaped as a certificate request."},
+      {AsText(cut),
+       "The input starts like DER, but is not a certificate request this program's X.509 library can read: it is "
        "not DER."},
   };
   for (const auto& [raw, reason] : cases) {

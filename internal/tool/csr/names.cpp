@@ -75,21 +75,15 @@ spec::Check namesCheck(const judged& j) {
   if (!j.req.names) {
     if (j.attrs.msNames) {
       return {"subject_alt_name", Status::Unknown,
-              "The request carries its names in Microsoft's older extension request (msExtReq), which this program's "
-              "X.509 library does not read, so they are not judged."};
+              "The request carries its names in Microsoft's older extension request (msExtReq), which this program's X.509 library does not read, so they are not judged."};
     }
     return {"subject_alt_name", Status::Warn,
-            "The request asks for no subject alternative name, so unless the authority adds names itself the "
-            "certificate has none a client matches: those names are the ones a client matches (RFC 6125 section "
-            "6.4.4), Go and Chrome since version 58 ignore the common name, and a public authority puts them in every "
-            "certificate (CA/Browser Forum Baseline Requirements 7.1.2.7.12)."};
+            "The request asks for no subject alternative name, so unless the authority adds names itself the certificate has none a client matches: those names are the ones a client matches (RFC 6125 section 6.4.4), Go and Chrome since version 58 ignore the common name, and a public authority puts them in every certificate (CA/Browser Forum Baseline Requirements 7.1.2.7.12)."};
   }
   const std::vector<std::string> list = hosts(j.in.csr);
   if (list.empty()) {
     return {"subject_alt_name", Status::Warn,
-            "The request's subject alternative name has no host name and no address in it, so a client matching a "
-            "host name finds nothing to match - a public authority requires one (CA/Browser Forum Baseline "
-            "Requirements 7.1.2.7.12)."};
+            "The request's subject alternative name has no host name and no address in it, so a client matching a host name finds nothing to match - a public authority requires one (CA/Browser Forum Baseline Requirements 7.1.2.7.12)."};
   }
   return {"subject_alt_name", Status::Pass, fmt::format("The request asks for {}.", prose::Capped(list, 5))};
 }
@@ -120,9 +114,7 @@ std::optional<spec::Check> namesSpellingCheck(const judged& j) {
   }
   if (!c.DNSNames.empty()) {
     return spec::Check{"names", Status::Pass,
-                       fmt::format("Every host name is spelled as a public authority requires: labels of letters, "
-                                   "digits and hyphens, a wildcard only as the whole first label, more than one "
-                                   "label, no dot at the end{}",
+                       fmt::format("Every host name is spelled as a public authority requires: labels of letters, digits and hyphens, a wildcard only as the whole first label, more than one label, no dot at the end{}",
                                    kC12)};
   }
   return spec::Check{"names", Status::Pass,
@@ -134,23 +126,19 @@ std::optional<spec::Check> commonNameCheck(const judged& j) {
   if (hosts(c).empty()) return std::nullopt;
   if (c.CommonNames > 1) {
     return spec::Check{"common_name", Status::Warn,
-                       fmt::format("The request's subject has {} common names - a public authority's certificate has "
-                                   "at most one{}",
+                       fmt::format("The request's subject has {} common names - a public authority's certificate has at most one{}",
                                    c.CommonNames, kC7)};
   }
   if (c.CommonName.empty()) {
     return spec::Check{"common_name", Status::Pass,
-                       "The subject has no common name - the names are in the subject alternative name, where a "
-                       "client looks."};
+                       "The subject has no common name - the names are in the subject alternative name, where a client looks."};
   }
   if (amongHosts(c, c.CommonName)) {
     return spec::Check{"common_name", Status::Pass,
                        fmt::format("The common name {} is one of the names the request asks for.", c.CommonName)};
   }
   return spec::Check{"common_name", Status::Warn,
-                     fmt::format("The common name {} is not one of the names in the subject alternative name, so a "
-                                 "client never matches it - a public authority's certificate carries a common name "
-                                 "only when it is one of them{}",
+                     fmt::format("The common name {} is not one of the names in the subject alternative name, so a client never matches it - a public authority's certificate carries a common name only when it is one of them{}",
                                  c.CommonName, kC7)};
 }
 

@@ -23,13 +23,10 @@ const derinput::Kind& requests() {
   return kind;
 }
 
-std::string libraryWords(const base::Error& err) { return prose::Cut(err.Message(), 160); }
-
 base::Error unreadable(const base::Error& err, const input& in) {
   if (isSignedMessage(in.der)) {
     return derinput::Refuse(
-        "The input is a CMS (PKCS #7) signed message, not a PKCS #10 certificate request. certreq writes such a "
-        "message for RequestType = CMC or PKCS7, and a PKCS #10 request for RequestType = PKCS10.");
+        "The input is a CMS (PKCS #7) signed message, not a PKCS #10 certificate request. certreq writes such a message for RequestType = CMC or PKCS7, and a PKCS #10 request for RequestType = PKCS10.");
   }
   if (in.form != "pem" && certfacts::ParseCertificate(in.der)) {
     return derinput::Refuse("The input is a certificate, not a certificate request - vantrel tool cert reads it.");
@@ -37,15 +34,15 @@ base::Error unreadable(const base::Error& err, const input& in) {
   if (in.form == "der") {
     return derinput::Refuse(fmt::format(
         "The input starts like DER, but is not a certificate request this program's X.509 library can read: {}.",
-        libraryWords(err)));
+        prose::LibraryWords(err)));
   }
   if (in.form == "base64") {
     return derinput::Refuse(fmt::format(
         "The input decodes as base64, but not to a certificate request this program's X.509 library can read: {}.",
-        libraryWords(err)));
+        prose::LibraryWords(err)));
   }
   return derinput::Refuse(fmt::format(
-      "The input holds a certificate request this program's X.509 library cannot read: {}.", libraryWords(err)));
+      "The input holds a certificate request this program's X.509 library cannot read: {}.", prose::LibraryWords(err)));
 }
 
 }  // namespace

@@ -46,8 +46,7 @@ void add(const Kind& kind, int number, const certfacts::PEMBlock& block, Input& 
 base::Error nothingToRead(const Kind& kind, const Input& in, std::size_t broken) {
   if (in.Skipped.empty()) {
     return Refuse(fmt::format(
-        "The input has {} like PEM, and none could be read: an END line is missing or the base64 "
-        "inside is broken.",
+        "The input has {} like PEM, and none could be read: an END line is missing or the base64 inside is broken.",
         BlocksThatStart(broken)));
   }
   std::vector<std::string> kinds;

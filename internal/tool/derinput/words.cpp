@@ -60,9 +60,7 @@ std::optional<spec::Check> PrivateKeyCheck(const std::vector<Skipped>& skipped) 
   const bool one = numbers.size() == 1;
   return spec::Check{
       "private_key", core::status::Status::Warn,
-      fmt::format("{} {} of the input {} a private key. It was not read and is not shown here - a "
-                  "private key belongs on the machine that uses it, and a file that carries one "
-                  "should not be handed around.",
+      fmt::format("{} {} of the input {} a private key. It was not read and is not shown here - a private key belongs on the machine that uses it, and a file that carries one should not be handed around.",
                   one ? "Block" : "Blocks", prose::List(numbers), one ? "is" : "are each")};
 }
 

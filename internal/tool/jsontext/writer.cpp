@@ -333,4 +333,10 @@ base::Result<std::string> Compact(const Value& v) {
 
 base::Result<std::string> Indent(const Value& v) { return Encode(v, Style{Escaping::Plain, true}); }
 
+base::Result<std::string> CompactEncoded(std::string_view encoded) {
+  Writer w(Style{Escaping::Plain, false}, encoded.size());
+  w.Raw(encoded);
+  return w.Finish();
+}
+
 }  // namespace vantrel::tool::jsontext

@@ -91,5 +91,9 @@ base::Result<std::string> Encode(const Value& v, Style style, std::size_t reserv
 base::Result<std::string> Compact(const Value& v);
 // The value indented by two blanks per level, strings escaped the Plain way.
 base::Result<std::string> Indent(const Value& v);
+// JSON text encoded elsewhere, without its white space: its strings and
+// numbers keep their exact text and escapes. A fault when it is not one
+// JSON value.
+base::Result<std::string> CompactEncoded(std::string_view encoded);
 
 }  // namespace vantrel::tool::jsontext

@@ -30,8 +30,7 @@ bool looksDER(std::string_view sig) {
 
 spec::Check unsecured(const std::string& alg, const std::string& signature) {
   std::string summary =
-      "alg is none: the token is not signed, so anyone can write one like it, and a library must "
-      "not accept it unless it was set up to (RFC 7518 section 3.6).";
+      "alg is none: the token is not signed, so anyone can write one like it, and a library must not accept it unless it was set up to (RFC 7518 section 3.6).";
   if (alg != "none") {
     summary += fmt::format(
         " It is written {}, which a library comparing case by case does not take for none.",
@@ -48,13 +47,11 @@ spec::Check unsecured(const std::string& alg, const std::string& signature) {
 spec::Check signatureCheck(const std::string& alg, const std::string& signature) {
   if (signature.empty()) {
     return {"signature", Status::Fail,
-            fmt::format("alg is {} but the signature is empty, so the token was cut short or "
-                        "stripped of its signature.",
+            fmt::format("alg is {} but the signature is empty, so the token was cut short or stripped of its signature.",
                         base::Quote(alg))};
   }
   return {"signature", Status::Unknown,
-          "Not checked: checking the signature needs the issuer's key, which this tool does not "
-          "take."};
+          "Not checked: checking the signature needs the issuer's key, which this tool does not take."};
 }
 
 std::optional<spec::Check> shapeCheck(const std::string& alg, const std::string& sig) {
@@ -63,26 +60,21 @@ std::optional<spec::Check> shapeCheck(const std::string& alg, const std::string&
     if (alg.starts_with("ES") && looksDER(sig)) {
       return spec::Check{
           "signature_shape", Status::Fail,
-          fmt::format("The signature is ASN.1 DER ({} bytes), the way ECDSA is written outside "
-                      "JOSE, but a JWS carries R and S side by side - {} bytes for {} (RFC 7518 "
-                      "section 3.4) - so a library refuses it.",
+          fmt::format("The signature is ASN.1 DER ({} bytes), the way ECDSA is written outside JOSE, but a JWS carries R and S side by side - {} bytes for {} (RFC 7518 section 3.4) - so a library refuses it.",
                       n, fixed->second, alg)};
     }
     return spec::Check{"signature_shape", Status::Fail,
-                       fmt::format("The signature is {} bytes, and {} makes {}, so a library "
-                                   "refuses it.",
+                       fmt::format("The signature is {} bytes, and {} makes {}, so a library refuses it.",
                                    n, alg, fixed->second)};
   }
   if ((alg.starts_with("RS") || alg.starts_with("PS")) && n < 256) {
     return spec::Check{"signature_shape", Status::Warn,
-                       fmt::format("The signature is {} bytes, so the RSA key is about {} bits, "
-                                   "and RFC 7518 section 3.3 requires 2048 or more.",
+                       fmt::format("The signature is {} bytes, so the RSA key is about {} bits, and RFC 7518 section 3.3 requires 2048 or more.",
                                    n, n * 8)};
   }
   if (alg == "EdDSA" && n != 64 && n != 114) {
     return spec::Check{"signature_shape", Status::Fail,
-                       fmt::format("The signature is {} bytes, and EdDSA makes 64 with Ed25519 and "
-                                   "114 with Ed448 (RFC 8032), so a library refuses it.",
+                       fmt::format("The signature is {} bytes, and EdDSA makes 64 with Ed25519 and 114 with Ed448 (RFC 8032), so a library refuses it.",
                                    n)};
   }
   return std::nullopt;
@@ -94,8 +86,7 @@ std::vector<spec::Check> AlgorithmChecks(const Decoded& d) {
   const std::optional<std::string> alg = StringMember(d.header, "alg");
   if (!alg) {
     return {{"algorithm", Status::Fail,
-             "The header names no algorithm (alg), which a JWS has to (RFC 7515 section 4.1.1), "
-             "so no library can check this token."}};
+             "The header names no algorithm (alg), which a JWS has to (RFC 7515 section 4.1.1), so no library can check this token."}};
   }
   if (base::AsciiLower(*alg) == "none") return {unsecured(*alg, d.signature)};
   std::vector<spec::Check> checks{signatureCheck(*alg, d.signature)};

@@ -28,9 +28,7 @@ std::optional<spec::Check> encodingCheck(const Token& tok) {
     issues.push_back(fmt::format("has part {} that {}", issue.part, fmt::join(what, " and ")));
   }
   return spec::Check{"encoding", Status::Warn,
-                     fmt::format("The token {}. A JWS is base64url without padding (RFC 7515 "
-                                 "section 2), so a strict library refuses this token and a lenient "
-                                 "one reads it.",
+                     fmt::format("The token {}. A JWS is base64url without padding (RFC 7515 section 2), so a strict library refuses this token and a lenient one reads it.",
                                  fmt::join(issues, ", and "))};
 }
 
@@ -42,9 +40,7 @@ std::optional<spec::Check> duplicateCheck(const std::vector<Duplicate>& duplicat
     items.push_back(fmt::format("{} in the {}{}", base::Quote(d.dup.Name), d.in, at));
   }
   return spec::Check{"duplicate_names", Status::Warn,
-                     fmt::format("Carried twice: {}. A library may refuse such a token or take the "
-                                 "last one (RFC 7515 section 4, RFC 7519 section 4), so two "
-                                 "libraries can read it differently.",
+                     fmt::format("Carried twice: {}. A library may refuse such a token or take the last one (RFC 7515 section 4, RFC 7519 section 4), so two libraries can read it differently.",
                                  prose::Capped(items, 5))};
 }
 

@@ -48,8 +48,7 @@ base::Error checkCharacters(std::string_view text) {
           "has a space or a line break at byte {} - a token has none (RFC 7515 section 2)", i + 1));
     }
     return Refuse(fmt::format(
-        "has a byte at position {} that no token has - only letters, digits, - and _, with dots "
-        "between the parts",
+        "has a byte at position {} that no token has - only letters, digits, - and _, with dots between the parts",
         i + 1));
   }
   return {};
@@ -72,8 +71,7 @@ base::Result<Token> Prepare(std::string_view raw) {
   }
   if (tok.parts.size() != 3 && tok.parts.size() != 5) {
     return base::Fail(Refuse(fmt::format(
-        "has {} part(s) separated by dots - a signed token has 3 (RFC 7515 section 7.1) and an "
-        "encrypted one 5 (RFC 7516 section 9)",
+        "has {} part(s) separated by dots - a signed token has 3 (RFC 7515 section 7.1) and an encrypted one 5 (RFC 7516 section 9)",
         tok.parts.size())));
   }
   tok.encrypted = tok.parts.size() == 5;
@@ -95,8 +93,7 @@ base::Result<std::string> DecodePart(Token& tok, std::size_t index) {
   issue.standard = part.find_first_of("+/") != std::string_view::npos;
   if (issue.standard && part.find_first_of("-_") != std::string_view::npos) {
     return base::Fail(Refuse(fmt::format(
-        "mixes the URL-safe alphabet with the one of standard base64 in part {} - no base64 reads "
-        "both",
+        "mixes the URL-safe alphabet with the one of standard base64 in part {} - no base64 reads both",
         number)));
   }
   base::Base64Form form{.url = !issue.standard, .padded = false, .strict = true};

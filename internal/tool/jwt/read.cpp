@@ -33,8 +33,7 @@ void readClaims(Decoded& d) {
   if (!parsed || parsed->Value.Kind != jsontext::Kind::Object) {
     d.checks.push_back(
         {"claims", Status::Warn,
-         "The payload is not a JSON object, so this is a signed message but not a JWT (RFC 7519 "
-         "section 7.2) - it is shown as it is, and no claim in it is read."});
+         "The payload is not a JSON object, so this is a signed message but not a JWT (RFC 7519 section 7.2) - it is shown as it is, and no claim in it is read."});
     return;
   }
   d.payload.claims = std::move(parsed->Value);
@@ -59,9 +58,7 @@ base::Error readPayload(Decoded& d) {
     if (!critNamesB64(d.header)) {
       d.checks.push_back(
           {"unencoded", Status::Warn,
-           "The header says \"b64\": false and its \"crit\" does not name b64, so a library that "
-           "does not know b64 reads the payload as base64 and gets something else (RFC 7797 "
-           "section 6)."});
+           "The header says \"b64\": false and its \"crit\" does not name b64, so a library that does not know b64 reads the payload as base64 and gets something else (RFC 7797 section 6)."});
     }
     d.payload.detached = part.empty();
     d.payload.bytes = part;
@@ -101,12 +98,10 @@ base::Error readEncrypted(Decoded& d) {
   }
   d.payload.encrypted = true;
   d.checks.push_back({"encrypted", Status::Unknown,
-                      "The payload is encrypted (JWE) - reading it needs the recipient's key, "
-                      "which this tool does not take."});
+                      "The payload is encrypted (JWE) - reading it needs the recipient's key, which this tool does not take."});
   if (!StringMember(d.header, "enc")) {
     d.checks.push_back({"algorithm", Status::Fail,
-                        "The header names no content encryption (enc), which a JWE has to (RFC "
-                        "7516 section 4.1.2)."});
+                        "The header names no content encryption (enc), which a JWE has to (RFC 7516 section 4.1.2)."});
   }
   return {};
 }

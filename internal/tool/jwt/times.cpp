@@ -31,8 +31,7 @@ std::optional<spec::Check> expiryCheck(const Decoded& d) {
   const Moment* exp = find(d.times, "exp");
   if (exp == nullptr) {
     return spec::Check{"expiry", Status::Warn,
-                       "The token has no expiry (exp), so nothing in it stops it being accepted "
-                       "for ever."};
+                       "The token has no expiry (exp), so nothing in it stops it being accepted for ever."};
   }
   if (!exp->ok) return std::nullopt;  // the times check speaks for it
   if (d.now.Before(exp->at)) {
@@ -41,8 +40,7 @@ std::optional<spec::Check> expiryCheck(const Decoded& d) {
                                    prose::Clock(exp->at))};
   }
   return spec::Check{"expiry", Status::Fail,
-                     fmt::format("Expired {} ago, at {} - from that moment on it must not be "
-                                 "accepted (RFC 7519 section 4.1.4).",
+                     fmt::format("Expired {} ago, at {} - from that moment on it must not be accepted (RFC 7519 section 4.1.4).",
                                  prose::Span(d.now, exp->at), prose::Clock(exp->at))};
 }
 
@@ -63,8 +61,7 @@ std::optional<spec::Check> issuedCheck(const Decoded& d) {
   const Moment* iat = time(d.times, "iat");
   if (iat == nullptr || !iat->at.After(d.now)) return std::nullopt;
   return spec::Check{"issued_at", Status::Warn,
-                     fmt::format("Issued {} from now, at {} - the clock of whoever issued it, or "
-                                 "of this machine, is wrong.",
+                     fmt::format("Issued {} from now, at {} - the clock of whoever issued it, or of this machine, is wrong.",
                                  prose::Span(d.now, iat->at), prose::Clock(iat->at))};
 }
 
@@ -81,8 +78,7 @@ std::optional<spec::Check> orderCheck(const Decoded& d) {
   }
   if (earlier == nullptr) return std::nullopt;
   return spec::Check{"time_order", Status::Warn,
-                     fmt::format("It expires ({}) no later than its {} ({}), so there was never a "
-                                 "moment it could be accepted.",
+                     fmt::format("It expires ({}) no later than its {} ({}), so there was never a moment it could be accepted.",
                                  prose::Clock(exp->at), earlier->claim, prose::Clock(earlier->at))};
 }
 
@@ -93,8 +89,7 @@ std::optional<spec::Check> notATimeCheck(const Decoded& d) {
   }
   if (names.empty()) return std::nullopt;
   return spec::Check{"times", Status::Warn,
-                     fmt::format("{}: not a number of seconds since 1970 between the years 1 and "
-                                 "9999 (RFC 7519 section 2), so not read as a time.",
+                     fmt::format("{}: not a number of seconds since 1970 between the years 1 and 9999 (RFC 7519 section 2), so not read as a time.",
                                  prose::List(names))};
 }
 

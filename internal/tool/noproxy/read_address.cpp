@@ -45,19 +45,16 @@ base::Result<std::string> readIPv6(std::string_view text) {
   }
   if (!ip->zone.empty()) {
     return base::Fail(
-        refuse("names an IPv6 zone after %. The programs do not agree on keeping "
-               "it, so give the address without it"));
+        refuse("names an IPv6 zone after %. The programs do not agree on keeping it, so give the address without it"));
   }
   if (ip->IsMapped()) {
     return base::Fail(refuse(fmt::format(
-        "is an IPv4 address written as IPv6, which the programs write back in different ways - "
-        "give the IPv4 address itself, {}",
+        "is an IPv4 address written as IPv6, which the programs write back in different ways - give the IPv4 address itself, {}",
         base::IPText(ip->Unmap()))));
   }
   if (const std::string shortest = base::IPText(*ip); base::AsciiLower(text) != shortest) {
     return base::Fail(
-        refuse(fmt::format("has its IPv6 address in a long form. The programs shorten it before "
-                           "comparing it, and not all of them - write it as [{}]",
+        refuse(fmt::format("has its IPv6 address in a long form. The programs shorten it before comparing it, and not all of them - write it as [{}]",
                            shortest)));
   }
   return std::string(text);
@@ -75,16 +72,13 @@ base::Result<std::string> readName(std::string_view host) {
     return base::Fail(refuse(fmt::format("names no host - give one such as {}", kExampleAddress)));
   if (!std::all_of(host.begin(), host.end(), nameCharacter)) {
     return base::Fail(
-        refuse("has a character no host name has in its host - a host name is "
-               "letters, digits, dots, hyphens and underscores"));
+        refuse("has a character no host name has in its host - a host name is letters, digits, dots, hyphens and underscores"));
   }
   if (EndsInNumber(host)) {
     const auto ip = base::ParseIP(host);
     if (!ip || !ip->is4 || base::IPText(*ip) != host) {
       return base::Fail(refuse(
-          "has a host that ends in a number but is not an IPv4 address written as four numbers "
-          "from 0 to 255. Node.js reads 10.1 as 10.0.0.1 and Go and Python read it as a name, so "
-          "write the address as four numbers, 10.0.0.1"));
+          "has a host that ends in a number but is not an IPv4 address written as four numbers from 0 to 255. Node.js reads 10.1 as 10.0.0.1 and Go and Python read it as a name, so write the address as four numbers, 10.0.0.1"));
     }
   }
   return std::string(host);
@@ -97,8 +91,7 @@ base::Result<int> readPort(std::string_view text) {
   }
   if (text.size() > 1 && text.front() == '0') {
     return base::Fail(refuse(
-        "writes its port with a leading zero, which some programs drop and others keep - write it "
-        "without"));
+        "writes its port with a leading zero, which some programs drop and others keep - write it without"));
   }
   int port = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
@@ -144,8 +137,7 @@ base::Result<HostPort> splitHostPort(std::string_view authority) {
     }
     default:
       return base::Fail(refuse(
-          "has more than one colon. An IPv6 address is written in brackets, with its port after "
-          "them"));
+          "has more than one colon. An IPv6 address is written in brackets, with its port after them"));
   }
 }
 
@@ -190,13 +182,11 @@ base::Result<Address> ReadAddress(std::string_view raw) {
   if (const std::string_view after = rest.substr(authority.size());
       !after.empty() && after != "/") {
     out.notes.push_back(
-        "Only the scheme, host and port of the address are read - NO_PROXY is decided by them "
-        "alone - so what came after them was set aside.");
+        "Only the scheme, host and port of the address are read - NO_PROXY is decided by them alone - so what came after them was set aside.");
   }
   if (authority.find('@') != std::string_view::npos) {
     return base::Fail(
-        refuse("has a user name before @. NO_PROXY is decided by the host, so give the address "
-               "without it"));
+        refuse("has a user name before @. NO_PROXY is decided by the host, so give the address without it"));
   }
   auto split = splitHostPort(authority);
   if (!split) return base::Fail(split.error());

@@ -23,8 +23,7 @@ base::Error printableList(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '\n' || c == '\r') {
-      return Refuse("list", fmt::format("breaks onto a new line at character {} - NO_PROXY is one "
-                                        "line, its entries separated by commas",
+      return Refuse("list", fmt::format("breaks onto a new line at character {} - NO_PROXY is one line, its entries separated by commas",
                                         CharacterAt(text, i)));
     }
     if (c >= 0x80) return Refuse("list", OutsideASCII(CharacterAt(text, i)));
@@ -48,8 +47,7 @@ std::size_t CharacterAt(std::string_view text, std::size_t at) {
 
 std::string OutsideASCII(std::size_t character) {
   return fmt::format(
-      "has a character outside ASCII at character {}. Each program turns an international name "
-      "into ASCII its own way, so write the name as a program sends it, the xn-- form",
+      "has a character outside ASCII at character {}. Each program turns an international name into ASCII its own way, so write the name as a program sends it, the xn-- form",
       character);
 }
 

@@ -88,14 +88,10 @@ std::vector<spec::Block> ViewOf(const Asked& asked) {
   addRows(view, asked, false, "Through the proxy");
   view.push_back(text(
       "When this applies",
-      "These are the answers of programs that take their proxy from the environment. A program "
-      "given no proxy goes directly whatever the list says, and Node.js takes no proxy from the "
-      "environment unless NODE_USE_ENV_PROXY=1 is set or it is started with --use-env-proxy."));
+      "These are the answers of programs that take their proxy from the environment. A program given no proxy goes directly whatever the list says, and Node.js takes no proxy from the environment unless NODE_USE_ENV_PROXY=1 is set or it is started with --use-env-proxy."));
   view.push_back(
       text("Java",
-           "Java does not read NO_PROXY. A JVM takes its proxy from the http.proxyHost and "
-           "https.proxyHost properties and its exceptions from http.nonProxyHosts - or, with "
-           "java.net.useSystemProxies=true, from the system's own proxy settings."));
+           "Java does not read NO_PROXY. A JVM takes its proxy from the http.proxyHost and https.proxyHost properties and its exceptions from http.nonProxyHosts - or, with java.net.useSystemProxies=true, from the system's own proxy settings."));
   return view;
 }
 

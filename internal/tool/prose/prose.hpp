@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "internal/base/error.hpp"
 #include "internal/base/instant.hpp"
 
 namespace vantrel::tool::prose {
@@ -36,6 +37,10 @@ std::string Capped(const std::vector<std::string>& items, std::size_t named);
 // The text when it has at most `limit` code points; else its first
 // limit - 1 followed by "...".
 std::string Cut(std::string_view text, std::size_t limit);
+
+// A library's error as the tools quote it in refusals, checks and fields:
+// its sentence, cut at 160 code points.
+std::string LibraryWords(const base::Error& err);
 
 // The first byte upper-cased when it is an ASCII lower-case letter.
 std::string Upper(std::string_view text);

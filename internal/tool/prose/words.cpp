@@ -26,6 +26,8 @@ std::string Cut(std::string_view text, std::size_t limit) {
   return std::string(text.substr(0, at)) + "...";
 }
 
+std::string LibraryWords(const base::Error& err) { return Cut(err.Message(), 160); }
+
 std::string Upper(std::string_view text) {
   std::string out(text);
   if (!out.empty() && out[0] >= 'a' && out[0] <= 'z')

@@ -12,8 +12,7 @@ const std::vector<Tool>& All() {
        .Category = Category::Certificates,
        .Title = "Certificate decoder",
        .Summary =
-           "Shows what a certificate or a chain says - names, dates, key, fingerprints - and "
-           "whether the chain is complete and in order, without connecting anywhere.",
+           "Shows what a certificate or a chain says - names, dates, key, fingerprints - and whether the chain is complete and in order, without connecting anywhere.",
        .Keywords = {"certificate", "x509", "pem", "der", "crt", "cer", "chain", "fingerprint",
                     "thumbprint", "expiry", "san", "x5c"},
        .Inputs = {{.Name = "certificates",
@@ -25,9 +24,7 @@ const std::vector<Tool>& All() {
       {.ID = "csr",
        .Category = Category::Certificates,
        .Title = "CSR decoder",
-       .Summary = "Shows what a certificate signing request asks for - names, key, extensions - "
-                  "and what in it a public certificate authority refuses, without connecting "
-                  "anywhere.",
+       .Summary = "Shows what a certificate signing request asks for - names, key, extensions - and what in it a public certificate authority refuses, without connecting anywhere.",
        .Keywords = {"csr", "certificate request", "signing request", "pkcs10", "req", "certreq",
                     "keytool", "san", "subject", "challenge password"},
        .Inputs = {{.Name = "csr",
@@ -39,9 +36,7 @@ const std::vector<Tool>& All() {
       {.ID = "noproxy",
        .Category = Category::Proxy,
        .Title = "NO_PROXY tester",
-       .Summary = "Shows which programs send an address through the proxy and which go to it "
-                  "directly under a NO_PROXY list - curl, .NET, Go, Python, requests and pip, "
-                  "Node.js - since each reads the list its own way.",
+       .Summary = "Shows which programs send an address through the proxy and which go to it directly under a NO_PROXY list - curl, .NET, Go, Python, requests and pip, Node.js - since each reads the list its own way.",
        .Keywords = {"no_proxy", "proxy", "bypass", "exception", "exclusion", "curl", "git",
                     "dotnet", "golang", "python", "pip", "requests", "node", "fetch", "undici",
                     "java", "environment", "variable"},
@@ -60,8 +55,7 @@ const std::vector<Tool>& All() {
       {.ID = "jwt",
        .Category = Category::Tokens,
        .Title = "JWT decoder",
-       .Summary = "Shows what a JSON Web Token says - its header, its claims and its times - "
-                  "without checking its signature.",
+       .Summary = "Shows what a JSON Web Token says - its header, its claims and its times - without checking its signature.",
        .Keywords = {"token", "bearer", "jws", "jwe", "oauth", "oidc", "id_token", "access_token",
                     "claims"},
        .Inputs = {{.Name = "token",

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "internal/base/quote.hpp"
+#include "internal/tool/jsontext/members.hpp"
 #include "internal/tool/jsontext/parse.hpp"
 #include "internal/tool/jsontext/writer.hpp"
 #include "internal/tool/spec/document.hpp"
@@ -16,6 +17,7 @@ using jsontext::Value;
 
 constexpr std::array<std::string_view, 8> kKeys = {
     "schema_version", "program", "tool", "evaluated_at", "notes", "checks", "data", "view"};
+constexpr std::size_t kData = 6;
 constexpr std::array<std::string_view, 2> kProgramKeys = {"name", "version"};
 constexpr std::array<std::string_view, 3> kCheckKeys = {"id", "status", "summary"};
 constexpr std::array<std::string_view, 5> kBlockKeys = {"kind", "title", "fields", "language",
@@ -86,13 +88,11 @@ base::Error DecodeCheck(const Value& v, const std::string& at, DocumentCheck& c)
                       });
 }
 
-// The document as decoded, with whether its two required lists were lists
-// and its data, compacted, when the member was there.
+// The document as decoded, with whether its two required lists were lists.
 struct decoded {
   Document doc{};
   bool checks = false;
   bool view = false;
-  std::optional<std::string> data{};
 };
 
 base::Error DecodeMember(std::size_t key, const Value& v, const std::string& at, decoded& d) {
@@ -118,12 +118,8 @@ base::Error DecodeMember(std::size_t key, const Value& v, const std::string& at,
       return DecodeArray(v, at, [&](const Value& item, const std::string& p) {
         return DecodeCheck(item, p, doc.Checks.emplace_back());
       });
-    case 6: {
-      auto text = jsontext::Encode(v, {.escaping = jsontext::Escaping::HTMLSafe});
-      if (!text) return text.error();
-      d.data = std::move(*text);
-      return {};
-    }
+    case kData:
+      return {};  // kept as written, by DataText
     default:
       d.view = v.Kind == Kind::Array;
       return DecodeArray(v, at, [&](const Value& item, const std::string& p) {
@@ -171,6 +167,19 @@ base::Error CheckDocument(const decoded& d) {
   return {};
 }
 
+// The data member as written, compacted: its strings keep their escapes, so
+// the document is written again byte for byte. The last member decides, as
+// it does for every other key; nothing when there is none.
+std::optional<std::string> DataText(std::string_view document) {
+  std::optional<std::string> data;
+  for (const jsontext::EncodedMember& m : jsontext::EncodedMembers(document)) {
+    if (MatchKey(m.Name, kKeys) != kData) continue;
+    auto compact = jsontext::CompactEncoded(m.Text);
+    data = compact ? std::optional<std::string>(std::move(*compact)) : std::nullopt;
+  }
+  return data;
+}
+
 }  // namespace
 
 base::Result<Document> ReadDocument(std::string_view data) {
@@ -184,12 +193,13 @@ base::Result<Document> ReadDocument(std::string_view data) {
                                      })
                       : Mismatch("", *value, "an object");
   if (e) return base::Fail(Unshaped(e));
-  if (!d.data) {
+  std::optional<std::string> compacted = DataText(data);
+  if (!compacted) {
     // What compacting nothing says: the member is missing.
     base::Error cause = jsontext::Parse("").error();
     return base::Fail(base::Wrapf(cause, "the document's data is not JSON: {}", cause));
   }
-  d.doc.Data = std::move(*d.data);
+  d.doc.Data = std::move(*compacted);
   if (base::Error c = CheckDocument(d)) return base::Fail(c);
   return std::move(d.doc);
 }

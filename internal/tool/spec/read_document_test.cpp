@@ -41,11 +41,10 @@ TEST(ReadDocument, ReadsWhatMarshalWrites) {
   ASSERT_EQ(doc->View.size(), 4u);
   EXPECT_FALSE(doc->View[0].Language);
   EXPECT_FALSE((*doc->View[0].Fields)[0].Note);
-  // Written again, only the escape of a byte that was never UTF-8 changes:
-  // read back, it is U+FFFD itself.
-  std::string want = golden;
-  want.replace(want.find("x\\ufffdy"), 8, "x\xef\xbf\xbdy");
-  EXPECT_EQ(doc->Marshal().value(), want);
+  // Written again byte for byte: the data keeps its escapes, that of a byte
+  // that was never UTF-8 included.
+  ASSERT_NE(golden.find("x\\ufffdy"), std::string::npos);
+  EXPECT_EQ(doc->Marshal().value(), golden);
 }
 
 TEST(ReadDocument, RefusesWhatBreaksTheContract) {
@@ -112,10 +111,10 @@ TEST(ReadDocument, RefusesWhatBreaksTheContract) {
 
 TEST(ReadDocument, KeepsTheDataCompactedAndWantsViewAsAList) {
   std::string doc = kValid;
-  doc.replace(doc.find(R"({"k":"\u003c"})"), 14, "{ \"k\" :\n [1, 2] }");
+  doc.replace(doc.find(R"({"k":"\u003c"})"), 14, "{ \"k\" :\n [1, 2.50, \"\\ufffd\\u003c\"] }");
   auto read = ReadDocument(doc);
   ASSERT_TRUE(read) << read.error().Message();
-  EXPECT_EQ(read->Data, R"({"k":[1,2]})");
+  EXPECT_EQ(read->Data, R"({"k":[1,2.50,"\ufffd\u003c"]})");
   const std::string head =
       R"({"schema_version":"1.0","program":{"version":"0.3.0"},"tool":"jwt","checks":[],"data":0,)";
   EXPECT_TRUE(ReadDocument(head + R"("view":[]})"));

@@ -13,6 +13,7 @@ rsa() { openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:$2 -out $1.key 2
 ec() { openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out $1.key; }
 bg rsa root 2048; bg rsa inter 2048; bg rsa sharoot 2048; bg rsa r1023 1023; bg rsa r1024 1024
 for name in leaf other expired notyet forever clientonly mailonly md5leaf sha1inter nosan long nocn; do bg ec $name; done
+bg openssl genpkey -algorithm ED448 -out ed448root.key; bg openssl genpkey -algorithm ED448 -out edinter.key
 join
 cp inter.key cross.key
 
@@ -73,6 +74,9 @@ sign sharoot self "/CN=SHA-1 Root" $long root -md sha1
 sign other self "/CN=Unrelated Root" $long root
 sign inter root "/O=Example/CN=Example Intermediate" $long inter
 sign cross sharoot "/O=Example/CN=Example Intermediate" $long inter
+# The intermediate's name on an Ed448 key: its own key identifier, and a
+# signature this program leaves to the names.
+sign edinter root "/O=Example/CN=Example Intermediate" $long inter
 sign sha1inter sharoot "/CN=SHA-1 Intermediate" $long inter -md sha1
 sign leaf inter "/CN=leaf.example" $short leaf
 sign expired inter "/CN=expired.example" 20200101000000Z 20210101000000Z leaf
@@ -86,7 +90,13 @@ sign r1024 inter "/CN=r1024.example" $short leaf
 sign nosan inter "/CN=nosan.example" $short nosan
 sign long inter "/CN=$(printf '%061d' 0 | tr 0 n)" $short leaf
 sign nocn inter "/O=No Common Name" $short leaf
+# A root whose signature only OpenSSL itself checks.
+openssl req -x509 -new -key ed448root.key -subj "/CN=Ed448 Root" -days 7300 -out ed448root.pem
 for pem in *.pem; do bg openssl x509 -in $pem -outform der -out ${pem%.pem}.der; done
 join
 openssl x509 -in root.pem -trustout -addtrust serverAuth -out root.trusted
 openssl req -in leaf.csr -outform DER -out leaf.csr.der
+# DER that people hand over in place of a certificate: a private key and a
+# PKCS #7 bundle.
+openssl pkey -in leaf.key -outform DER -out leaf.key.der
+openssl crl2pkcs7 -nocrl -certfile inter.pem -certfile root.pem -outform DER -out bundle.p7b

@@ -9,6 +9,7 @@ equal those before.
 
 import os
 import pty
+import resource
 import select
 import subprocess
 import termios
@@ -34,6 +35,11 @@ def _read_until(fd, done, deadline):
     return got
 
 
+def _no_core():
+    # A run ended by SIGQUIT leaves no core file behind.
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
 class Run:
     def __init__(self, code, screen, out, same_attributes):
         self.code = code
@@ -48,7 +54,8 @@ def run(args, keys, prompt=b"press Enter", signal_after_prompt=None):
     out_read, out_write = os.pipe()
     proc = subprocess.Popen(
         ["env", "-i", "PATH=/usr/bin:/bin", "/usr/bin/unshare", "-rn", VANTREL] + args,
-        stdin=slave, stdout=out_write, stderr=slave, start_new_session=True)
+        stdin=slave, stdout=out_write, stderr=slave, start_new_session=True,
+        preexec_fn=_no_core)
     os.close(out_write)
     deadline = time.monotonic() + WAIT
     screen = _read_until(master, lambda got: prompt in got, deadline)
