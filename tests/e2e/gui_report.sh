@@ -46,7 +46,7 @@ a11y press "New target" "push button"
 a11y wait "Diagnose a connection"
 check "the address after New target" "$(a11y text "https://example.com")" "$target"
 wmctrl -i -c "$GUI_WID"
-gui_ended 2
+gui_ended
 
 # The copy of the window beside a vantrel that prints $BENCH/next.json and
 # ends with its exit code, noting its arguments and when it ended.
@@ -123,6 +123,6 @@ done
 shot gui_report_big
 awk -v t="$took" 'BEGIN { exit !(t < 1) }' || fail "the large report took $took s to show after vantrel ended, in each of three tries"
 wmctrl -i -c "$GUI_WID"
-gui_ended 2
+gui_ended
 check "exit code" "$GUI_CODE" 0
 finish
