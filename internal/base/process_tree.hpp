@@ -47,9 +47,10 @@ using Members = std::map<pid_t, std::uint64_t>;
 
 // The processes of the snapshot that belong to the root's tree (its group,
 // the holders of its pipes, and their descendants) and are not yet among
-// `members`, which they join. The caller and its ancestors are never among
-// them, whatever their start time: it counts in 10 ms ticks, so the caller
-// may share its child's.
+// `members`, which they join; `members` holds the root at least. The caller
+// and its ancestors are never among them, whatever their start time (it
+// counts in 10 ms ticks, so the caller may share its child's), nor another
+// child of the caller that holds the pipes between its fork and its exec.
 std::vector<ProcessStat> CollectTree(const Snapshot& now, const TreeRoot& root, pid_t caller,
                                      Members& members);
 
