@@ -10,6 +10,7 @@
 #include <charconv>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -67,36 +68,24 @@ bool holdsPipe(pid_t pid, const std::vector<std::uint64_t>& pipes) {
   return holds;
 }
 
-// Adds to `known` every process of the snapshot that belongs to the root's
-// tree and answers those it added. A child counts only when it started at or
-// after its parent did: an older process naming a reused id is not ours.
-std::vector<ProcessStat> collect(const std::vector<ProcessStat>& procs,
-                                 std::map<pid_t, std::uint64_t>& known, const TreeRoot& root) {
-  std::vector<ProcessStat> fresh;
-  auto take = [&](const ProcessStat& p) {
-    known.emplace(p.pid, p.born);
-    fresh.push_back(p);
-  };
-  // A child of ours other than the root may hold the root's pipes for the
-  // moment between its fork and its exec; it is a sibling, not a descendant.
-  const pid_t self = ::getpid();
+// The caller and every process above it, as far as the snapshot shows.
+std::set<pid_t> lineage(const std::vector<ProcessStat>& procs, pid_t caller) {
+  std::map<pid_t, pid_t> parentOf;
+  for (const ProcessStat& p : procs) parentOf.emplace(p.pid, p.parent);
+  std::set<pid_t> line;
+  for (pid_t at = caller; at > 0 && line.insert(at).second;) {
+    const auto up = parentOf.find(at);
+    if (up == parentOf.end()) break;
+    at = up->second;
+  }
+  return line;
+}
+
+bool sameProcess(const std::vector<ProcessStat>& procs, pid_t pid, std::uint64_t born) {
   for (const ProcessStat& p : procs) {
-    if (known.contains(p.pid) || p.born < root.born) continue;
-    if (p.group == root.pid || (p.parent != self && holdsPipe(p.pid, root.pipes))) take(p);
+    if (p.pid == pid) return p.born == born;
   }
-  std::deque<pid_t> queue;
-  for (const auto& [pid, born] : known) queue.push_back(pid);
-  while (!queue.empty()) {
-    const pid_t parent = queue.front();
-    queue.pop_front();
-    const std::uint64_t parentBorn = known.at(parent);
-    for (const ProcessStat& p : procs) {
-      if (p.parent != parent || known.contains(p.pid) || p.born < parentBorn) continue;
-      take(p);
-      queue.push_back(p.pid);
-    }
-  }
-  return fresh;
+  return false;
 }
 
 void endIfSame(const ProcessStat& p) {
@@ -140,10 +129,49 @@ std::optional<ProcessStat> ReadProcessStat(pid_t pid) {
                      static_cast<std::uint64_t>(*born)};
 }
 
+std::vector<ProcessStat> CollectTree(const Snapshot& now, const TreeRoot& root, pid_t caller,
+                                     Members& members) {
+  const std::set<pid_t> spared = lineage(now.procs, caller);
+  std::vector<ProcessStat> fresh;
+  // Started at or after `since` (a tick may hold the start of several
+  // processes, the caller's among them), not known yet, and not spared.
+  auto open = [&](const ProcessStat& p, std::uint64_t since) {
+    return p.born >= since && !members.contains(p.pid) && !spared.contains(p.pid);
+  };
+  auto take = [&](const ProcessStat& p) {
+    members.emplace(p.pid, p.born);
+    fresh.push_back(p);
+  };
+  // Another child of the caller may hold the root's pipes for the moment
+  // between its fork and its exec; it is a sibling, not a descendant.
+  for (const ProcessStat& p : now.procs) {
+    if (!open(p, root.born)) continue;
+    if (p.group == root.pid || (p.parent != caller && now.holdsPipe(p.pid))) take(p);
+  }
+  std::deque<pid_t> queue;
+  for (const auto& [pid, born] : members) queue.push_back(pid);
+  while (!queue.empty()) {
+    const pid_t parent = queue.front();
+    queue.pop_front();
+    const std::uint64_t parentBorn = members.at(parent);
+    // A member whose id now names a process of another start is gone, and
+    // the children of that process are not ours.
+    if (!sameProcess(now.procs, parent, parentBorn)) continue;
+    for (const ProcessStat& p : now.procs) {
+      if (p.parent != parent || !open(p, parentBorn)) continue;
+      take(p);
+      queue.push_back(p.pid);
+    }
+  }
+  return fresh;
+}
+
 void EndProcessTree(const TreeRoot& root) {
-  std::map<pid_t, std::uint64_t> known{{root.pid, root.born}};
+  Members members{{root.pid, root.born}};
+  const pid_t caller = ::getpid();
   for (int pass = 0; pass < kEndPasses; ++pass) {
-    const std::vector<ProcessStat> fresh = collect(snapshot(), known, root);
+    const Snapshot now{snapshot(), [&root](pid_t pid) { return holdsPipe(pid, root.pipes); }};
+    const std::vector<ProcessStat> fresh = CollectTree(now, root, caller, members);
     if (pass == 0 && root.pidfd >= 0) {
       ::killpg(root.pid, SIGKILL);
       PidfdKill(root.pidfd);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -173,6 +174,29 @@ TEST(Spawn, EndTreeAfterExitEndsWhoeverHoldsThePipe) {
     pollfd closed{child.Stdout(), POLLIN, 0};
     EXPECT_EQ(::poll(&closed, 1, 0), 1);
     EXPECT_EQ(child.Wait(), 0);
+  }
+}
+
+// A process that spawns in its first moments shares its child's start tick;
+// ending the child's tree must still leave that process alive.
+TEST(Spawn, EndTreeSparesACallerOfTheSameTick) {
+  for (const char* script : {"exec sleep 100", "sleep 100 & exit 0"}) {
+    for (int round = 0; round < 10; ++round) {
+      SCOPED_TRACE(testing::Message() << script << ", round " << round);
+      const pid_t caller = ::fork();
+      ASSERT_GE(caller, 0);
+      if (caller == 0) {
+        auto child = Spawn({"/bin/sh", {"-c", script}, std::nullopt, false});
+        if (!child) ::_exit(2);
+        child->EndTree();
+        child->Wait();
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(caller, &status, 0), caller);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "the caller ended with status " << status;
+    }
   }
 }
 

@@ -14,9 +14,10 @@ env -i PATH=/usr/bin:/bin "HTTP_PROXY=http://$big" /usr/bin/unshare -rn "$VANTRE
   https://example.com >"$SCRATCH/pipe" 2>"$SCRATCH/err" &
 pid=$!
 
-# Wait until the main thread sits in write(2) (system call 1 on x86-64).
+# Wait until the main thread sits in write(2) (system call 1 on x86-64), for
+# as long as a run on a loaded machine may take to reach it.
 blocked=""
-for _ in $(seq 1 500); do
+for _ in $(seq 1 3000); do
   read -r call _ <"/proc/$pid/syscall" 2>/dev/null || break
   if [ "$call" = 1 ]; then
     blocked=yes
@@ -27,7 +28,7 @@ done
 [ -n "$blocked" ] || fail "the report never blocked on the full pipe"
 
 # Interrupts do not queue: keep interrupting until the program has left.
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
   kill -INT "$pid" 2>/dev/null || break
   sleep 0.05
 done

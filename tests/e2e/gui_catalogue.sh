@@ -45,7 +45,7 @@ x5t=$(printf '0123456789abcdef%.0s' 1 2 3 4 5 6 7 8)
 check "the code on the clipboard" "$(xclip -o -selection clipboard)" "$(printf '{\n  "alg": "RS256",\n  "x5t": "%s"\n}' "$x5t")"
 check "child processes" "$(ps -o pid= --ppid "$GUI_PID" | tr -d ' \n')" ""
 wmctrl -i -c "$GUI_WID"
-gui_ended 2
+gui_ended
 check "exit code after the window manager closed it" "$GUI_CODE" 0
 
 # The pages drawn again, under a decimal-comma locale where one can be

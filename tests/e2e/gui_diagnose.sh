@@ -94,7 +94,7 @@ ask press Options :: set "Time limit" 2.5 :: set "$ADDRESS" https://german.examp
   press Diagnose "push button" :: match "[0-9]+ s of the 2[.]5 s limit"
 pid=$(child german.example)
 wmctrl -i -c "$GUI_WID"
-gui_ended 2
+gui_ended
 check "exit code when closed during a run" "$GUI_CODE" 0
 gone "$pid" || fail "the child of a closed window still runs"
 
@@ -190,6 +190,6 @@ bench_until "the child past its deadline to end" gone "$OVERRAN_CHILD"
 shot gui_problem
 gui_window
 wmctrl -i -c "$GUI_WID"
-gui_ended 2
+gui_ended
 check "exit code after the deadline" "$GUI_CODE" 0
 finish

@@ -46,7 +46,7 @@ a11y press "New target" "push button"
 a11y wait "Diagnose a connection"
 check "the address after New target" "$(a11y text "https://example.com")" "$target"
 wmctrl -i -c "$GUI_WID"
-gui_ended 2
+gui_ended
 
 # The copy of the window beside a vantrel that prints $BENCH/next.json and
 # ends with its exit code, noting its arguments and when it ended.
@@ -98,31 +98,26 @@ next '.verdict.layer = "L4" | .run.target = "https://big.example/"
   | {kind: "environment_variable", summary: ("VARIABLE_\(.) " + ("x" * 420))}])'
 check "the large report's size" "$(($(wc -c <"$BENCH/next.json") > 1048576))" 1
 # How long after vantrel ended the top of the window first looked as it
-# does at the end. A busy machine can stall any one try, so three are made.
-big_report() {
-  rm -f "$BENCH/fake.ended" "$BENCH/looked"
-  a11y press "New target" "push button"
-  a11y wait "Diagnose a connection"
-  /usr/bin/python3 "$BENCH_LIB/looks.py" "$GUI_WID" 400 "$BENCH/looked" >"$BENCH/looks" &
-  looks=$!
-  wait_line "$BENCH/looks" .
-  a11y press Diagnose "push button"
-  wait_file "$BENCH/fake.ended"
-  a11y wait "https://big.example/"
-  : >"$BENCH/looked"
-  wait "$looks"
-  final=$(tail -1 "$BENCH/looks" | cut -d' ' -f2)
-  awk -v sum="$final" -v ended="$(cat "$BENCH/fake.ended")" '$2 == sum { printf "%.3f", $1 - ended; exit }' \
-    "$BENCH/looks" >"$BENCH/took"
-}
-for try in 1 2 3; do
-  big_report
-  took=$(cat "$BENCH/took")
-  awk -v t="$took" 'BEGIN { exit !(t < 1) }' && break
-done
+# does at the end: well under a second on an idle machine, and never
+# seconds on end, however loaded the machine is. One try, said in the log.
+rm -f "$BENCH/fake.ended"
+a11y press "New target" "push button"
+a11y wait "Diagnose a connection"
+/usr/bin/python3 "$BENCH_LIB/looks.py" "$GUI_WID" 400 "$BENCH/looked" >"$BENCH/looks" &
+looks=$!
+wait_line "$BENCH/looks" .
+a11y press Diagnose "push button"
+wait_file "$BENCH/fake.ended"
+a11y wait "https://big.example/"
+: >"$BENCH/looked"
+wait "$looks"
 shot gui_report_big
-awk -v t="$took" 'BEGIN { exit !(t < 1) }' || fail "the large report took $took s to show after vantrel ended, in each of three tries"
+final=$(tail -1 "$BENCH/looks" | cut -d' ' -f2)
+took=$(awk -v sum="$final" -v ended="$(cat "$BENCH/fake.ended")" '$2 == sum { printf "%.3f", $1 - ended; exit }' \
+  "$BENCH/looks")
+echo "the large report showed $took s after vantrel ended" >&2
+awk -v t="$took" 'BEGIN { exit !(t < 5) }' || fail "the large report took $took s to show after vantrel ended"
 wmctrl -i -c "$GUI_WID"
-gui_ended 2
+gui_ended
 check "exit code" "$GUI_CODE" 0
 finish

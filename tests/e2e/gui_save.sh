@@ -131,7 +131,7 @@ a11y press Save "push button"
 said "Writing x failed."
 check "Save usable after a failure" "$(a11y enabled Save "push button")" yes
 wmctrl -i -c "$GUI_WID"
-gui_ended 20
+gui_ended
 check "exit code after the saves" "$GUI_CODE" 0
 
 # A new window starts its dialog at the folder of the last save.
@@ -141,7 +141,7 @@ report
 dialog JSON
 check "folder after a restart" "$(box Folder)" "$BENCH/reports"
 wmctrl -i -c "$GUI_WID"
-gui_ended 20
+gui_ended
 check "exit code" "$GUI_CODE" 0
 
 # The sleeper's save was stopped at 30 s, and its vantrel is gone.
@@ -152,7 +152,7 @@ kill -0 "$(cat "$BENCH/sleeper/log/0.pid")" 2>/dev/null && fail "the sleeping va
 check "sleeper's arguments" "$(sed -n 2p "$BENCH/sleeper/log/0.args")" "--format=html"
 gui_window
 wmctrl -i -c "$GUI_WID"
-gui_ended 20
+gui_ended
 check "exit code after a stopped save" "$GUI_CODE" 0
 
 finish

@@ -24,6 +24,6 @@ gui_window
   fail "the steps in the window"
 shot gui_tools
 wmctrl -i -c "$GUI_WID"
-gui_ended 5
+gui_ended
 check "exit code" "$GUI_CODE" 0
 finish

@@ -33,13 +33,13 @@ a11y type "https://example.com" x
 check "Diagnose after x" "$(a11y enabled Diagnose "push button")" yes
 check "the header's places" "$(a11y names | grep '^page tab' | cut -f2 | tr '\n' ,)" "Diagnose,Tools,"
 wmctrl -i -c "$GUI_WID"
-gui_ended 2
+gui_ended
 check "exit code after the window manager closed it" "$GUI_CODE" 0
 
 gui_start interrupted
 gui_window
 kill -INT "$GUI_PID"
-gui_ended 2
+gui_ended
 check "exit code after an interrupt" "$GUI_CODE" 130
 
 gui_start software --software-gl
@@ -47,21 +47,21 @@ gui_window
 check "--software-gl line" "$(head -1 "$BENCH/software.err")" \
   "No software renderer ships for this system, so --software-gl changes nothing here."
 wmctrl -i -c "$GUI_WID"
-gui_ended 2
+gui_ended
 check "exit code with --software-gl" "$GUI_CODE" 0
 
 # Near misses of the switch are other arguments: the main window opens.
 gui_start near --Catalogue --catalogue=1 -catalogue
 gui_window
 wmctrl -i -c "$GUI_WID"
-gui_ended 2
+gui_ended
 check "exit code with near misses of --catalogue" "$GUI_CODE" 0
 
 # The switch itself opens the gallery in place of the main window.
 gui_start catalogue --catalogue
 bench_until "the gallery window" sh -c 'wmctrl -l | grep -q " Vantrel - every part of the window$"'
 wmctrl -c "Vantrel - every part of the window"
-gui_ended 2
+gui_ended
 check "exit code with --catalogue" "$GUI_CODE" 0
 
 # The header's source link, in a build that has its address: the desktop's
@@ -77,14 +77,14 @@ if [ -n "$source_url" ]; then
   bench_until "the opener to be handed the address" test -s "$BENCH/opened"
   check "address handed to xdg-open" "$(cat "$BENCH/opened")" "$source_url"
   wmctrl -i -c "$GUI_WID"
-  gui_ended 2
+  gui_ended
   GUI_PATH=$BENCH/nobin gui_start noopener
   gui_window
   a11y press GitHub
   a11y wait "The page did not open"
   shot gui_link_notice
   wmctrl -i -c "$GUI_WID"
-  gui_ended 2
+  gui_ended
 fi
 
 case $(ldd "$VANTREL_BUILD/vantrel-gui") in *libQt6Network*) fail "vantrel-gui links libQt6Network" ;; esac

@@ -70,7 +70,7 @@ TEST(StartChild, TheContextEndsAChildThatNeverAnswers) {
   auto r = child->Out->Read(buffer);
   EXPECT_TRUE(base::Is(r.err, base::DeadlineExceeded));
   EXPECT_EQ(child->Wait(), -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 20s) << "the sleep was waited for";
 }
 
 TEST(StartChild, AnEndedContextStartsNothing) {

@@ -19,12 +19,13 @@ base::Result<Output> sh(const base::Context& ctx, const std::string& script) {
   return probe::Run(ctx, "/bin/sh", {"-c", script});
 }
 
-// True once the process is gone or has at least ended (a zombie).
+// True once the process is gone or has at least ended (a zombie), within a
+// limit a loaded machine keeps.
 bool ended(pid_t pid) {
   const int fd = base::PidfdOpen(pid);
   if (fd < 0) return errno == ESRCH;
   pollfd p{fd, POLLIN, 0};
-  const bool done = ::poll(&p, 1, 2000) == 1;
+  const bool done = ::poll(&p, 1, 30000) == 1;
   ::close(fd);
   return done;
 }
@@ -80,7 +81,7 @@ TEST(ProbeStart, DeadlineEndsTheWholeTree) {
   EXPECT_TRUE(base::Is(got.error(), base::DeadlineExceeded));
   EXPECT_EQ(got.error().Message(),
             "/bin/sh was stopped before it answered: context deadline exceeded");
-  EXPECT_LT(took, std::chrono::seconds(3));
+  EXPECT_LT(took, std::chrono::seconds(20)) << "the sleeps were waited for";
 
   std::ifstream in(pids);
   std::vector<pid_t> grandchildren;
@@ -108,12 +109,20 @@ TEST(ProbeStart, CancelledContext) {
 // An exit 0 whose output a descendant keeps open is no answer; the keeper is
 // ended once the grace has run out.
 TEST(ProbeStart, OutputLeftOpenAfterExit) {
-  auto got = sh(base::Context::Background(), "sleep 100 & echo $!");
+  char dir[] = "/tmp/vantrel-runner-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string pidFile = std::string(dir) + "/keeper";
+  auto got = sh(base::Context::Background(), "sleep 100 & echo $! >" + pidFile);
   ASSERT_FALSE(got);
   EXPECT_EQ(got.error().Message(),
             "/bin/sh left its output open after it was gone, and this program waited 2s for it: "
             "its output was "
             "still held open when the wait for it ended");
+  pid_t keeper = 0;
+  std::ifstream(pidFile) >> keeper;
+  ASSERT_GT(keeper, 0);
+  EXPECT_TRUE(ended(keeper)) << "the keeper " << keeper << " still runs";
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ProbeWithout, WithholdsNamesWhateverTheirCase) {

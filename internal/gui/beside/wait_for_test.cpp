@@ -52,7 +52,7 @@ TEST(WaitFor, HandsTheResultBackOnTheUserInterfaceThreadLater) {
   runs.WaitFor(base::Context::Background(), std::make_shared<FakePort>(false), {"--json", "x"},
                std::string(), recorder(seen));
   EXPECT_EQ(seen.calls, 0) << "never inside the call";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return seen.calls > 0; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return seen.calls > 0; }, 30000));
   EXPECT_EQ(seen.calls, 1);
   EXPECT_TRUE(seen.onUIThread);
   EXPECT_EQ(seen.process.Out, "--json;x;");
@@ -71,7 +71,7 @@ TEST(WaitFor, CloseCancelsEveryRunAndJoinsItsWorker) {
   const auto start = std::chrono::steady_clock::now();
   runs.Close();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return first.calls > 0 && second.calls > 0; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return first.calls > 0 && second.calls > 0; }, 30000));
   for (const Seen* s : {&first, &second}) {
     EXPECT_TRUE(base::Is(s->process.Stopped, base::Canceled));
     EXPECT_EQ(s->process.Printed, "(none)");
@@ -84,7 +84,7 @@ TEST(WaitFor, TheCallersContextStillEndsTheRun) {
   auto scope = base::WithCancel(base::Context::Background());
   runs.WaitFor(scope.ctx(), std::make_shared<FakePort>(true), {}, std::nullopt, recorder(seen));
   scope.Cancel();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return seen.calls > 0; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return seen.calls > 0; }, 30000));
   EXPECT_TRUE(base::Is(seen.process.Stopped, base::Canceled));
 }
 

@@ -383,7 +383,7 @@ TEST(SaveFromTheWindow, SaveReportOpensTheMenuAndHTMLTheDialogOverTheReportShown
   const base::Instant before = base::SystemNow();
   main->form().Address->setText("https://[2001:db8::1]:8443/x");
   QTest::keyClick(main->form().Address, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return main->flow().Phase() == flow::Phase::Reported; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->flow().Phase() == flow::Phase::Reported; }, 30000));
   const base::Instant after = base::SystemNow();
   EXPECT_GE(main->flow().BeganAt().Unix(), before.Unix());
   EXPECT_LE(main->flow().BeganAt().Unix(), after.Unix());
@@ -407,7 +407,7 @@ TEST(SaveFromTheWindow, SaveReportOpensTheMenuAndHTMLTheDialogOverTheReportShown
   QTemporaryDir dir;
   dialog->view().Folder->setText(dir.path());
   dialog->press();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->save().Step() == flow::SaveFailed; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->save().Step() == flow::SaveFailed; }, 30000));
   std::vector<ReportingPort::Call> calls = port->Calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].args[1], "--format=html");

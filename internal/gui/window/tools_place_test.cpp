@@ -254,8 +254,7 @@ TEST(MainWindow, ToolsKeepTheirRunAcrossPlacesAndTheFirstBoxTakesTheFocus) {
   EXPECT_EQ(jwt.Inputs.at("token")->toPlainText(), "a.b.c");
 
   port->Release();
-  for (int i = 0; i < 500 && !Says(jwt, "released"); ++i) QTest::qWait(10);
-  EXPECT_TRUE(Says(jwt, "released"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Says(jwt, "released"); }, 30000));
 }
 
 TEST(MainWindow, ClosingStopsAToolRunAndJoinsIt) {

@@ -241,7 +241,7 @@ struct Driven {
   }
   // Waits until the flow leaves Running, as the result comes back.
   bool settled() {
-    return QTest::qWaitFor([this] { return main->flow().Phase() != flow::Phase::Running; }, 5000);
+    return QTest::qWaitFor([this] { return main->flow().Phase() != flow::Phase::Running; }, 30000);
   }
   parts::Button* button(const std::string& label) const {
     for (parts::Button* b : All<parts::Button>(page())) {
@@ -265,7 +265,7 @@ TEST(Diagnosis, ABlankAddressRunsNothingAndEnterStartsARunOfWhatIsTyped) {
 
   d.enter("  https://127.0.0.1:8443/  ");
   EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Running);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 1; }, 30000));
   std::vector<HeldPort::Call> calls = d.port->Calls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].args, (std::vector<std::string>{"--json", "--", "https://127.0.0.1:8443/"}));
@@ -318,7 +318,7 @@ TEST(Diagnosis, CancelStopsTheRunAndShowsTheFormAsTypedWithoutItsLateResult) {
   d.form().typed.at("timeout")->setText(" 30 ");
   d.form().ticked.at("redact")->setChecked(true);
   d.enter("https://a.example/");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 1; }, 30000));
   d.port->Answer(flow::Process{.Program = "/nowhere/vantrel", .Missing = true});
 
   parts::Button* cancel = d.button("Cancel");
@@ -332,7 +332,7 @@ TEST(Diagnosis, CancelStopsTheRunAndShowsTheFormAsTypedWithoutItsLateResult) {
   EXPECT_TRUE(d.form().ticked.at("redact")->isChecked());
 
   // The port saw its context end; its result arrives and is dropped.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 0; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 0; }, 30000));
   QTest::qWait(50);
   EXPECT_EQ(d.main->flow().Phase(), flow::Phase::Starting);
   EXPECT_EQ(d.page(), start);
@@ -364,7 +364,7 @@ TEST(Diagnosis, ATroubleShowsTheProblemScreenWhoseBackReturnsToTheForm) {
 TEST(Diagnosis, ClosingTheWindowEndsTheRunBeforeItReturns) {
   Driven d;
   d.enter("https://a.example/");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.port->Running() == 1; }, 30000));
   d.frame.close();
   EXPECT_EQ(d.port->Running(), 0) << "the worker was joined";
 }

@@ -12,8 +12,10 @@
 #                              GUI_BIN runs another copy, GUI_ENV adds
 #                              VAR=value words to its environment
 #   gui_window                 waits for the window "Vantrel": GUI_WID
-#   gui_ended SECONDS          waits at most SECONDS for GUI_PID to end;
-#                              GUI_CODE is its exit code, or "running"
+#   gui_ended                  waits for GUI_PID to end, at most a minute (on
+#                              a loaded machine a window takes seconds to
+#                              take its parts down); GUI_CODE is its exit
+#                              code, or "running"
 #   a11y COMMAND ARGS          atspi.py on GUI_PID (reads and presses as a
 #                              screen reader does)
 #   shot NAME                  a screenshot of the display, kept as
@@ -58,7 +60,7 @@ gui_has_window() { GUI_WID=$(xdotool search --all --onlyvisible --pid "$GUI_PID"
 gui_window() { bench_until "the window Vantrel" gui_has_window; }
 
 gui_ended() {
-  tries=$(($1 * 100))
+  tries=6000
   while kill -0 "$GUI_PID" 2>/dev/null && [ "$tries" -gt 0 ]; do
     sleep 0.01
     tries=$((tries - 1))
