@@ -105,6 +105,9 @@ struct TrustStore {
   std::string Variant{};
   std::string Architecture{};
   std::string StorePath{};  // empty for a store without a path
+  // The file StorePath resolves to, links followed; empty when not known.
+  // Not carried by the JSON form.
+  std::string StoreFile{};
   report::StoreForm StoreForm{};
   std::string Backend{};
   std::optional<StoreRef> DefersTo{};
