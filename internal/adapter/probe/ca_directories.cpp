@@ -99,4 +99,10 @@ Hashed HashedAnchors(const file::Source& source, const file::List& files, const 
   return out;
 }
 
+std::string HashedDirectoryUnread(std::string_view runtime, const std::string& dir, const base::Error& err) {
+  return fmt::format(
+      "this {} also reads the directory {}, which could not be read in full ({}), so what it makes of the chain is undetermined",
+      runtime, dir, err);
+}
+
 }  // namespace vantrel::adapter::probe
