@@ -48,6 +48,7 @@ void WeighDirectories(core::report::TrustStore& row, const file::Source& source,
     if (!read) return Undetermined(row, say.Unreadable(dir, read.error()));
     anchors = std::move(*read);
     core::report::TrustStore fresh;
+    fresh.Runtime = row.Runtime;  // under the same runtime's rules
     Verify(fresh, anchors, chain, at);
     if (fresh.TrustsPresentedChain == true) return Undetermined(row, say.Closes(dir));
   }

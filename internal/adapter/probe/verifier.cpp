@@ -44,10 +44,9 @@ StackPtr StackOf(const std::vector<X509Ptr>& certs) {
 
 // A fresh store holding only the given roots (never the default paths), so
 // nothing of this machine's configuration enters the judgement; anchors
-// need not be self-signed; server purpose, no host name, and the
-// authentication level Debian's OpenSSL programs run at.
+// need not be self-signed; server purpose, no host name.
 std::optional<int> Judge(const std::vector<X509Ptr>& roots, X509* leaf, STACK_OF(X509) * intermediates,
-                         base::Instant now, std::vector<Der>* built) {
+                         base::Instant now, std::vector<Der>* built, int authLevel, Der* culprit) {
   StorePtr store(X509_STORE_new());
   StoreContextPtr ctx(X509_STORE_CTX_new());
   if (!store || !ctx) return X509_V_ERR_OUT_OF_MEM;
@@ -59,7 +58,7 @@ std::optional<int> Judge(const std::vector<X509Ptr>& roots, X509* leaf, STACK_OF
   X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx.get());
   X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN);
   X509_VERIFY_PARAM_set_time(param, static_cast<time_t>(now.Unix()));
-  X509_VERIFY_PARAM_set_auth_level(param, 2);
+  X509_VERIFY_PARAM_set_auth_level(param, authLevel);
   X509_STORE_CTX_set_purpose(ctx.get(), X509_PURPOSE_SSL_SERVER);
   const int verdict = X509_verify_cert(ctx.get());
   certfacts::TakeOpenSSLError();
@@ -71,6 +70,9 @@ std::optional<int> Judge(const std::vector<X509Ptr>& roots, X509* leaf, STACK_OF
     return std::nullopt;
   }
   const int error = X509_STORE_CTX_get_error(ctx.get());
+  if (culprit != nullptr && X509_STORE_CTX_get_current_cert(ctx.get()) != nullptr) {
+    *culprit = DerOf(X509_STORE_CTX_get_current_cert(ctx.get()));
+  }
   return error != X509_V_OK ? error : X509_V_ERR_UNSPECIFIED;
 }
 
