@@ -167,6 +167,18 @@ bool SelfSigned(const Der& certificate) {
 
 namespace {
 
+// The runtimes whose rows may defer to the platform's store, each under its
+// own library's rules over the path this store builds.
+void WeighForThoseDeferring(TrustStore& row, const std::vector<X509Ptr>& roots, X509* leaf, STACK_OF(X509) * intermediates,
+                            base::Instant now) {
+  std::map<KeyRules, std::string> byRules;
+  for (const char* runtime : {"curl", "git", "node", "python", "pip", "java"}) {
+    const KeyRules rules = RulesOf(runtime);
+    if (!byRules.contains(rules)) byRules[rules] = RefusedByRules(rules, roots, leaf, intermediates, now).value_or("");
+    row.RefusedUnder[runtime] = byRules[rules];
+  }
+}
+
 // Judging proper; the chains are looked for only when asked and the row
 // ends trusted.
 Judged JudgeRow(TrustStore& row, const std::vector<Der>& blocks, const core::trust::Chain& chain,
@@ -208,6 +220,7 @@ Judged JudgeRow(TrustStore& row, const std::vector<Der>& blocks, const core::tru
         kCertificateLibrary, refused.since));
     return judged;
   }
+  if (!refusal && row.Runtime == "system-store") WeighForThoseDeferring(row, pools.roots, leaf->get(), intermediates.get(), now);
   const bool refused = refusal || byRules;
   row.TrustsPresentedChain = !refused;
   row.TrustFailure = failure;

@@ -80,7 +80,10 @@ std::map<std::string, core::trust::Probe> LiveTrustProbes(bool addressed, const 
                    ports.source, ports.resolve, adapter::probe::Run,
                    JavaCandidates(JavaParents(), adapter::file::GuardedList(adapter::file::LiveList,
                                                                             ports.resolve, {})),
-                   ProcessVariable("JAVA_HOME"), ports.pathDirs, ports.now)},
+                   ProcessVariable("JAVA_HOME"), ports.pathDirs,
+                   adapter::probe::java::Options{ProcessVariable("JAVA_TOOL_OPTIONS"), ProcessVariable("JDK_JAVA_OPTIONS"),
+                                                 ProcessVariable("_JAVA_OPTIONS")},
+                   ports.now)},
       {"node", adapter::probe::node::Probe(
                    ports.source, ports.resolve, adapter::probe::Without, ports.pathDirs,
                    adapter::probe::node::EnvironmentFrom(ProcessLookup, ports.platform), ports.now)},

@@ -139,6 +139,15 @@ Remedy JavaFix(const TrustStore& row, const Machine& m, std::string_view elevati
   if (Windows(m.OS)) {
     caveat += ", and the line is for the Command Prompt (cmd.exe) - PowerShell runs it only with & and a space put before it";
   }
+  // A store the Java options name keeps its own password: keytool asks for it.
+  const auto& by = row.SelectedBy.value_or(std::vector<std::string>{});
+  const bool named = std::any_of(by.begin(), by.end(), [](const std::string& v) {
+    return v == "JAVA_TOOL_OPTIONS" || v == "JDK_JAVA_OPTIONS" || v == "_JAVA_OPTIONS";
+  });
+  if (named) {
+    return Command(fmt::format("{} -importcert -trustcacerts -keystore {} -alias {} -file {}", *keytool, *store, *alias, *cert),
+                   {std::string(kAlias), std::string(kCertificate)}, elevation, std::move(caveat));
+  }
   return Command(fmt::format("{} -importcert -trustcacerts -keystore {} -storepass {} -alias {} -file {}",
                              *keytool, *store, kJavaStorePassword, *alias, *cert),
                  {std::string(kAlias), std::string(kCertificate)}, elevation, std::move(caveat));

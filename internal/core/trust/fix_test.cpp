@@ -83,6 +83,8 @@ TEST(FixFor, ByRuntime) {
   TrustStore pipCertifi = Refusing("pip", "/usr/bin/python3", "/usr/lib/python3/certifi/cacert.pem");
   TrustStore pipNamed = pipCertifi;
   pipNamed.SelectedBy = std::vector<std::string>{"REQUESTS_CA_BUNDLE"};
+  TrustStore javaNamed = Refusing("java", "/usr/lib/jvm/java-17/", "/home/ann/corp.jks");
+  javaNamed.SelectedBy = std::vector<std::string>{"PATH", "JAVA_TOOL_OPTIONS"};
   TrustStore nodeSystem = Refusing("node", "/usr/bin/node", "", StoreForm::Builtin);
   nodeSystem.PlatformListCloses = true;
   struct Case {
@@ -105,6 +107,8 @@ TEST(FixFor, ByRuntime) {
        "'/usr/lib/jvm/java-17/bin/keytool' -importcert -trustcacerts -keystore '/usr/lib/jvm/java-17/lib/security/cacerts' -storepass changeit -alias '<alias>' -file '<certificate.pem>'"},
       {"java on windows", Refusing("java", "C:\\Java\\jdk\\", "C:\\Java\\jdk\\lib\\security\\cacerts"), windows,
        "\"C:\\Java\\jdk\\bin\\keytool\" -importcert -trustcacerts -keystore \"C:\\Java\\jdk\\lib\\security\\cacerts\" -storepass changeit -alias \"<alias>\" -file \"<certificate.pem>\""},
+      {"java on a store the options name", javaNamed, linux,
+       "'/usr/lib/jvm/java-17/bin/keytool' -importcert -trustcacerts -keystore '/home/ann/corp.jks' -alias '<alias>' -file '<certificate.pem>'"},
       {"pip on certifi", pipCertifi, linux,
        "why: no command is offered for it: this pip trusts the one file certifi names, and naming another with cert or REQUESTS_CA_BUNDLE would replace that file rather than add to it - pip 24.2 and later, without --use-deprecated=legacy-certs, read this machine's store as well"},
       {"pip on a named file", pipNamed, linux, "cat '<certificate.pem>' | sudo tee -a '/usr/lib/python3/certifi/cacert.pem' > /dev/null"},
