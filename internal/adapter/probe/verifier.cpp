@@ -1,5 +1,11 @@
 #include "internal/adapter/probe/verifier.hpp"
 
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
 namespace vantrel::adapter::probe {
 namespace {
 
@@ -12,18 +18,45 @@ struct Free {
 using StorePtr = std::unique_ptr<X509_STORE, Free>;
 using StoreContextPtr = std::unique_ptr<X509_STORE_CTX, Free>;
 
-}  // namespace
+// A certificate as decoded, or why it could not be.
+struct Decoded {
+  X509Ptr cert;
+  std::string why;
+};
 
-base::Result<X509Ptr> Parse(const Der& der) {
+Decoded Decode(const Der& der) {
   certfacts::StartOpenSSL();
   const unsigned char* p = der.data();
   X509Ptr cert(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
-  if (!cert) return base::Fail(base::Error::New(certfacts::TakeOpenSSLError()));
-  if (p != der.data() + der.size()) {
-    return base::Fail(base::Errorf("{} bytes follow the certificate", der.data() + der.size() - p));
-  }
-  return cert;
+  if (!cert) return {nullptr, certfacts::TakeOpenSSLError()};
+  if (p != der.data() + der.size()) return {nullptr, fmt::format("{} bytes follow the certificate", der.data() + der.size() - p)};
+  return {std::move(cert), ""};
 }
+
+}  // namespace
+
+base::Result<X509Ptr> Parse(const Der& der) {
+  // The stores of one run hold the same roots again and again, and OpenSSL's
+  // decoder contends between threads: each DER is decoded once.
+  static std::mutex mu;
+  static std::unordered_map<std::string, Decoded> decoded;
+  std::string key(der.begin(), der.end());
+  {
+    std::lock_guard lock(mu);
+    if (auto it = decoded.find(key); it != decoded.end()) {
+      if (!it->second.cert) return base::Fail(base::Error::New(it->second.why));
+      X509_up_ref(it->second.cert.get());
+      return X509Ptr(it->second.cert.get());
+    }
+  }
+  Decoded fresh = Decode(der);
+  std::lock_guard lock(mu);
+  auto [it, inserted] = decoded.emplace(std::move(key), std::move(fresh));
+  if (!it->second.cert) return base::Fail(base::Error::New(it->second.why));
+  X509_up_ref(it->second.cert.get());
+  return X509Ptr(it->second.cert.get());
+}
+
 
 Der DerOf(X509* cert) {
   unsigned char* out = nullptr;

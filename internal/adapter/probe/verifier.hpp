@@ -26,6 +26,9 @@ struct StackFree {
 using StackPtr = std::unique_ptr<STACK_OF(X509), StackFree>;
 
 // One whole DER certificate as OpenSSL reads it; nothing may follow it.
+// Each distinct DER is decoded once per process and shared by every store
+// that holds it: the caller gets its own reference, and must not change
+// the certificate.
 base::Result<X509Ptr> Parse(const Der& der);
 
 // The DER OpenSSL holds for a certificate.

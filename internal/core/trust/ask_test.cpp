@@ -194,6 +194,12 @@ TEST(TrustAsk, DeferringRowsTakeTheirStoresAnswer) {
       Deferring("curl", "/usr/bin/curl", currentUser, false, TrustFailure::NoRevocationInfo);
   schannelRevocation.Backend = "schannel";
   const std::string revocationMeaning = TrustFailure::NoRevocationInfo.Meaning();
+  // The platform's store builds the path, and its library's rules refuse a
+  // 1024-bit RSA leaf that GnuTLS takes.
+  const std::string tooWeak = "EE certificate key too weak (OpenSSL): the server's RSA key of 1024 bits is under the 2048 this runtime requires";
+  TrustStore weighed = Store("system-store", "debian", false, TrustFailure::Other);
+  weighed.RefusalDetail = tooWeak;
+  weighed.RefusedUnder = {{"curl", tooWeak}, {"git", ""}};
   struct Case {
     std::string name;
     std::optional<TrustStore> store;  // the system-store row, if registered
@@ -222,6 +228,11 @@ TEST(TrustAsk, DeferringRowsTakeTheirStoresAnswer) {
       {"an OpenSSL build defers without a clause", Store("system-store", "debian", true),
        Deferring("curl", "/usr/bin/curl", {"system-store", "debian"}), false, true, 144,
        "curl /usr/bin/curl trusts the presented chain (144 anchors) - it judges by system-store debian"},
+      {"the path under the runtime's own rules: refused", weighed, Deferring("curl", "/usr/bin/curl", {"system-store", "debian"}),
+       false, false, 144,
+       "curl /usr/bin/curl does NOT trust the presented chain (144 anchors) - it judges by system-store debian, and its own TLS library refuses the chain there: " + tooWeak},
+      {"the path under the runtime's own rules: taken", weighed, Deferring("git", "/usr/bin/git", {"system-store", "debian"}),
+       false, true, 144, "git /usr/bin/git trusts the presented chain (144 anchors) - it judges by system-store debian"},
   };
   for (const Case& c : cases) {
     std::map<std::string, Probe> probes{{"curl", Gives({c.deferring})}};
