@@ -221,15 +221,15 @@ Judged JudgeRow(TrustStore& row, const std::vector<Der>& blocks, const core::tru
     return judged;
   }
   if (!refusal && row.Runtime == "system-store") WeighForThoseDeferring(row, pools.roots, leaf->get(), intermediates.get(), now);
-  const bool refused = refusal || byRules;
-  row.TrustsPresentedChain = !refused;
+  const bool declined = refusal || byRules;
+  row.TrustsPresentedChain = !declined;
   row.TrustFailure = failure;
   if (byRules) row.RefusalDetail = *byRules;
   // Only a path that did not build could be closed by a certificate OpenSSL
   // could not read.
   row.UnreadableCount = byRules ? 0 : static_cast<std::int64_t>(pools.unread.size());
   if (refusal && !pools.unread.empty()) WeighUnread(row, judged, chain);
-  if (!refused && buildChains) judged.built = EveryChain(leaf->get(), pools.roots, pools.intermediates, now);
+  if (!declined && buildChains) judged.built = EveryChain(leaf->get(), pools.roots, pools.intermediates, now);
   return judged;
 }
 
