@@ -76,6 +76,23 @@ for server in r1024:9441 sha1:9442 p192:9444; do
   done
 done
 
+# The root in the platform's bundle and no variable set: Debian's curl and
+# git take the platform store's path, each under its own library's rules.
+trust_certs
+cat "$ROOT" >>/etc/ssl/certs/ca-certificates.crt
+oracle_curl() { env -i PATH=/usr/bin:/bin /usr/bin/curl -s -o /dev/null "$1"; said $?; }
+oracle_git() {
+  env -i PATH=/usr/bin:/bin HOME="$BENCH/home" /usr/bin/git ls-remote "${1}x.git" 2>&1 |
+    grep -q 'certificate verification failed' && echo false || echo true
+}
+for server in r1024:9441 sha1:9442 p192:9444; do
+  name=platform-${server%%:*}
+  url="https://127.0.0.1:${server#*:}/"
+  bench_vantrel PATH=/usr/bin:/bin HOME="$BENCH/home" -- "$url" --json --probe-timeout=60 >"$BENCH/$name.json"
+  check "$name: curl" "$(verdict "$name" curl)" "$(oracle_curl "$url")"
+  check "$name: git" "$(verdict "$name" git)" "$(oracle_git "$url")"
+done
+
 # A refusal of class other names the library's reason, and for curl and
 # python the key size.
 for runtime in curl python; do
