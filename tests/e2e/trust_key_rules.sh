@@ -67,7 +67,8 @@ for server in r1024:9441 sha1:9442 p192:9444; do
   name=${server%%:*}
   url="https://127.0.0.1:${server#*:}/"
   bench_vantrel PATH=/usr/bin:/bin HOME="$BENCH/home" CURL_CA_BUNDLE="$ROOT" GIT_SSL_CAINFO="$ROOT" SSL_CERT_FILE="$ROOT" \
-    JAVA_TOOL_OPTIONS="$JAVA_OPTS" -- "$url" --json --probe-timeout=60 >"$BENCH/$name.json"
+    JAVA_TOOL_OPTIONS="-Djavax.net.ssl.trustStore=$STORE" _JAVA_OPTIONS=-Djavax.net.ssl.trustStorePassword=changeit \
+    -- "$url" --json --probe-timeout=60 >"$BENCH/$name.json"
   check "$name: curl" "$(verdict "$name" curl)" "$(oracle_curl "$url")"
   check "$name: git" "$(verdict "$name" git)" "$(oracle_git "$url")"
   check "$name: python" "$(verdict "$name" python /usr/bin/python3)" "$(oracle_python "$url")"
