@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/adapter/probe/chain_maker_test.hpp"
+#include "internal/adapter/probe/verifier.hpp"
 #include "internal/tool/certfacts/der.hpp"
 #include "internal/tool/certfacts/fingerprint.hpp"
 
@@ -177,6 +178,23 @@ TEST(Verify, AKeyTheLibraryRefusesLeavesOtherRefusalsOpen) {
   row = {};
   VerifyWith(row, {made.root.der()}, {made.leaf.der()}, testing::kInside, false, refused);
   EXPECT_EQ(Outcome(row), "refused: unknown_authority");
+}
+
+// The stores of one run hold the same roots again and again: each DER is
+// decoded once and shared, and a block that does not decode says why each
+// time.
+TEST(Parse, EachCertificateDecodedOncePerRun) {
+  const Chain3 made;
+  auto first = Parse(made.root.der());
+  auto again = Parse(made.root.der());
+  ASSERT_TRUE(first && again);
+  EXPECT_EQ(first->get(), again->get());
+  EXPECT_NE(first->get(), Parse(made.intermediate.der())->get());
+  const Der broken{0x30, 0x03, 0x02, 0x01, 0x01};
+  auto bad = Parse(broken);
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(Parse(broken).error().Message(), bad.error().Message());
+  EXPECT_NE(bad.error().Message(), "");
 }
 
 // The path is judged alone, then each runtime's library applies its own
