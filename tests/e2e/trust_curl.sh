@@ -58,6 +58,23 @@ check "curlrc" "$(curl_row curlrc /usr/bin/curl .trust_store.not_assessed)" \
   "curl reads the configuration file $BENCH/home/.curlrc on every run, and a line in it can name a CA file or switch a certificate check off - this program does not read it"
 rm "$BENCH/home/.curlrc"
 
+# XDG_CONFIG_HOME: curl reads .curlrc there and never curlrc, which the real
+# curl shows by connecting only with the first.
+mkdir "$BENCH/cfg"
+echo insecure >"$BENCH/cfg/.curlrc"
+diagnose xdg XDG_CONFIG_HOME="$BENCH/cfg"
+check "xdg .curlrc" "$(curl_row xdg /usr/bin/curl .trust_store.not_assessed)" \
+  "curl reads the configuration file $BENCH/cfg/.curlrc on every run, and a line in it can name a CA file or switch a certificate check off - this program does not read it"
+curl_says_with() { env -i PATH=/usr/bin HOME="$BENCH/home" "$@" /usr/bin/curl -s -o /dev/null "$URL"; }
+curl_says_with XDG_CONFIG_HOME="$BENCH/cfg"
+check "oracle: curl with XDG_CONFIG_HOME/.curlrc" "$?" 0
+mv "$BENCH/cfg/.curlrc" "$BENCH/cfg/curlrc"
+diagnose xdgnodot XDG_CONFIG_HOME="$BENCH/cfg"
+check "xdg curlrc" "$(curl_row xdgnodot /usr/bin/curl '[.trust_store.trusts_presented_chain, .trust_store.defers_to.runtime] | @json')" \
+  '[false,"system-store"]'
+curl_says_with XDG_CONFIG_HOME="$BENCH/cfg"
+check "oracle: curl with XDG_CONFIG_HOME/curlrc" "$?" 60
+
 echo ID=arch | bench_file /etc/os-release || exit 1
 diagnose arch
 check "arch" "$(curl_row arch /usr/bin/curl .trust_store.not_assessed)" \

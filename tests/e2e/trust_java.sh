@@ -41,7 +41,10 @@ ANCHORS=$(listed "$FIRST" /etc/ssl/certs/java/cacerts)
 DEBIAN=$(dirname "$(dirname "$(readlink -f /usr/bin/java 2>/dev/null || echo /none/bin/java)")")
 
 # As the machine stands: every JDK refuses for want of the bench's root.
+# The JDKs whose cacerts lead to the shared file share one store: the
+# first row carries the one command, the others name it.
 diagnose plain
+SHARER=$(row "$BENCH/plain.json" L5 '[.findings[] | select(.trust_store.runtime == "java" and .trust_store.fix != null)][0].trust_store.instance')
 for d in $JDKS; do
   [ "$(readlink -f "$d/lib/security/cacerts")" = /etc/ssl/certs/java/cacerts ] || continue
   variant=jre
@@ -50,8 +53,13 @@ for d in $JDKS; do
   [ "$d" = "$DEBIAN" ] && selected='["PATH"]'
   check "plain: $d" "$(java_row plain "$d" '[.trust_store.variant, .trust_store.store_path, .trust_store.trust_anchor_count, .trust_store.trusts_presented_chain, .trust_store.trust_failure, .trust_store.selected_by] | @json')" \
     "[\"$variant\",\"$d/lib/security/cacerts\",$ANCHORS,false,\"unknown_authority\",$selected]"
-  check "plain: $d fix" "$(java_row plain "$d" '[.trust_store.fix.command, .trust_store.fix.placeholders] | @json')" \
-    "[\"'$d/bin/keytool' -importcert -trustcacerts -keystore '$d/lib/security/cacerts' -storepass changeit -alias '<alias>' -file '<certificate.pem>'\",[\"<alias>\",\"<certificate.pem>\"]]"
+  if [ "$d" = "$SHARER" ]; then
+    check "plain: $d fix" "$(java_row plain "$d" '[.trust_store.fix.command, .trust_store.fix.placeholders, .trust_store.fix.caveat] | @json')" \
+      "[\"'$d/bin/keytool' -importcert -trustcacerts -keystore '$d/lib/security/cacerts' -storepass changeit -alias '<alias>' -file '<certificate.pem>'\",[\"<alias>\",\"<certificate.pem>\"],\"this store is the file /etc/ssl/certs/java/cacerts, which lies outside the install, so every Java whose store leads there trusts the certificate too, and whatever maintains that file - on Debian, ca-certificates-java - may rebuild it without the certificate\"]"
+  else
+    check "plain: $d names the one command" "$(java_row plain "$d" '[.trust_store.fix, .summary] | @json')" \
+      "[null,\"java $d does NOT trust the presented chain ($ANCHORS anchors) - the command offered for java $SHARER adds the certificate here as well, so it is not offered again\"]"
+  fi
 done
 check "plain: one row per JDK" "$(row "$BENCH/plain.json" L5 '[.findings[] | select(.trust_store.runtime == "java")] | length')" \
   "$(echo $JDKS | wc -w)"
@@ -66,6 +74,14 @@ for d in $JDKS; do
   [ "$(readlink -f "$d/lib/security/cacerts")" = /etc/ssl/certs/java/cacerts ] || continue
   check "imported: $d" "$(java_row imported "$d" '[.trust_store.trusts_presented_chain, .trust_store.trust_anchor_count] | @json')" \
     "[true,$((ANCHORS + 1))]"
+done
+
+# A trust store the Java options name is the one every JDK judges, never
+# its cacerts (which now holds the root); one that cannot be read says why.
+diagnose named JAVA_TOOL_OPTIONS="-Djavax.net.ssl.trustStore=$BENCH/other.jks"
+for d in $JDKS; do
+  check "named, missing: $d" "$(java_row named "$d" '[.trust_store.trusts_presented_chain, .trust_store.store_path, .trust_store.not_assessed, .trust_store.selected_by[-1]] | @json')" \
+    "[null,\"$BENCH/other.jks\",\"the trust store could not be read: keytool exited with 1: keytool error: java.lang.Exception: Keystore file does not exist: $BENCH/other.jks\",\"JAVA_TOOL_OPTIONS\"]"
 done
 
 # Fake JDKs first on PATH: a keytool that fails, and one that says too much.

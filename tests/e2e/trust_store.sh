@@ -57,7 +57,7 @@ for env in "" "SSL_CERT_FILE=$T/root.pem"; do
     "system-store debian does NOT trust the presented chain ($ANCHORS anchors)"
 done
 check "fix" "$(store nowhere '.fix | [.command, .placeholders, .requires_elevation, .elevation] | @json')" \
-  "[\"cat '<certificate.pem>' >> '$BUNDLE'\",[\"<certificate.pem>\"],true,\"this store is outside this account's own files, so it belongs to every account on the machine\"]"
+  "[\"cat '<certificate.pem>' | sudo tee -a '$BUNDLE' > /dev/null\",[\"<certificate.pem>\"],true,\"this store is outside this account's own files, so it belongs to every account on the machine\"]"
 case "$(store nowhere .fix.caveat)" in
 "update-ca-certificates and update-ca-trust rebuild this file"*) ;;
 *) fail "fix caveat: $(store nowhere .fix.caveat)" ;;

@@ -48,6 +48,7 @@ void WeighDirectories(core::report::TrustStore& row, const file::Source& source,
     if (!read) return Undetermined(row, say.Unreadable(dir, read.error()));
     anchors = std::move(*read);
     core::report::TrustStore fresh;
+    fresh.Runtime = row.Runtime;  // under the same runtime's rules
     Verify(fresh, anchors, chain, at);
     if (fresh.TrustsPresentedChain == true) return Undetermined(row, say.Closes(dir));
   }
@@ -97,6 +98,12 @@ Hashed HashedAnchors(const file::Source& source, const file::List& files, const 
     out.anchors = std::move(*read);
   }
   return out;
+}
+
+std::string HashedDirectoryUnread(std::string_view runtime, const std::string& dir, const base::Error& err) {
+  return fmt::format(
+      "this {} also reads the directory {}, which could not be read in full ({}), so what it makes of the chain is undetermined",
+      runtime, dir, err);
 }
 
 }  // namespace vantrel::adapter::probe

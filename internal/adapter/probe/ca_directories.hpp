@@ -69,6 +69,10 @@ void WeighDirectories(core::report::TrustStore& row, const file::Source& source,
                       const CADirectories& dirs, std::string_view bundle, const core::trust::Chain& chain,
                       base::Instant at, const DirectorySentences& say);
 
+// The sentence of a runtime that reads the hashed certificates of `dir`
+// beside its bundle, when that directory could not be read in full.
+std::string HashedDirectoryUnread(std::string_view runtime, const std::string& dir, const base::Error& err);
+
 // The hashed certificates of every directory, in order; on the first
 // failure no anchors, that directory and the failure.
 Hashed HashedAnchors(const file::Source& source, const file::List& files, const CADirectories& dirs);

@@ -47,6 +47,8 @@ struct Issued {
 struct Options {
   bool ca = false;
   const EVP_MD* digest = nullptr;  // SHA-256 when none
+  int rsaBits = 0;                 // an RSA key of this size; else an EC key on `curve`
+  const char* curve = "P-256";
 };
 
 inline void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
@@ -61,7 +63,8 @@ inline void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
 inline Issued Issue(const std::string& cn, const Issued* issuer, Options o = {}) {
   tool::certfacts::StartOpenSSL();
   Issued made;
-  made.key.reset(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
+  made.key.reset(o.rsaBits > 0 ? EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", static_cast<std::size_t>(o.rsaBits))
+                               : EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", o.curve));
   made.cert.reset(X509_new());
   X509* c = made.cert.get();
   X509_set_version(c, 2);

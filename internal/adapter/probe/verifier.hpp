@@ -26,6 +26,9 @@ struct StackFree {
 using StackPtr = std::unique_ptr<STACK_OF(X509), StackFree>;
 
 // One whole DER certificate as OpenSSL reads it; nothing may follow it.
+// Each distinct DER is decoded once per process and shared by every store
+// that holds it: the caller gets its own reference, and must not change
+// the certificate.
 base::Result<X509Ptr> Parse(const Der& der);
 
 // The DER OpenSSL holds for a certificate.
@@ -35,10 +38,13 @@ Der DerOf(X509* cert);
 StackPtr StackOf(const std::vector<X509Ptr>& certs);
 
 // Verifies the leaf for a TLS server at `now`, without a host name, with
-// only `roots` trusted, partial chains allowed and authentication level 2.
+// only `roots` trusted, partial chains allowed and the authentication level
+// given (0: the path alone; a runtime's key rules are its row's to apply).
 // None when it verifies, and then the chain OpenSSL built into `built`
-// when one is given; otherwise OpenSSL's error number.
+// when one is given; otherwise OpenSSL's error number, and the certificate
+// at fault into `culprit` when one is given.
 std::optional<int> Judge(const std::vector<X509Ptr>& roots, X509* leaf, STACK_OF(X509) * intermediates,
-                         base::Instant now, std::vector<Der>* built = nullptr);
+                         base::Instant now, std::vector<Der>* built = nullptr, int authLevel = 0,
+                         Der* culprit = nullptr);
 
 }  // namespace vantrel::adapter::probe

@@ -8,6 +8,7 @@
 #include <openssl/x509v3.h>
 
 #include "internal/adapter/probe/chains.hpp"
+#include "internal/adapter/probe/key_rules.hpp"
 #include "internal/adapter/probe/names.hpp"
 #include "internal/adapter/probe/verifier.hpp"
 #include "internal/base/error.hpp"
@@ -166,6 +167,18 @@ bool SelfSigned(const Der& certificate) {
 
 namespace {
 
+// The runtimes whose rows may defer to the platform's store, each under its
+// own library's rules over the path this store builds.
+void WeighForThoseDeferring(TrustStore& row, const std::vector<X509Ptr>& roots, X509* leaf, STACK_OF(X509) * intermediates,
+                            base::Instant now) {
+  std::map<KeyRules, std::string> byRules;
+  for (const char* runtime : {"curl", "git", "node", "python", "pip", "java"}) {
+    const KeyRules rules = RulesOf(runtime);
+    if (!byRules.contains(rules)) byRules[rules] = RefusedByRules(rules, roots, leaf, intermediates, now).value_or("");
+    row.RefusedUnder[runtime] = byRules[rules];
+  }
+}
+
 // Judging proper; the chains are looked for only when asked and the row
 // ends trusted.
 Judged JudgeRow(TrustStore& row, const std::vector<Der>& blocks, const core::trust::Chain& chain,
@@ -194,19 +207,29 @@ Judged JudgeRow(TrustStore& row, const std::vector<Der>& blocks, const core::tru
   for (std::size_t i = 1; i < chain.size(); ++i) {
     if (auto cert = Parse(chain[i])) pools.intermediates.push_back(std::move(*cert));
   }
-  const std::optional<int> refusal = Judge(pools.roots, leaf->get(), StackOf(pools.intermediates).get(), now);
-  const TrustFailure failure = refusal ? Classify(*refusal) : TrustFailure{};
+  const StackPtr intermediates = StackOf(pools.intermediates);
+  const std::optional<int> refusal = Judge(pools.roots, leaf->get(), intermediates.get(), now);
+  TrustFailure failure = refusal ? Classify(*refusal) : TrustFailure{};
+  // The path builds: the runtime's own key and algorithm rules decide.
+  std::optional<std::string> byRules;
+  if (!refusal) byRules = RefusedByRules(RulesOf(row.Runtime), pools.roots, leaf->get(), intermediates.get(), now);
+  if (byRules) failure = TrustFailure::Other;
   if (failure == TrustFailure::Other && AnyRefusedKey(pools, chain, refused)) {
     Undetermined(row, fmt::format(
         "the chain or this store holds a certificate whose key the {} refuses in every chain {}, which the program judged here may not, so whether it accepts this chain cannot be told",
         kCertificateLibrary, refused.since));
     return judged;
   }
-  row.TrustsPresentedChain = !refusal.has_value();
+  if (!refusal && row.Runtime == "system-store") WeighForThoseDeferring(row, pools.roots, leaf->get(), intermediates.get(), now);
+  const bool declined = refusal || byRules;
+  row.TrustsPresentedChain = !declined;
   row.TrustFailure = failure;
-  row.UnreadableCount = static_cast<std::int64_t>(pools.unread.size());
+  if (byRules) row.RefusalDetail = *byRules;
+  // Only a path that did not build could be closed by a certificate OpenSSL
+  // could not read.
+  row.UnreadableCount = byRules ? 0 : static_cast<std::int64_t>(pools.unread.size());
   if (refusal && !pools.unread.empty()) WeighUnread(row, judged, chain);
-  if (!refusal && buildChains) judged.built = EveryChain(leaf->get(), pools.roots, pools.intermediates, now);
+  if (!declined && buildChains) judged.built = EveryChain(leaf->get(), pools.roots, pools.intermediates, now);
   return judged;
 }
 

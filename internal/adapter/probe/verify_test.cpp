@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/adapter/probe/chain_maker_test.hpp"
+#include "internal/adapter/probe/verifier.hpp"
 #include "internal/tool/certfacts/der.hpp"
 #include "internal/tool/certfacts/fingerprint.hpp"
 
@@ -65,6 +66,7 @@ TEST(Verify, JudgesWithTheStoreAsTheOnlyAnchors) {
   };
   for (const Case& c : cases) {
     TrustStore row;
+    row.Runtime = "curl";  // OpenSSL at Debian's level 2
     Verify(row, c.anchors, c.chain, c.at);
     EXPECT_EQ(Outcome(row), c.want) << c.name;
     EXPECT_EQ(row.TrustAnchorCount, c.anchorsCounted) << c.name;
@@ -168,6 +170,7 @@ TEST(Verify, AKeyTheLibraryRefusesLeavesOtherRefusalsOpen) {
   };
   const RefusedKeys refused{{spki(made.root)}, "(from 9.9, advisory TEST-1)"};
   TrustStore row;
+  row.Runtime = "curl";
   VerifyWith(row, {made.root.der()}, {weak.der(), made.intermediate.der()}, testing::kInside, false, refused);
   EXPECT_EQ(row.NotAssessed,
             "the chain or this store holds a certificate whose key the OpenSSL refuses in every chain (from 9.9, advisory TEST-1), which the program judged here may not, so whether it accepts this chain cannot be told");
@@ -175,6 +178,68 @@ TEST(Verify, AKeyTheLibraryRefusesLeavesOtherRefusalsOpen) {
   row = {};
   VerifyWith(row, {made.root.der()}, {made.leaf.der()}, testing::kInside, false, refused);
   EXPECT_EQ(Outcome(row), "refused: unknown_authority");
+}
+
+// The stores of one run hold the same roots again and again: each DER is
+// decoded once and shared, and a block that does not decode says why each
+// time.
+TEST(Parse, EachCertificateDecodedOncePerRun) {
+  const Chain3 made;
+  auto first = Parse(made.root.der());
+  auto again = Parse(made.root.der());
+  ASSERT_TRUE(first && again);
+  EXPECT_EQ(first->get(), again->get());
+  EXPECT_NE(first->get(), Parse(made.intermediate.der())->get());
+  const Der broken{0x30, 0x03, 0x02, 0x01, 0x01};
+  auto bad = Parse(broken);
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(Parse(broken).error().Message(), bad.error().Message());
+  EXPECT_NE(bad.error().Message(), "");
+}
+
+// The path is judged alone, then each runtime's library applies its own
+// rules, as the real runtimes do on the bench's servers.
+TEST(Verify, EachRuntimeItsOwnKeyRules) {
+  const testing::Issued root = Issue("Weak Root", nullptr, {.ca = true, .rsaBits = 2048});
+  const testing::Issued r1024 = Issue("rsa1024.test", &root, {.rsaBits = 1024});
+  const testing::Issued sha1Inter = Issue("SHA-1 Intermediate", &root, {.ca = true, .digest = EVP_sha1(), .rsaBits = 2048});
+  const testing::Issued sha1Leaf = Issue("sha1.test", &sha1Inter);
+  const testing::Issued p192Inter = Issue("P-192 Intermediate", &root, {.ca = true, .curve = "P-192"});
+  const testing::Issued p192Leaf = Issue("p192.test", &p192Inter);
+  struct Case {
+    std::string runtime;
+    core::trust::Chain chain;
+    std::string want;  // "trusted", or the refusal's detail
+  };
+  const std::string tooWeak =
+      "EE certificate key too weak (OpenSSL): the server's RSA key of 1024 bits is under the 2048 this runtime requires";
+  const Case cases[] = {
+      {"curl", {r1024.der()}, tooWeak},
+      {"python", {r1024.der()}, tooWeak},
+      {"node", {r1024.der()}, "trusted"},
+      {"java", {r1024.der()}, "trusted"},
+      {"git", {r1024.der()}, "trusted"},
+      {"system-store", {sha1Leaf.der(), sha1Inter.der()},
+       "CA signature digest algorithm too weak (OpenSSL): CN=SHA-1 Intermediate is signed with SHA1, which this runtime refuses"},
+      {"node", {sha1Leaf.der(), sha1Inter.der()},
+       "CA signature digest algorithm too weak (OpenSSL): CN=SHA-1 Intermediate is signed with SHA1, which this runtime refuses"},
+      {"java", {sha1Leaf.der(), sha1Inter.der()}, "trusted"},
+      {"git", {sha1Leaf.der(), sha1Inter.der()},
+       "The certificate chain uses insecure algorithm (GnuTLS): CN=SHA-1 Intermediate is signed with SHA1, which this runtime refuses"},
+      {"pip", {p192Leaf.der(), p192Inter.der()},
+       "CA certificate key too weak (OpenSSL): the EC key of 192 bits of CN=P-192 Intermediate is under the 224 this runtime requires"},
+      {"node", {p192Leaf.der(), p192Inter.der()}, "trusted"},
+      {"java", {p192Leaf.der(), p192Inter.der()},
+       "Algorithm constraints check failed on keysize limits (the JDK): the EC key of 192 bits of CN=P-192 Intermediate is under the 224 this runtime requires"},
+      {"git", {p192Leaf.der(), p192Inter.der()}, "trusted"},
+  };
+  for (const Case& c : cases) {
+    TrustStore row;
+    row.Runtime = c.runtime;
+    Verify(row, root.pem(), c.chain, testing::kInside);
+    const std::string got = Outcome(row) == "trusted" ? "trusted" : Outcome(row) + " " + row.RefusalDetail;
+    EXPECT_EQ(got, c.want == "trusted" ? c.want : "refused: other " + c.want) << c.runtime << " " << c.chain.size();
+  }
 }
 
 }  // namespace

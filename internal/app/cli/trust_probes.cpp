@@ -11,6 +11,7 @@
 #include "internal/adapter/probe/git/probe.hpp"
 #include "internal/adapter/probe/python/python.hpp"
 #include "internal/adapter/probe/runner.hpp"
+#include "internal/adapter/probe/store_file.hpp"
 #include "internal/adapter/probe/systemstore/systemstore.hpp"
 #include "internal/app/cli/java_candidates.hpp"
 #include "internal/base/instant.hpp"
@@ -69,7 +70,7 @@ std::vector<std::string> PathDirectories(const std::optional<std::string>& path)
 
 std::map<std::string, core::trust::Probe> LiveTrustProbes(bool addressed, const std::string& home) {
   const ProbePorts ports = LivePorts();
-  return {
+  std::map<std::string, core::trust::Probe> probes{
       {"curl",
        adapter::probe::curl::Probe(
            ports.source, ports.resolve, ports.files, adapter::probe::Without, ports.pathDirs,
@@ -79,7 +80,10 @@ std::map<std::string, core::trust::Probe> LiveTrustProbes(bool addressed, const 
                    ports.source, ports.resolve, adapter::probe::Run,
                    JavaCandidates(JavaParents(), adapter::file::GuardedList(adapter::file::LiveList,
                                                                             ports.resolve, {})),
-                   ProcessVariable("JAVA_HOME"), ports.pathDirs, ports.now)},
+                   ProcessVariable("JAVA_HOME"), ports.pathDirs,
+                   adapter::probe::java::Options{ProcessVariable("JAVA_TOOL_OPTIONS"), ProcessVariable("JDK_JAVA_OPTIONS"),
+                                                 ProcessVariable("_JAVA_OPTIONS")},
+                   ports.now)},
       {"node", adapter::probe::node::Probe(
                    ports.source, ports.resolve, adapter::probe::Without, ports.pathDirs,
                    adapter::probe::node::EnvironmentFrom(ProcessLookup, ports.platform), ports.now)},
@@ -91,6 +95,8 @@ std::map<std::string, core::trust::Probe> LiveTrustProbes(bool addressed, const 
                                                adapter::file::GuardedAppAlias(adapter::file::LiveAppAlias, adapter::file::LiveResolve, {}),
                                                ports.files, adapter::probe::Without, ports.pathDirs, ports.platform, addressed, ports.now)},
   };
+  for (auto& [family, probe] : probes) probe = adapter::probe::ResolvingStoreFiles(std::move(probe), ports.resolve);
+  return probes;
 }
 
 }  // namespace vantrel::app::cli

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,6 +106,9 @@ struct TrustStore {
   std::string Variant{};
   std::string Architecture{};
   std::string StorePath{};  // empty for a store without a path
+  // The file StorePath resolves to, links followed; empty when not known.
+  // Not carried by the JSON form.
+  std::string StoreFile{};
   report::StoreForm StoreForm{};
   std::string Backend{};
   std::optional<StoreRef> DefersTo{};
@@ -118,6 +122,10 @@ struct TrustStore {
   bool PlatformListCloses = false;                      // not carried by the JSON form
   report::FileEnd FileEnd = report::FileEnd::NotKnown;  // not carried by the JSON form
   std::optional<report::Fix> Fix{};
+  // On a store others defer to, when its path builds: for each runtime
+  // whose library's key rules were weighed, why that library refuses the
+  // path (empty when it accepts it). Not carried by the JSON form.
+  std::map<std::string, std::string> RefusedUnder{};
 
   // Assessed, and the presented chain was not trusted.
   bool Refused() const { return TrustsPresentedChain.has_value() && !*TrustsPresentedChain; }

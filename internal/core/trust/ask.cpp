@@ -1,6 +1,9 @@
 #include <fmt/format.h>
 
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "internal/core/fanout/over.hpp"
 #include "internal/core/trust/authority.hpp"
@@ -90,15 +93,38 @@ report::Finding FindingOf(const Row& r) {
   return f;
 }
 
+// One command per store: a row whose store (the file it resolves to) or
+// whose very line another row's command already covers names that row
+// instead, so nobody appends the certificate twice.
+class Offered {
+ public:
+  Remedy Once(const report::TrustStore& store, Remedy remedy) {
+    if (!remedy.fix) return remedy;
+    std::vector<std::string> keys{"line\n" + remedy.fix->Command};
+    if (!store.StorePath.empty()) keys.push_back("store\n" + KeyOf(store));
+    for (const std::string& key : keys) {
+      if (auto at = by_.find(key); at != by_.end()) {
+        return {std::nullopt, fmt::format("the command offered for {} adds the certificate here as well, so it is not offered again", at->second)};
+      }
+    }
+    for (const std::string& key : keys) by_.emplace(key, store.Runtime + " " + store.Instance);
+    return remedy;
+  }
+
+ private:
+  std::map<std::string, std::string> by_;  // what a command covers, and whose row carries it
+};
+
 // The signing authority first, then each row with its fix, or with the
 // sentence why none is offered at the end of its summary.
 std::vector<report::Finding> FindingsFrom(std::vector<Row> rows, const std::optional<report::Certificate>& leaf,
                                           bool whole, bool closed, const Machine& machine) {
   std::vector<report::Finding> findings;
   if (auto authority = AuthorityOf(leaf, rows)) findings.push_back(std::move(*authority));
+  Offered offered;
   for (Row& r : rows) {
     if (r.store.Refused()) {
-      Remedy remedy = FixFor(r.store, whole, closed, machine);
+      Remedy remedy = offered.Once(r.store, FixFor(r.store, whole, closed, machine));
       r.store.Fix = std::move(remedy.fix);
       if (!remedy.why.empty()) r.summary = SummaryOf(r.store) + " - " + remedy.why;
     }

@@ -194,6 +194,12 @@ TEST(TrustAsk, DeferringRowsTakeTheirStoresAnswer) {
       Deferring("curl", "/usr/bin/curl", currentUser, false, TrustFailure::NoRevocationInfo);
   schannelRevocation.Backend = "schannel";
   const std::string revocationMeaning = TrustFailure::NoRevocationInfo.Meaning();
+  // The platform's store builds the path, and its library's rules refuse a
+  // 1024-bit RSA leaf that GnuTLS takes.
+  const std::string tooWeak = "EE certificate key too weak (OpenSSL): the server's RSA key of 1024 bits is under the 2048 this runtime requires";
+  TrustStore weighed = Store("system-store", "debian", false, TrustFailure::Other);
+  weighed.RefusalDetail = tooWeak;
+  weighed.RefusedUnder = {{"curl", tooWeak}, {"git", ""}};
   struct Case {
     std::string name;
     std::optional<TrustStore> store;  // the system-store row, if registered
@@ -222,6 +228,11 @@ TEST(TrustAsk, DeferringRowsTakeTheirStoresAnswer) {
       {"an OpenSSL build defers without a clause", Store("system-store", "debian", true),
        Deferring("curl", "/usr/bin/curl", {"system-store", "debian"}), false, true, 144,
        "curl /usr/bin/curl trusts the presented chain (144 anchors) - it judges by system-store debian"},
+      {"the path under the runtime's own rules: refused", weighed, Deferring("curl", "/usr/bin/curl", {"system-store", "debian"}),
+       false, false, 144,
+       "curl /usr/bin/curl does NOT trust the presented chain (144 anchors) - it judges by system-store debian, and its own TLS library refuses the chain there: " + tooWeak},
+      {"the path under the runtime's own rules: taken", weighed, Deferring("git", "/usr/bin/git", {"system-store", "debian"}),
+       false, true, 144, "git /usr/bin/git trusts the presented chain (144 anchors) - it judges by system-store debian"},
   };
   for (const Case& c : cases) {
     std::map<std::string, Probe> probes{{"curl", Gives({c.deferring})}};
@@ -256,7 +267,7 @@ TEST(TrustAsk, TheSignerFirstThenRowsWithTheirFixes) {
   EXPECT_EQ(r.Findings->at(0).SigningAuthority->RefusingStores,
             (std::vector<std::string>{"system-store debian", "git /usr/bin/git"}));
   ASSERT_TRUE(Row(r, 1).Fix);
-  EXPECT_EQ(Row(r, 1).Fix->Command, "cat '<certificate.pem>' >> '/store/debian'");
+  EXPECT_EQ(Row(r, 1).Fix->Command, "cat '<certificate.pem>' | sudo tee -a '/store/debian' > /dev/null");
   EXPECT_FALSE(Row(r, 2).Fix);
   EXPECT_EQ(r.Findings->at(2).Summary,
             "git /usr/bin/git does NOT trust the presented chain (144 anchors) - no command is offered for it: the file does not end with a line break, so a certificate appended to it would continue its last line, and neither the certificate ending there nor the one appended would be read - end the file with a line break and run this again");
@@ -267,6 +278,61 @@ TEST(TrustAsk, TheSignerFirstThenRowsWithTheirFixes) {
   r = Ask(base::Context::Background(), in);
   EXPECT_FALSE(Row(r, 1).Fix);
   EXPECT_EQ(r.Findings->at(2).Summary, "git /usr/bin/git does NOT trust the presented chain (144 anchors)");
+}
+
+TEST(TrustAsk, OneCommandPerStore) {
+  // Two JDKs whose cacerts lead to one shared file, and curl, git and a
+  // system store naming one bundle, one of them through a link.
+  auto refusing = [](std::string runtime, std::string instance, std::string path, std::string file) {
+    TrustStore s = Store(std::move(runtime), std::move(instance), false, TrustFailure::UnknownAuthority);
+    s.StorePath = std::move(path);
+    s.StoreFile = std::move(file);
+    return s;
+  };
+  const std::string shared = "/etc/ssl/certs/java/cacerts", bundle = "/etc/ssl/certs/ca-certificates.crt";
+  Input in = Valid({
+      {"system-store", Gives({refusing("system-store", "debian", bundle, bundle)})},
+      {"git", Gives({refusing("git", "/usr/bin/git", bundle, bundle)})},
+      {"java", Gives({refusing("java", "/jvm/17", "/jvm/17/lib/security/cacerts", shared),
+                      refusing("java", "/jvm/25", "/jvm/25/lib/security/cacerts", shared),
+                      refusing("java", "/opt/jdk", "/opt/jdk/lib/security/cacerts", "/opt/jdk/lib/security/cacerts")})},
+      {"curl", Gives({refusing("curl", "/usr/bin/curl", "/usr/lib/ssl/cert.pem", bundle)})},
+  });
+  in.Machine.Home = "/root";
+  in.PresentedLeaf = [] {
+    report::Certificate leaf;
+    leaf.Subject = "CN=leaf.test";
+    leaf.Issuer = "CN=Bench Intermediate";
+    leaf.FingerprintSHA256 = std::string(64, 'b');
+    return std::optional<report::Certificate>(leaf);
+  };
+  const Result r = Ask(base::Context::Background(), in);
+  ASSERT_TRUE(r.Findings);
+  ASSERT_EQ(r.Findings->size(), 7u);
+  EXPECT_EQ(r.Findings->at(0).SigningAuthority->RefusingStores,
+            (std::vector<std::string>{"system-store debian", "java /jvm/17", "java /opt/jdk"}));
+  struct Want {
+    bool fix;
+    std::string summaryEnd;
+  };
+  const Want want[] = {
+      {true, "(144 anchors)"},
+      {false, "- the command offered for system-store debian adds the certificate here as well, so it is not offered again"},
+      {true, "(144 anchors)"},
+      {false, "- the command offered for java /jvm/17 adds the certificate here as well, so it is not offered again"},
+      {true, "(144 anchors)"},
+      {false, "- the command offered for system-store debian adds the certificate here as well, so it is not offered again"},
+  };
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(Row(r, i + 1).Fix.has_value(), want[i].fix) << i;
+    EXPECT_TRUE(r.Findings->at(i + 1).Summary.ends_with(want[i].summaryEnd)) << r.Findings->at(i + 1).Summary;
+  }
+  // A shared file is not the build's own store.
+  EXPECT_EQ(Row(r, 3).Fix->Caveat,
+            "this store is the file /etc/ssl/certs/java/cacerts, which lies outside the install, so every Java whose store leads there trusts the certificate too, and whatever maintains that file - on Debian, ca-certificates-java - may rebuild it without the certificate");
+  EXPECT_EQ(Row(r, 5).Fix->Caveat,
+            "installing a newer build of this runtime brings its own store and does not carry this certificate across");
+  for (const auto& f : *r.Findings) EXPECT_EQ(f.Breach(), "") << f.Summary;
 }
 
 TEST(TrustAsk, AProbeThatThrowsIsItsFamilysRowOnly) {

@@ -44,8 +44,10 @@ std::string RefKey(const std::string& runtime, const std::string& instance) {
   return runtime + '\0' + instance;
 }
 
-// Two rows that read one store count once.
+}  // namespace
+
 std::string KeyOf(const TrustStore& s) {
+  if (!s.StoreFile.empty()) return s.StoreFile;
   if (!s.StorePath.empty()) return s.StorePath;
   // An interpreter on the platform's store reads this account's store.
   if (s.Runtime == "python" && s.StoreForm == report::StoreForm::System) {
@@ -53,6 +55,8 @@ std::string KeyOf(const TrustStore& s) {
   }
   return RefKey(s.Runtime, s.Instance);
 }
+
+namespace {
 
 std::string Label(const TrustStore& s) {
   if (s.DefersTo) return Trimmed(s.DefersTo->Runtime + " " + s.DefersTo->Instance);

@@ -36,6 +36,10 @@ std::vector<Attribute> SplitDistinguishedName(std::string_view name);
 // The first product whose words stand as whole words in its attribute.
 std::optional<InspectionProduct> MatchInspection(std::string_view issuer);
 
+// The store behind a row, so that rows reading one store count once: the
+// file it resolves to, else its path, else its runtime and instance.
+std::string KeyOf(const report::TrustStore& s);
+
 // The signing-authority finding over the settled rows; none without a
 // leaf, its issuer or fingerprint, or when no store judged the signer.
 std::optional<report::Finding> AuthorityOf(const std::optional<report::Certificate>& leaf,

@@ -54,8 +54,10 @@ Remedy Command(std::string command, std::vector<std::string> placeholders, std::
   return {std::move(fix), ""};
 }
 
-// The command of `appended` kept, the rest of the fix put beside it.
-Remedy Completed(Remedy appended, std::string_view elevation, std::string caveat) {
+// The append onto the file, with the rights and the caveat beside it.
+Remedy Appended(const std::string& path, report::FileEnd end, std::string_view platform,
+                std::string_view elevation, std::string caveat) {
+  Remedy appended = AppendPEM(path, end, platform, !elevation.empty());
   if (!appended.fix) return appended;
   return Command(std::move(appended.fix->Command), {std::string(kCertificate)}, elevation, std::move(caveat));
 }
@@ -86,8 +88,8 @@ Remedy PlatformStoreFix(const TrustStore& row, const Machine& m) {
                        "Windows asks for confirmation in a dialog before it adds a root to this account's store, and services running as other accounts do not read it - the LocalMachine command reaches them too");
   }
   if (row.StoreForm == StoreForm::File && m.OS == "linux" && !row.StorePath.empty()) {
-    return Completed(AppendPEM(row.StorePath, row.FileEnd, m.OS), ElevationFor(row.StorePath, m),
-                     "update-ca-certificates and update-ca-trust rebuild this file from the distribution's own directory and drop a certificate appended here - a copy named *.crt in /usr/local/share/ca-certificates, or one in /etc/pki/ca-trust/source/anchors, is what survives the rebuild, and programs that carry a store of their own - java among them - do not read this file");
+    return Appended(row.StorePath, row.FileEnd, m.OS, ElevationFor(row.StorePath, m),
+                    "update-ca-certificates and update-ca-trust rebuild this file from the distribution's own directory and drop a certificate appended here - a copy named *.crt in /usr/local/share/ca-certificates, or one in /etc/pki/ca-trust/source/anchors, is what survives the rebuild, and programs that carry a store of their own - java among them - do not read this file");
   }
   return Nothing();
 }
@@ -98,8 +100,8 @@ Remedy PythonFix(const TrustStore& row, const Machine& m) {
                        "Windows asks for confirmation in a dialog before it adds a root to this account's store, and a Python program reads the stores again each time it makes a TLS context");
   }
   if (row.StoreForm == StoreForm::File && !row.StorePath.empty()) {
-    return Completed(AppendPEM(row.StorePath, row.FileEnd, m.OS), ElevationFor(row.StorePath, m),
-                     std::string(kInterpreterCaveat));
+    return Appended(row.StorePath, row.FileEnd, m.OS, ElevationFor(row.StorePath, m),
+                    std::string(kInterpreterCaveat));
   }
   return Nothing();
 }
@@ -113,7 +115,7 @@ bool NamesItsFile(const TrustStore& row) {
 
 Remedy PipFix(const TrustStore& row, const Machine& m, std::string_view elevation) {
   if (row.Variant != "truststore" && !NamesItsFile(row)) return Why(kPipOnCertifi);
-  return Completed(AppendPEM(row.StorePath, row.FileEnd, m.OS), elevation, std::string(kInterpreterCaveat));
+  return Appended(row.StorePath, row.FileEnd, m.OS, elevation, std::string(kInterpreterCaveat));
 }
 
 std::string KeytoolBeside(const TrustStore& row) {
@@ -129,9 +131,22 @@ Remedy JavaFix(const TrustStore& row, const Machine& m, std::string_view elevati
   auto alias = QuoteFor(m.OS, kAlias);
   auto cert = QuoteFor(m.OS, kCertificate);
   if (!keytool || !store || !alias || !cert) return Why(kUnsafePath);
-  std::string caveat = "installing a newer build of this runtime brings its own store and does not carry this certificate across";
+  // A store that resolves outside the install is shared, not the build's own.
+  std::string caveat =
+      row.StoreFile.empty() || Within(row.StoreFile, row.Instance, m.OS)
+          ? "installing a newer build of this runtime brings its own store and does not carry this certificate across"
+          : fmt::format("this store is the file {}, which lies outside the install, so every Java whose store leads there trusts the certificate too, and whatever maintains that file - on Debian, ca-certificates-java - may rebuild it without the certificate", row.StoreFile);
   if (Windows(m.OS)) {
     caveat += ", and the line is for the Command Prompt (cmd.exe) - PowerShell runs it only with & and a space put before it";
+  }
+  // A store the Java options name keeps its own password: keytool asks for it.
+  const auto& by = row.SelectedBy.value_or(std::vector<std::string>{});
+  const bool named = std::any_of(by.begin(), by.end(), [](const std::string& v) {
+    return v == "JAVA_TOOL_OPTIONS" || v == "JDK_JAVA_OPTIONS" || v == "_JAVA_OPTIONS";
+  });
+  if (named) {
+    return Command(fmt::format("{} -importcert -trustcacerts -keystore {} -alias {} -file {}", *keytool, *store, *alias, *cert),
+                   {std::string(kAlias), std::string(kCertificate)}, elevation, std::move(caveat));
   }
   return Command(fmt::format("{} -importcert -trustcacerts -keystore {} -storepass {} -alias {} -file {}",
                              *keytool, *store, kJavaStorePassword, *alias, *cert),
@@ -157,8 +172,8 @@ Remedy NodeExtraFileFix(const TrustStore& row, const Machine& m) {
         "no command is offered for it: NODE_EXTRA_CA_CERTS names {}, a relative path that each node looks up from wherever it starts",
         m.NodeExtraCACerts));
   }
-  return Completed(AppendPEM(m.NodeExtraCACerts, row.FileEnd, m.OS), ElevationFor(m.NodeExtraCACerts, m),
-                   "node reads this file when it starts, so a node already running does not see the certificate");
+  return Appended(m.NodeExtraCACerts, row.FileEnd, m.OS, ElevationFor(m.NodeExtraCACerts, m),
+                  "node reads this file when it starts, so a node already running does not see the certificate");
 }
 
 Remedy NodeFix(const TrustStore& row, const Machine& m) {
@@ -215,7 +230,7 @@ bool Within(std::string_view path, std::string_view folder, std::string_view pla
   return p == f || p.starts_with(f + "/");
 }
 
-Remedy AppendPEM(const std::string& path, report::FileEnd end, std::string_view platform) {
+Remedy AppendPEM(const std::string& path, report::FileEnd end, std::string_view platform, bool elevated) {
   auto file = QuoteFor(platform, path);
   auto cert = QuoteFor(platform, kCertificate);
   if (!file || !cert) return Why(kUnsafePath);
@@ -225,8 +240,10 @@ Remedy AppendPEM(const std::string& path, report::FileEnd end, std::string_view 
     return Command(fmt::format("cmd /c copy /b {}+{} {}", *file, *cert, *file), {std::string(kCertificate)}, "",
                    std::string(kAppendedCaveat));
   }
-  return Command(fmt::format("cat {} >> {}", *cert, *file), {std::string(kCertificate)}, "",
-                 std::string(kAppendedCaveat));
+  // A redirection written after sudo would run without its rights.
+  std::string command = elevated ? fmt::format("cat {} | sudo tee -a {} > /dev/null", *cert, *file)
+                                 : fmt::format("cat {} >> {}", *cert, *file);
+  return Command(std::move(command), {std::string(kCertificate)}, "", std::string(kAppendedCaveat));
 }
 
 Remedy FixFor(const TrustStore& row, bool chainComplete, bool closedElsewhere, const Machine& m) {
@@ -241,7 +258,7 @@ Remedy FixFor(const TrustStore& row, bool chainComplete, bool closedElsewhere, c
   if (row.Runtime == "pip") return PipFix(row, m, elevation);
   if (row.Runtime == "java") return JavaFix(row, m, elevation);
   if (row.Runtime == "git" || row.Runtime == "curl") {
-    return Completed(AppendPEM(row.StorePath, row.FileEnd, m.OS), elevation, std::string(kAppendedCaveat));
+    return Appended(row.StorePath, row.FileEnd, m.OS, elevation, std::string(kAppendedCaveat));
   }
   return Nothing();
 }

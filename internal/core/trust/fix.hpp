@@ -28,8 +28,10 @@ struct Remedy {
   std::string why;  // why no command is offered; empty when there is a fix or nothing to say
 };
 
-// The command that appends the certificate to the file, or why none.
-Remedy AppendPEM(const std::string& path, report::FileEnd end, std::string_view platform);
+// The command that appends the certificate to the file, or why none;
+// `elevated` writes it for an account that needs more rights.
+Remedy AppendPEM(const std::string& path, report::FileEnd end, std::string_view platform,
+                 bool elevated = false);
 
 // Only a refusal for want of a signer is repaired by importing one, and
 // only when the chain was whole or another store closed it.

@@ -72,6 +72,9 @@ TEST(AppendPEM, OnlyOntoAFileThatEndsItsLastLine) {
   EXPECT_EQ(Said(AppendPEM("/etc/b.crt", FileEnd::NotKnown, "linux")),
             "why: no command is offered for it: a certificate appended to the file starts a line of its own only when the file ends with a line break, and this program could not read the file to see whether it does");
   EXPECT_EQ(Said(AppendPEM("C:\\50%\\b.crt", FileEnd::Newline, "windows")), "why: " + kUnsafe);
+  // A redirection written after sudo would run without its rights.
+  EXPECT_EQ(Said(AppendPEM("/etc/b.crt", FileEnd::Newline, "linux", true)),
+            "cat '<certificate.pem>' | sudo tee -a '/etc/b.crt' > /dev/null");
 }
 
 TEST(FixFor, ByRuntime) {
@@ -80,6 +83,8 @@ TEST(FixFor, ByRuntime) {
   TrustStore pipCertifi = Refusing("pip", "/usr/bin/python3", "/usr/lib/python3/certifi/cacert.pem");
   TrustStore pipNamed = pipCertifi;
   pipNamed.SelectedBy = std::vector<std::string>{"REQUESTS_CA_BUNDLE"};
+  TrustStore javaNamed = Refusing("java", "/usr/lib/jvm/java-17/", "/home/ann/corp.jks");
+  javaNamed.SelectedBy = std::vector<std::string>{"PATH", "JAVA_TOOL_OPTIONS"};
   TrustStore nodeSystem = Refusing("node", "/usr/bin/node", "", StoreForm::Builtin);
   nodeSystem.PlatformListCloses = true;
   struct Case {
@@ -90,7 +95,7 @@ TEST(FixFor, ByRuntime) {
   };
   const Case cases[] = {
       {"the distribution's bundle", Refusing("system-store", "debian", "/etc/ssl/certs/ca-certificates.crt"), linux,
-       "cat '<certificate.pem>' >> '/etc/ssl/certs/ca-certificates.crt'"},
+       "cat '<certificate.pem>' | sudo tee -a '/etc/ssl/certs/ca-certificates.crt' > /dev/null"},
       {"the platform store without a bundle", Refusing("system-store", "debian", "", StoreForm::System), linux, "nothing"},
       {"this account's Windows store", Refusing("system-store", "CurrentUser", "", StoreForm::System), windows,
        "certutil -user -addstore Root \"<certificate.pem>\""},
@@ -102,9 +107,11 @@ TEST(FixFor, ByRuntime) {
        "'/usr/lib/jvm/java-17/bin/keytool' -importcert -trustcacerts -keystore '/usr/lib/jvm/java-17/lib/security/cacerts' -storepass changeit -alias '<alias>' -file '<certificate.pem>'"},
       {"java on windows", Refusing("java", "C:\\Java\\jdk\\", "C:\\Java\\jdk\\lib\\security\\cacerts"), windows,
        "\"C:\\Java\\jdk\\bin\\keytool\" -importcert -trustcacerts -keystore \"C:\\Java\\jdk\\lib\\security\\cacerts\" -storepass changeit -alias \"<alias>\" -file \"<certificate.pem>\""},
+      {"java on a store the options name", javaNamed, linux,
+       "'/usr/lib/jvm/java-17/bin/keytool' -importcert -trustcacerts -keystore '/home/ann/corp.jks' -alias '<alias>' -file '<certificate.pem>'"},
       {"pip on certifi", pipCertifi, linux,
        "why: no command is offered for it: this pip trusts the one file certifi names, and naming another with cert or REQUESTS_CA_BUNDLE would replace that file rather than add to it - pip 24.2 and later, without --use-deprecated=legacy-certs, read this machine's store as well"},
-      {"pip on a named file", pipNamed, linux, "cat '<certificate.pem>' >> '/usr/lib/python3/certifi/cacert.pem'"},
+      {"pip on a named file", pipNamed, linux, "cat '<certificate.pem>' | sudo tee -a '/usr/lib/python3/certifi/cacert.pem' > /dev/null"},
       {"node on the platform's list", nodeSystem, linux, "export NODE_USE_SYSTEM_CA=1"},
       {"node with its own list", Refusing("node", "/usr/bin/node", "", StoreForm::Builtin), linux,
        "export NODE_EXTRA_CA_CERTS='<certificate.pem>'"},

@@ -41,6 +41,19 @@ Row RefusedByTheStore(TrustStore s, const TrustStore& target, const std::string&
   return {std::move(s), std::move(summary)};
 }
 
+// The store's path builds, and this runtime's own library refuses it.
+Row RefusedByTheRules(TrustStore s, const TrustStore& target, const std::string& name, const std::string& why) {
+  s.TrustsPresentedChain = false;
+  s.TrustFailure = TrustFailure::Other;
+  s.RefusalDetail = why;
+  s.TrustAnchorCount = target.TrustAnchorCount;
+  s.NotAssessed.clear();
+  std::string summary = fmt::format(
+      "{} {} does NOT trust the presented chain ({} anchors) - it judges by {}, and its own TLS library refuses the chain there: {}",
+      s.Runtime, s.Instance, target.TrustAnchorCount, name, why);
+  return {std::move(s), std::move(summary)};
+}
+
 std::string TolerationOf(const TrustStore& s) {
   if (SchannelCurl(s) && s.TrustFailure == TrustFailure::NoRevocationInfo) {
     return " - curl connects with --ssl-revoke-best-effort, which tolerates a certificate that names nowhere to check";
@@ -86,6 +99,13 @@ Row Settle(TrustStore s, const std::vector<Row>& rows, bool leafSignedItself) {
   }
   const TrustStore* target = TargetOf(rows, *s.DefersTo);
   const std::string name = s.DefersTo->Runtime + " " + s.DefersTo->Instance;
+  // The store's key rules are its own library's: where the path builds,
+  // this runtime's library answers for itself.
+  const auto under = target != nullptr ? target->RefusedUnder.find(s.Runtime) : std::map<std::string, std::string>::const_iterator{};
+  const bool weighed = target != nullptr && under != target->RefusedUnder.end();
+  if (weighed && !under->second.empty()) return RefusedByTheRules(std::move(s), *target, name, under->second);
+  if (weighed && s.Refused()) return RefusedByTheRuntime(std::move(s), target);
+  if (weighed) return TrustedByTheStore(std::move(s), *target, name);
   if (target != nullptr && Answered(*target, false)) return RefusedByTheStore(std::move(s), *target, name);
   if (s.Refused()) return RefusedByTheRuntime(std::move(s), target);
   if (target == nullptr) {

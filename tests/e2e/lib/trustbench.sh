@@ -20,6 +20,11 @@
 #   trust_unparsable NAME   NAME's certificate (of tls.sh) as PEM with its
 #                           serial number's tag changed: OpenSSL refuses it,
 #                           its names still read
+#   trust_weak              a 2048-bit RSA root "weakroot" and three servers
+#                           under it that runtimes judge apart: a 1024-bit
+#                           RSA leaf on 127.0.0.1:9441, a SHA-1-signed
+#                           intermediate on :9442, a P-192 intermediate on
+#                           :9444 (their leaves P-256, all for 127.0.0.1)
 
 trust_certs() { bench_dir /etc/ssl/certs /etc/ssl/certs; }
 
@@ -85,3 +90,38 @@ der[serial] = 0x04                      # INTEGER becomes OCTET STRING
 print("-----BEGIN CERTIFICATE-----\n" + base64.encodebytes(bytes(der)).decode() + "-----END CERTIFICATE-----")
 PY
 }
+
+trust_weak() {
+  d=$(tls_dir)
+  rsa() { openssl genpkey -algorithm RSA -pkeyopt "rsa_keygen_bits:$2" -out "$d/$1.key" 2>/dev/null || exit 1; }
+  ec() { openssl genpkey -algorithm EC -pkeyopt "ec_paramgen_curve:$2" -out "$d/$1.key" 2>/dev/null || exit 1; }
+  # weak_issue NAME ISSUER SUBJECT ca|leaf [DIGEST]
+  weak_issue() {
+    if [ "$4" = ca ]; then echo "[x]
+basicConstraints=critical,CA:TRUE" >"$d/$1.ext"; else echo "[x]
+subjectAltName=IP:127.0.0.1" >"$d/$1.ext"; fi
+    openssl req -new -key "$d/$1.key" -subj "$3" -out "$d/$1.csr" 2>/dev/null &&
+      openssl x509 -req "-${5:-sha256}" -in "$d/$1.csr" -CA "$d/$2.pem" -CAkey "$d/$2.key" -CAcreateserial -days 2 \
+        -extfile "$d/$1.ext" -extensions x -out "$d/$1.pem" 2>/dev/null || exit 1
+  }
+  rsa weakroot 2048
+  openssl req -x509 -new -key "$d/weakroot.key" -subj "/CN=Weak Root" -days 2 -out "$d/weakroot.pem" \
+    -addext basicConstraints=critical,CA:TRUE 2>/dev/null || exit 1
+  rsa r1024 1024
+  weak_issue r1024 weakroot "/CN=RSA 1024 Leaf" leaf
+  rsa sha1inter 2048
+  weak_issue sha1inter weakroot "/CN=SHA-1 Intermediate" ca sha1
+  ec sha1leaf P-256
+  weak_issue sha1leaf sha1inter "/CN=SHA-1 Leaf" leaf
+  ec p192inter P-192
+  weak_issue p192inter weakroot "/CN=P-192 Intermediate" ca
+  ec p192leaf P-256
+  weak_issue p192leaf p192inter "/CN=P-192 Leaf" leaf
+  # The servers speak at security level 0: the chains are the point.
+  tls_serve r1024 127.0.0.1 9441 -cert "$d/r1024.pem" -key "$d/r1024.key" -cipher DEFAULT@SECLEVEL=0
+  tls_serve sha1 127.0.0.1 9442 -cert "$d/sha1leaf.pem" -key "$d/sha1leaf.key" -cert_chain "$d/sha1inter.pem" \
+    -cipher DEFAULT@SECLEVEL=0
+  tls_serve p192 127.0.0.1 9444 -cert "$d/p192leaf.pem" -key "$d/p192leaf.key" -cert_chain "$d/p192inter.pem" \
+    -cipher DEFAULT@SECLEVEL=0
+}
+

@@ -68,16 +68,12 @@ std::string Unmeasured(const std::string& backend) {
   for (const auto& [name, release] : kRemovedBackends) {
     if (name == backend) {
       return fmt::format(
-          "this build uses {}, which curl removed in {}, and which store it reads was not "
-          "established",
+          "this build uses {}, which curl removed in {}, and which store it reads was not established",
           backend, release);
     }
   }
   return fmt::format(
-      "this build uses {}, which reads the CA file curl hands it - the one CURL_CA_BUNDLE, "
-      "SSL_CERT_FILE or "
-      "SSL_CERT_DIR names, or its build-time default - and how {} judges a chain against that file "
-      "was not measured",
+      "this build uses {}, which reads the CA file curl hands it - the one CURL_CA_BUNDLE, SSL_CERT_FILE or SSL_CERT_DIR names, or its build-time default - and how {} judges a chain against that file was not measured",
       backend, backend);
 }
 

@@ -26,10 +26,12 @@ const ConfigOrder& WindowsConfigOrder() {
   return order;
 }
 
+// As curl reads them on Linux (seen with strace): XDG_CONFIG_HOME holds a
+// .curlrc, and when it is set no .config folder is tried.
 const ConfigOrder& OtherConfigOrder() {
   static const ConfigOrder order{
       {{"CURL_HOME", "", false},
-       {"XDG_CONFIG_HOME", "", true},
+       {"XDG_CONFIG_HOME", "", false, true},
        {"HOME", "", false},
        {"CURL_HOME", ".config", true},
        {"HOME", ".config", true}},
@@ -56,6 +58,7 @@ std::vector<std::string> ConfigCandidates(const ConfigOrder& order, const Enviro
     if (!place.withoutDot) {
       paths.push_back(base::JoinPath(folder, ".curlrc"));
       if (d == 2) paths.push_back(base::JoinPath(folder, "_curlrc"));
+      if (place.endsCurlrc) d = 0;
     } else if (d != 0) {
       // curl takes the first curlrc place it can use and no other.
       paths.push_back(base::JoinPath(folder, "curlrc"));
@@ -78,9 +81,7 @@ std::string ConfigFileStops(const file::Source& source, const ConfigOrder& order
     auto opened = source(candidate);
     if (!opened && base::As<file::RemotePath>(opened.error()) != nullptr) {
       return fmt::format(
-          "curl would look for its configuration file at {}, which is not on this machine, so "
-          "whether one waits there "
-          "was not read",
+          "curl would look for its configuration file at {}, which is not on this machine, so whether one waits there was not read",
           candidate);
     }
     if (!opened) continue;
@@ -89,9 +90,7 @@ std::string ConfigFileStops(const file::Source& source, const ConfigOrder& order
     (void)(*opened)->Close();
     if (r.count == 0 && r.err) continue;
     return fmt::format(
-        "curl reads the configuration file {} on every run, and a line in it can name a CA file or "
-        "switch a "
-        "certificate check off - this program does not read it",
+        "curl reads the configuration file {} on every run, and a line in it can name a CA file or switch a certificate check off - this program does not read it",
         candidate);
   }
   return "";

@@ -14,6 +14,7 @@ struct ConfigPlace {
   std::string variable;     // one of HomeVariables
   std::string below;        // a sub-folder, or empty
   bool withoutDot = false;  // the file is called curlrc here
+  bool endsCurlrc = false;  // once used, the curlrc places offer nothing
 };
 
 struct ConfigOrder {

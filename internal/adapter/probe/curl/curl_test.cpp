@@ -110,22 +110,15 @@ TEST(CurlProbe, BackendSentences) {
        base::Fail(base::Error::New(
            "/usr/bin/curl was stopped before it answered: context deadline exceeded")),
        "",
-       "the backend could not be established: /usr/bin/curl was stopped before it answered: "
-       "context deadline exceeded"},
+       "the backend could not be established: /usr/bin/curl was stopped before it answered: context deadline exceeded"},
       {"exit 1", Output{kOpenSSL, "", 1, false}, "",
        "the backend could not be established: curl did not report its version"},
       {"unknown", Output{"curl 8 libcurl/8 SomeTLS/1\n", "", 0, false}, "",
-       "this build reports a TLS backend this program does not recognise, so which store it reads "
-       "is undetermined"},
+       "this build reports a TLS backend this program does not recognise, so which store it reads is undetermined"},
       {"nss", Output{"curl 7.76 libcurl NSS/3.6\n", "", 0, false}, "nss",
-       "this build uses nss, which curl removed in 8.3.0, and which store it reads was not "
-       "established"},
+       "this build uses nss, which curl removed in 8.3.0, and which store it reads was not established"},
       {"gnutls", Output{"curl 8 libcurl GnuTLS/3.7.9\n", "", 0, false}, "gnutls",
-       "this build uses gnutls, which reads the CA file curl hands it - the one CURL_CA_BUNDLE, "
-       "SSL_CERT_FILE or "
-       "SSL_CERT_DIR names, or its build-time default - and how gnutls judges a chain against that "
-       "file was not "
-       "measured"},
+       "this build uses gnutls, which reads the CA file curl hands it - the one CURL_CA_BUNDLE, SSL_CERT_FILE or SSL_CERT_DIR names, or its build-time default - and how gnutls judges a chain against that file was not measured"},
   };
   for (const Case& c : cases) {
     Machine m;
@@ -160,6 +153,13 @@ TEST(CurlConfig, Candidates) {
       (std::vector<std::string>{"/ch/.curlrc", "/ch/_curlrc", "/xdg/curlrc", "/home/u/.curlrc",
                                 "/users/u/.curlrc", "/users/u/AppData/.curlrc",
                                 "/users/u/Application Data/.curlrc", "/b/.curlrc", "/b/_curlrc"}));
+  // On Linux XDG_CONFIG_HOME holds a .curlrc, and no .config folder is
+  // tried once it is set; without it the first .config place is.
+  EXPECT_EQ(ConfigCandidates(OtherConfigOrder(), env, "/usr/bin/curl"),
+            (std::vector<std::string>{"/ch/.curlrc", "/xdg/.curlrc", "/home/u/.curlrc", "/home/acct/.curlrc"}));
+  env.Homes.erase("XDG_CONFIG_HOME");
+  EXPECT_EQ(ConfigCandidates(OtherConfigOrder(), env, "/usr/bin/curl"),
+            (std::vector<std::string>{"/ch/.curlrc", "/home/u/.curlrc", "/ch/.config/curlrc", "/home/acct/.curlrc"}));
 }
 
 TEST(CurlProbe, ConfigurationFileStopsTheJudgement) {
@@ -167,20 +167,18 @@ TEST(CurlProbe, ConfigurationFileStopsTheJudgement) {
   m.env.Homes = {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/xdg"}};
   m.env.CABundle = "/ca.pem";
   m.fs.files["/ca.pem"] = m.made.root.pem();
-  m.fs.files["/xdg/curlrc"] = "";  // empty still counts
+  m.fs.files["/xdg/curlrc"] = "";  // curl on Linux never reads this one
+  EXPECT_EQ(m.One().TrustsPresentedChain, std::optional<bool>(true));
+  m.fs.files["/xdg/.curlrc"] = "";  // empty still counts
   TrustStore row = m.One();
   EXPECT_EQ(row.NotAssessed,
-            "curl reads the configuration file /xdg/curlrc on every run, and a line in it can name "
-            "a CA file or switch a "
-            "certificate check off - this program does not read it");
+            "curl reads the configuration file /xdg/.curlrc on every run, and a line in it can name a CA file or switch a certificate check off - this program does not read it");
   EXPECT_FALSE(row.TrustsPresentedChain);
 
   m.fs.failing["/home/u/.curlrc"] = file::RemotePath{"/home/u/.curlrc", "//server/share"}.AsError();
-  m.fs.files.erase("/xdg/curlrc");
+  m.fs.files.erase("/xdg/.curlrc");
   EXPECT_EQ(m.One().NotAssessed,
-            "curl would look for its configuration file at /home/u/.curlrc, which is not on this "
-            "machine, so whether "
-            "one waits there was not read");
+            "curl would look for its configuration file at /home/u/.curlrc, which is not on this machine, so whether one waits there was not read");
 }
 
 TEST(CurlProbe, TheNamedBundleIsJudged) {
@@ -210,8 +208,7 @@ TEST(CurlProbe, TheNamedBundleIsJudged) {
   row = m.One();
   EXPECT_EQ(row.StoreForm, StoreForm::File);
   EXPECT_EQ(row.NotAssessed,
-            "the bundle named by SSL_CERT_FILE could not be read: open /other.pem: no such file or "
-            "directory");
+            "the bundle named by SSL_CERT_FILE could not be read: open /other.pem: no such file or directory");
 }
 
 TEST(CurlProbe, AHashedDirectoryClosingTheChainLeavesItUndetermined) {
@@ -223,17 +220,12 @@ TEST(CurlProbe, AHashedDirectoryClosingTheChainLeavesItUndetermined) {
   TrustStore row = m.One();
   EXPECT_FALSE(row.TrustsPresentedChain);
   EXPECT_EQ(row.NotAssessed,
-            "the file CURL_CA_BUNDLE names does not close this chain and a certificate in "
-            "/etc/ssl/certs does - a curl "
-            "built to read that directory as well trusts it, so what this one makes of the chain "
-            "is undetermined");
+            "the file CURL_CA_BUNDLE names does not close this chain and a certificate in /etc/ssl/certs does - a curl built to read that directory as well trusts it, so what this one makes of the chain is undetermined");
 }
 
 TEST(CurlProbe, WithoutACAVariable) {
   const std::string base =
-      "this build reads a CA file and none of CURL_CA_BUNDLE, SSL_CERT_FILE and SSL_CERT_DIR is "
-      "set, so the bundle "
-      "it reads is its build-time default";
+      "this build reads a CA file and none of CURL_CA_BUNDLE, SSL_CERT_FILE and SSL_CERT_DIR is set, so the bundle it reads is its build-time default";
   Machine m;
   m.fs.files["/var/lib/dpkg/info/curl.list"] = "/usr/bin/curl\n";
   m.fs.files["/etc/ssl/certs/ca-certificates.crt"] = m.made.root.pem();
@@ -246,25 +238,19 @@ TEST(CurlProbe, WithoutACAVariable) {
   m.fs.files["/etc/os-release"] = "ID=arch\n";
   EXPECT_EQ(m.One().NotAssessed,
             base +
-                " - which file that is, this program knows only for the packages of almalinux, "
-                "alpine, centos, "
-                "debian, fedora, rhel, rocky and ubuntu, and this distribution is \"arch\"");
+                " - which file that is, this program knows only for the packages of almalinux, alpine, centos, debian, fedora, rhel, rocky and ubuntu, and this distribution is \"arch\"");
 
   m.env.Platform = "darwin";
   EXPECT_EQ(m.One().NotAssessed, base);
   m.env.Platform = "windows";
   EXPECT_TRUE(m.One().NotAssessed.starts_with(
-      "this build reads a CA file and none of CURL_CA_BUNDLE, SSL_CERT_FILE and "
-      "SSL_CERT_DIR is set, so it reads a curl-ca-bundle.crt it finds"));
+      "this build reads a CA file and none of CURL_CA_BUNDLE, SSL_CERT_FILE and SSL_CERT_DIR is set, so it reads a curl-ca-bundle.crt it finds"));
 
   m.env.Platform = "linux";
   m.env.CertDir = "/certs";
   m.env.CertFile = "/file.pem";
   EXPECT_EQ(m.One().NotAssessed,
-            "SSL_CERT_DIR names the directory /certs, which this build reads beside its CA file, "
-            "and whether a "
-            "certificate there counts depends on its hashed file name, which this program does not "
-            "check");
+            "SSL_CERT_DIR names the directory /certs, which this build reads beside its CA file, and whether a certificate there counts depends on its hashed file name, which this program does not check");
 }
 
 TEST(CurlProbe, SchannelJudgesByThisAccount) {
@@ -299,9 +285,7 @@ TEST(CurlProbe, SchannelJudgesByThisAccount) {
   // Its configuration file is looked for the Windows way, beside the binary too.
   m.fs.files["/usr/bin/_curlrc"] = "insecure\n";
   EXPECT_EQ(m.One().NotAssessed,
-            "curl reads the configuration file /usr/bin/_curlrc on every run, and a line in it can "
-            "name a CA file or "
-            "switch a certificate check off - this program does not read it");
+            "curl reads the configuration file /usr/bin/_curlrc on every run, and a line in it can name a CA file or switch a certificate check off - this program does not read it");
 }
 
 }  // namespace

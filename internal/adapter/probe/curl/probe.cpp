@@ -46,8 +46,7 @@ void judgedByThisAccount(TrustStore& row, const Settings& s, const std::string& 
   auto names = NamesRevocation(chain.front());
   if (!names) {
     row.NotAssessed = fmt::format(
-        "the server's certificate could not be read to see whether it names a revocation address: "
-        "{}",
+        "the server's certificate could not be read to see whether it names a revocation address: {}",
         names.error());
     return;
   }
@@ -81,18 +80,12 @@ void judgedByAFile(const base::Context& ctx, TrustStore& row, const Settings& s,
   const std::optional<Named> named = caNamed(s.env);
   if (!named && s.env.Platform == "windows") {
     row.NotAssessed =
-        "this build reads a CA file and none of CURL_CA_BUNDLE, SSL_CERT_FILE and SSL_CERT_DIR is "
-        "set, so it reads a "
-        "curl-ca-bundle.crt it finds - beside itself and, unless it was built to look only there, "
-        "in the directory it "
-        "runs in, in Windows's own directories and along PATH - or else its build-time default";
+        "this build reads a CA file and none of CURL_CA_BUNDLE, SSL_CERT_FILE and SSL_CERT_DIR is set, so it reads a curl-ca-bundle.crt it finds - beside itself and, unless it was built to look only there, in the directory it runs in, in Windows's own directories and along PATH - or else its build-time default";
     return;
   }
   if (!named) {
     const std::string sentence =
-        "this build reads a CA file and none of CURL_CA_BUNDLE, SSL_CERT_FILE and SSL_CERT_DIR is "
-        "set, so the bundle "
-        "it reads is its build-time default";
+        "this build reads a CA file and none of CURL_CA_BUNDLE, SSL_CERT_FILE and SSL_CERT_DIR is set, so the bundle it reads is its build-time default";
     if (s.env.Platform != "linux") {
       row.NotAssessed = sentence;
       return;
@@ -103,9 +96,7 @@ void judgedByAFile(const base::Context& ctx, TrustStore& row, const Settings& s,
   }
   if (named->variable == "SSL_CERT_DIR") {
     row.NotAssessed = fmt::format(
-        "SSL_CERT_DIR names the directory {}, which this build reads beside its CA file, and "
-        "whether a certificate "
-        "there counts depends on its hashed file name, which this program does not check",
+        "SSL_CERT_DIR names the directory {}, which this build reads beside its CA file, and whether a certificate there counts depends on its hashed file name, which this program does not check",
         named->value);
     return;
   }
@@ -137,8 +128,7 @@ TrustStore storeFor(const base::Context& ctx, const Settings& s, const std::stri
   }
   if (!*backend) {
     row.NotAssessed =
-        "this build reports a TLS backend this program does not recognise, so which store it reads "
-        "is undetermined";
+        "this build reports a TLS backend this program does not recognise, so which store it reads is undetermined";
     return row;
   }
   row.Backend = **backend;

@@ -114,6 +114,8 @@ class Scanner {
     if (c != '\n') {
       if (c != '=' || !Value(entry.value)) return false;
       entry.hasValue = true;
+      // git hands a value on as a C string: a NUL ends it.
+      if (const std::size_t nul = entry.value.find('\0'); nul != std::string::npos) entry.value.resize(nul);
     }
     parsed_.entries.push_back(std::move(entry));
     return true;

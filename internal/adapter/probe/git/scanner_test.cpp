@@ -45,6 +45,7 @@ TEST(GitScanner, ReadsWhatGitReads) {
       {"digits and dashes in names", "[a-1]\nb-2c = x\n", {{"a-1.b-2c", "x"}}},
       {"no final line feed", "[a]\nb = 1", {{"a.b", "1"}}},
       {"backslash at the very end", "[a]\nb = 1\\", {{"a.b", "1"}}},
+      {"a NUL ends the value", std::string("[a]\nb = /ca.pem\0junk \"q\"\nc = 2\n", 31), {{"a.b", "/ca.pem"}, {"a.c", "2"}}},
   };
   for (const Case& c : cases) {
     const Parsed got = ParseConfig(c.data);

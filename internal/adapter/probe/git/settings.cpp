@@ -168,6 +168,8 @@ class Reader {
 
   void Apply(const Entry& entry, const Origin& origin) {
     const Split key = SplitKey(entry.key);
+    // [http ""] names no address, and git's address matching skips it.
+    if (key.section == "http" && key.hasSubsection && key.subsection.empty()) return;
     if (key.section == "http" && KeyNames().contains(key.variable)) {
       const std::string variable(key.variable);
       if (!origin.condition.empty()) {

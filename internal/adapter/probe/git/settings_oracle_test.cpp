@@ -115,6 +115,7 @@ TEST_F(GitOracle, AgreesWithGit) {
       {"URL-specific section is another key",
        {{"@/g", "[http \"https://x\"]\nsslCAInfo = /u.pem\n[http]\nsslCAInfo = /p.pem\n[http.x]\nsslCAInfo = /d.pem\n"}},
        global},
+      {"a NUL ends the value", {{"@/g", std::string("[http]\nsslCAInfo = /n.pem\0junk\n", 31)}}, global},
       {"subsection of no section", {{"@/g", "[ \"x\"]\nb = 1\n[http]\nsslCAInfo = /z.pem\n"}}, global},
       {"tilde", {{"@/g", "[http]\nsslCAInfo = ~/ca.pem\n"}}, global},
       {"relative include, then a later line",

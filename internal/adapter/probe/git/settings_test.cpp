@@ -203,6 +203,7 @@ TEST(GitSettings, ConditionsAreMarkedNotFollowed) {
   fake.files["/g"] =
       "[http]\nsslVerify = true\n"
       "[includeIf \"gitdir:~/work/\"]\npath = /w.cfg\n"
+      "[http \"\"]\nsslCAInfo = y\nsslVerify = false\n"  // names no address: git skips it
       "[http \"https://example.com\"]\nsslCAInfo = x\n";
   fake.files["/w.cfg"] = "[http]\nsslVerify = false\n[include]\npath = /w2.cfg\n";
   fake.files["/w2.cfg"] = "[http]\nsslBackend = schannel\n";

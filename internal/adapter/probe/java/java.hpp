@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/adapter/probe/java/options.hpp"
 #include "internal/adapter/probe/ports.hpp"
 #include "internal/base/instant.hpp"
 #include "internal/core/trust/trust.hpp"
@@ -34,10 +35,12 @@ std::vector<std::string> SelectedBy(const file::Resolve& resolve, const Install&
                                     const std::string& firstJava);
 
 // The probe registered as "java": one row per install, none without one.
-// Every install's keytool runs at once (at most eight at a time); the rows
-// keep the installs' order. It never fails over an install.
+// Each install judges the store the option variables name, else its own
+// cacerts; keytool lists each store file once (the stores at once, at most
+// eight at a time), and the rows keep the installs' order. It never fails
+// over an install.
 core::trust::Probe Probe(file::Source source, file::Resolve resolve, Runner run,
                          std::vector<std::string> candidates, std::string javaHome,
-                         std::vector<std::string> pathDirs, base::Clock now);
+                         std::vector<std::string> pathDirs, Options options, base::Clock now);
 
 }  // namespace vantrel::adapter::probe::java

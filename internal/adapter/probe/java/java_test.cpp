@@ -97,6 +97,8 @@ struct Machine {
   std::map<std::string, base::Result<Output>> listings;  // by keytool
   std::vector<std::vector<std::string>> asked;
   std::mutex mu;
+  Options options;
+  file::Resolve resolve = Links();
 
   Machine() {
     AddJDK(fs, kDebian);
@@ -113,8 +115,8 @@ struct Machine {
                  ? it->second
                  : base::Result<Output>(base::Fail(base::Error::New("no keytool")));
     };
-    auto probe = java::Probe(fs.Source(), Links(), run, std::move(candidates), std::move(javaHome),
-                             {"/usr/bin"}, [] { return probe::testing::kInside; });
+    auto probe = java::Probe(fs.Source(), resolve, run, std::move(candidates), std::move(javaHome),
+                             {"/usr/bin"}, options, [] { return probe::testing::kInside; });
     auto rows = probe(base::Context::Background(), chain);
     EXPECT_TRUE(rows);
     return rows ? *rows : std::vector<TrustStore>{};
@@ -145,8 +147,9 @@ TEST(JavaProbe, JudgesTheStoreKeytoolLists) {
   EXPECT_EQ(row.TrustsPresentedChain, std::optional<bool>(true));
   EXPECT_EQ(row.TrustAnchorCount, 1);
   ASSERT_EQ(m.asked.size(), 1u);
-  EXPECT_EQ(m.asked[0], (std::vector<std::string>{"-list", "-rfc", "-keystore",
-                                                  std::string(kDebian) + "/lib/security/cacerts",
+  EXPECT_EQ(m.asked[0], (std::vector<std::string>{"-J-XX:TieredStopAtLevel=1", "-J-XX:+UseSerialGC",
+                                                  "-J-XX:CICompilerCount=1", "-J-XX:-UsePerfData", "-list", "-rfc",
+                                                  "-keystore", std::string(kDebian) + "/lib/security/cacerts",
                                                   "-storepass", "changeit"}));
 }
 
@@ -157,7 +160,8 @@ TEST(JavaProbe, AStoreThatCannotBeReadSaysWhy) {
   };
   for (const Case& c : std::vector<Case>{
            {Output{"", "keytool error: java.io.IOException: password was incorrect", 1, false},
-            "the trust store could not be read: keytool exited with 1"},
+            "the trust store could not be read: keytool exited with 1: keytool error: java.io.IOException: password was incorrect"},
+           {Output{"", "", 1, false}, "the trust store could not be read: keytool exited with 1"},
            {Output{"-----BEGIN CERTIFICATE-----", "", 0, true},
             "the trust store could not be read: keytool listed more than this program keeps, so the store was not read in full"},
            {base::Fail(base::Error::New("/x/bin/keytool was stopped before it answered")),
@@ -189,7 +193,8 @@ TEST(JavaProbe, AsksEveryInstallAtOnceAndKeepsTheOrder) {
     return base::Result<Output>(
         Output{together ? m.made.root.pem() : "", "", together ? 0 : 9, false});
   };
-  auto probe = java::Probe(m.fs.Source(), Links(), run, {kTemurin, kDebian}, "", {},
+  m.resolve = [](const std::string& p) -> base::Result<std::string> { return p; };  // two stores of their own
+  auto probe = java::Probe(m.fs.Source(), m.resolve, run, {kTemurin, kDebian}, "", {}, {},
                            [] { return probe::testing::kInside; });
   auto rows = probe(base::Context::Background(), m.chain);
   ASSERT_TRUE(rows);
@@ -198,6 +203,92 @@ TEST(JavaProbe, AsksEveryInstallAtOnceAndKeepsTheOrder) {
   EXPECT_EQ((*rows)[1].Instance, kDebian);
   for (const TrustStore& row : *rows)
     EXPECT_EQ(row.TrustsPresentedChain, std::optional<bool>(true));
+}
+
+// Both Debian JDKs' cacerts lead to one shared file: keytool lists it once
+// and both rows judge that listing.
+TEST(JavaProbe, OneListingPerStoreFile) {
+  Machine m;
+  AddJDK(m.fs, kTemurin);
+  m.resolve = [](const std::string& p) -> base::Result<std::string> {
+    if (p.ends_with("/lib/security/cacerts")) return std::string("/etc/ssl/certs/java/cacerts");
+    return Links()(p);
+  };
+  m.listings.emplace(std::string(kDebian) + "/bin/keytool", Output{m.made.root.pem(), "", 0, false});
+  m.listings.emplace(std::string(kTemurin) + "/bin/keytool", Output{m.made.root.pem(), "", 0, false});
+  auto rows = m.Ask({kDebian, kTemurin});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(m.asked.size(), 1u);
+  for (const TrustStore& row : rows) {
+    EXPECT_EQ(row.TrustsPresentedChain, std::optional<bool>(true)) << row.Instance << ": " << row.NotAssessed;
+    EXPECT_EQ(row.StoreFile, "/etc/ssl/certs/java/cacerts");
+  }
+  EXPECT_EQ(rows[1].StorePath, std::string(kTemurin) + "/lib/security/cacerts");
+}
+
+TEST(JavaOptions, TheLastVariableToNameAPropertyWins) {
+  struct Case {
+    const char* name;
+    Options options;
+    std::optional<std::string> want;  // variable, path, type, password joined by "|"
+  };
+  const std::vector<Case> cases = {
+      {"none", {"-Xmx1g", "", ""}, std::nullopt},
+      {"tool options", {"-Djavax.net.ssl.trustStore=/corp.jks -Xmx1g", "", ""}, "JAVA_TOOL_OPTIONS|/corp.jks||-"},
+      {"type and password beside it",
+       {"-Djavax.net.ssl.trustStore=/corp.p12 -Djavax.net.ssl.trustStoreType=PKCS12 -Djavax.net.ssl.trustStorePassword=s3cret", "", ""},
+       "JAVA_TOOL_OPTIONS|/corp.p12|PKCS12|s3cret"},
+      {"the launcher's after the tool's",
+       {"-Djavax.net.ssl.trustStore=/a.jks", "-Djavax.net.ssl.trustStore=/b.jks", ""}, "JDK_JAVA_OPTIONS|/b.jks||-"},
+      {"_JAVA_OPTIONS last", {"-Djavax.net.ssl.trustStore=/a.jks", "", " -Djavax.net.ssl.trustStore='/my stores/c.jks' "},
+       "_JAVA_OPTIONS|/my stores/c.jks||-"},
+      {"a password alone names no store", {"-Djavax.net.ssl.trustStorePassword=x", "", ""}, std::nullopt},
+      {"an empty one leaves the JDK's own", {"-Djavax.net.ssl.trustStore=/a.jks", "", "-Djavax.net.ssl.trustStore="}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto got = NamedTrustStore(c.options);
+    const std::optional<std::string> said =
+        got ? std::optional<std::string>(got->variable + "|" + got->path + "|" + got->type + "|" + got->password.value_or("-"))
+            : std::nullopt;
+    EXPECT_EQ(said, c.want) << c.name;
+  }
+}
+
+// A store the options name is the one every JDK judges, read with the type
+// and password they give; one it cannot read, or a relative one, says why.
+TEST(JavaProbe, TheStoreTheOptionsName) {
+  Machine m;
+  AddJDK(m.fs, kTemurin);
+  m.options.tool = "-Djavax.net.ssl.trustStore=/corp/trust.p12 -Djavax.net.ssl.trustStoreType=PKCS12";
+  m.listings.emplace(std::string(kDebian) + "/bin/keytool", Output{"", "", 0, false});
+  m.listings.emplace(std::string(kTemurin) + "/bin/keytool", Output{"", "", 0, false});
+  auto rows = m.Ask({kDebian, kTemurin});
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(m.asked.size(), 1u);
+  const std::vector<std::string> tail(m.asked[0].end() - 5, m.asked[0].end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"-rfc", "-keystore", "/corp/trust.p12", "-storetype", "PKCS12"}));
+  for (const TrustStore& row : rows) {
+    EXPECT_EQ(row.StorePath, "/corp/trust.p12");
+    EXPECT_EQ(row.SelectedBy->back(), "JAVA_TOOL_OPTIONS");
+    EXPECT_EQ(row.NotAssessed, "the store holds no certificate this program could read");
+  }
+
+  Machine missing;
+  missing.options.underscore = "-Djavax.net.ssl.trustStore=/none.jks -Djavax.net.ssl.trustStorePassword=changeit";
+  missing.listings.emplace(std::string(kDebian) + "/bin/keytool",
+                           Output{"keytool error: java.lang.Exception: Keystore file does not exist: /none.jks\n", "", 1, false});
+  rows = missing.Ask({kDebian});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].NotAssessed,
+            "the trust store could not be read: keytool exited with 1: keytool error: java.lang.Exception: Keystore file does not exist: /none.jks");
+
+  Machine relative;
+  relative.options.launcher = "-Djavax.net.ssl.trustStore=other.jks";
+  rows = relative.Ask({kDebian});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(relative.asked.empty());
+  EXPECT_EQ(rows[0].NotAssessed,
+            "JDK_JAVA_OPTIONS names the trust store other.jks, a relative path each java looks up from wherever it starts, so which store it reads is undetermined");
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ bool systemListCloses(const Answer& a, const std::map<std::string, bool>& flags,
   std::vector<std::int64_t> both = a.Lists->Default;
   both.insert(both.end(), a.Lists->System.begin(), a.Lists->System.end());
   TrustStore scratch;
+  scratch.Runtime = "node";
   VerifySelfSignedAnchors(scratch, Bundle(a, both), chain, now);
   return scratch.TrustsPresentedChain == std::optional<bool>(true);
 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "internal/adapter/probe/ca_directories.hpp"
 #include "internal/adapter/probe/distribution.hpp"
 #include "internal/adapter/probe/file_end.hpp"
 #include "internal/adapter/probe/python/targets.hpp"
@@ -60,9 +61,7 @@ void Undecided(TrustStore& row, const Answer& a, const std::string& relative, co
         "SSL_CERT_DIR names {}, a relative directory each program looks up from wherever it starts, so what this {} makes of the chain is undetermined",
         relative, kRuntime));
   } else if (err && !Trusts(row)) {
-    Undetermined(row, fmt::format(
-        "this {} also reads the directory {}, which could not be read in full ({}), so what it makes of the chain is undetermined",
-        kRuntime, stopped, err));
+    Undetermined(row, HashedDirectoryUnread(kRuntime, stopped, err));
   } else if (OpenSSLFlags{static_cast<std::uint64_t>(a.Flags.value_or(0))}.Strict() &&
              (a.OpenSSL.empty() || a.OpenSSL.front() != 3) && Trusts(row)) {
     Undetermined(row, fmt::format(

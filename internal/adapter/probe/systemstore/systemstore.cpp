@@ -53,9 +53,7 @@ void Judge(TrustStore& row, const std::string& bundle, const Hashed& hashed,
   TrustStore undetermined = Row(row.Instance);
   undetermined.StorePath = row.StorePath;
   undetermined.FileEnd = row.FileEnd;
-  undetermined.NotAssessed = fmt::format(
-      "this system-store also reads the directory {}, which could not be read in full ({}), so what it makes of the chain is undetermined",
-      hashed.failedDirectory, hashed.err);
+  undetermined.NotAssessed = HashedDirectoryUnread("system-store", hashed.failedDirectory, hashed.err);
   row = std::move(undetermined);
 }
 
