@@ -70,7 +70,7 @@ ask() { a11y "$@" >/dev/null || fail "a11y $*"; }
 says() {
   grep -qxF "$2" "$BENCH/$1.names" || fail "$1 does not say: $2"
 }
-ADDRESS=https://example.com
+ADDRESS="What should Vantrel reach?"
 
 # The window's deadline: a limit of 1 s, so stopped 31 s later. It runs on
 # in a window of its own while the cases below run.

@@ -2,8 +2,19 @@
 
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QWindow>
 
 namespace vantrel::gui::window {
+
+Placed PlaceOn(QSize wanted, QSize least, QRect available, QMargins frame) {
+  const QSize room = available.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+  const QSize client = wanted.boundedTo(room);
+  QRect framed(QPoint(0, 0), client.grownBy(frame));
+  framed.moveCenter(available.center());
+  return Placed{QRect(framed.topLeft() + QPoint(frame.left(), frame.top()), client),
+                least.boundedTo(room)};
+}
 
 Frame::Frame() { setMinimumSize(kMinimum); }
 
@@ -13,12 +24,35 @@ void Frame::SetContent(QWidget* content) {
   content_ = content;
   if (!content) return;
   content->setParent(this);
-  content->setGeometry(QRect(QPoint(0, 0), size().expandedTo(kMinimum)));
+  content->setGeometry(QRect(QPoint(0, 0), size().expandedTo(minimumSize())));
   content->show();
 }
 
+void Frame::Centre(QSize wanted) {
+  wanted_ = wanted;
+  place();
+}
+
+void Frame::place() {
+  QScreen* screen = this->screen();
+  if (screen == nullptr || wanted_.isEmpty()) return;
+  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  framed_ = frame;
+  const Placed placed = PlaceOn(wanted_, kMinimum, screen->availableGeometry(), frame);
+  setMinimumSize(placed.Least);
+  resize(placed.Client.size());
+  // A window's position is its frame's.
+  move(placed.Client.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
 void Frame::resizeEvent(QResizeEvent* event) {
-  if (content_) content_->setGeometry(QRect(QPoint(0, 0), event->size().expandedTo(kMinimum)));
+  if (content_) content_->setGeometry(QRect(QPoint(0, 0), event->size().expandedTo(minimumSize())));
+}
+
+void Frame::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // The window manager's frame is known only once it has framed the window.
+  if (windowHandle() != nullptr && windowHandle()->frameMargins() != framed_) place();
 }
 
 void Frame::closeEvent(QCloseEvent* event) {
