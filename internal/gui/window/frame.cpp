@@ -40,19 +40,30 @@ void Frame::place() {
   framed_ = frame;
   const Placed placed = PlaceOn(wanted_, kMinimum, screen->availableGeometry(), frame);
   setMinimumSize(placed.Least);
-  resize(placed.Client.size());
-  // A window's position is its frame's.
-  move(placed.Client.topLeft() - QPoint(frame.left(), frame.top()));
+  // The toolkit hands the window manager this position for the frame's
+  // corner (north-west gravity), so the frame's corner is what is given.
+  setGeometry(QRect(placed.Client.topLeft() - QPoint(frame.left(), frame.top()), placed.Client.size()));
 }
 
 void Frame::resizeEvent(QResizeEvent* event) {
   if (content_) content_->setGeometry(QRect(QPoint(0, 0), event->size().expandedTo(minimumSize())));
 }
 
-void Frame::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  // The window manager's frame is known only once it has framed the window.
-  if (windowHandle() != nullptr && windowHandle()->frameMargins() != framed_) place();
+bool Frame::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // The window manager's frame is known only some time after it framed the
+  // window; whichever of these comes first after that places it again.
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Paint:
+    case QEvent::WindowActivate:
+      if (windowHandle() != nullptr && windowHandle()->frameMargins() != framed_) place();
+      break;
+    default:
+      break;
+  }
+  return handled;
 }
 
 void Frame::closeEvent(QCloseEvent* event) {
