@@ -118,7 +118,7 @@ bench_until "the child to end after Cancel" gone "$pid"
 took=$((($(now_ns) - pressed) / 1000000))
 [ "$took" -lt 1000 ] || fail "Cancel took $took ms to end the child"
 check "the form after Cancel: the address as typed, focused" \
-  "$(a11y text "$ADDRESS" :: focused "$ADDRESS" | tr '\n' ,)" "  https://127.0.0.1:8443/  ,yes,"
+  "$(a11y text "$ADDRESS" :: focused "$ADDRESS" text | tr '\n' ,)" "  https://127.0.0.1:8443/  ,yes,"
 
 # Every option.
 ask press Options :: set "PAC script" http://127.0.0.1:9/proxy.pac :: set "Time limit" " 30 " :: \
