@@ -70,7 +70,7 @@ ask() { a11y "$@" >/dev/null || fail "a11y $*"; }
 says() {
   grep -qxF "$2" "$BENCH/$1.names" || fail "$1 does not say: $2"
 }
-ADDRESS=https://example.com
+ADDRESS="What should Vantrel reach?"
 
 # The window's deadline: a limit of 1 s, so stopped 31 s later. It runs on
 # in a window of its own while the cases below run.
@@ -118,7 +118,7 @@ bench_until "the child to end after Cancel" gone "$pid"
 took=$((($(now_ns) - pressed) / 1000000))
 [ "$took" -lt 1000 ] || fail "Cancel took $took ms to end the child"
 check "the form after Cancel: the address as typed, focused" \
-  "$(a11y text "$ADDRESS" :: focused "$ADDRESS" | tr '\n' ,)" "  https://127.0.0.1:8443/  ,yes,"
+  "$(a11y text "$ADDRESS" :: focused "$ADDRESS" text | tr '\n' ,)" "  https://127.0.0.1:8443/  ,yes,"
 
 # Every option.
 ask press Options :: set "PAC script" http://127.0.0.1:9/proxy.pac :: set "Time limit" " 30 " :: \

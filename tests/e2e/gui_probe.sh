@@ -10,7 +10,7 @@ trap 'rm -rf "$T"' EXIT
 
 "$P" words >"$T/words.json" || fail "words exited $?"
 check "table sizes" "$(jq -c '[.english, .catalogue, .toolkit, .tools, .kinds, .reasons, .categories] | map(length)' "$T/words.json")" \
-  "[148,61,39,4,10,10,3]"
+  "[153,61,39,4,10,10,3]"
 check "tool order and inputs" "$(jq -c '.tools | to_entries | map([.key, (.value.Inputs | keys_unsorted)])' "$T/words.json")" \
   '[["cert",["certificates"]],["csr",["csr"]],["noproxy",["list","address"]],["jwt",["token"]]]'
 check "an english text" "$(jq -r '.english["save.forbidden"]' "$T/words.json")" \

@@ -32,7 +32,7 @@ has() { labels "$1" | grep -qxF -e "$2" || fail "$3: no label \"$2\""; }
 
 GUI_PATH=$BENCH/nobin gui_start real
 gui_window
-a11y type "https://example.com" "$target"
+a11y type "What should Vantrel reach?" "$target"
 xdotool windowactivate --sync "$GUI_WID" key Return
 a11y wait "Report for"
 a11y names >"$BENCH/real.names"
@@ -44,7 +44,7 @@ names=$(labels "$BENCH/real.names" | sed -n '/^Layers$/,$p' |
 check "the rail" "$names" "Context|Name resolution|Proxy|TCP|TLS|Trust matrix|"
 a11y press "New target" "push button"
 a11y wait "Diagnose a connection"
-check "the address after New target" "$(a11y text "https://example.com")" "$target"
+check "the address after New target" "$(a11y text "What should Vantrel reach?")" "$target"
 wmctrl -i -c "$GUI_WID"
 gui_ended
 
@@ -76,7 +76,7 @@ next '.verdict.layer = "L4" | .run.target = "https://fake.example/"
                  {kind: "tls_handshake", summary: "second handshake"}])'
 GUI_BIN=$BENCH/fake/vantrel-gui gui_start fake
 gui_window
-a11y type "https://example.com" "https://typed.example/"
+a11y type "What should Vantrel reach?" "https://typed.example/"
 a11y press Diagnose "push button"
 a11y wait "https://fake.example/"
 a11y names >"$BENCH/fake.names"

@@ -21,7 +21,7 @@ app() {
 
 # report: a diagnosis of the target, up to the report screen.
 report() {
-  a11y type "https://example.com" "$target"
+  a11y type "What should Vantrel reach?" "$target"
   a11y press Diagnose "push button"
   a11y wait "Save report" "push button"
 }

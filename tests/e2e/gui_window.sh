@@ -29,18 +29,19 @@ a11y wait "PAC script"
 check "option labels once open" "$(a11y names | grep -E "^label	($labels)\$" | cut -f2 | tr '\n' ,)" \
   "PAC script,Time limit,Layer time limit,Mask names,"
 check "Diagnose with a blank box" "$(a11y enabled Diagnose "push button")" no
-a11y type "https://example.com" x
+a11y type "What should Vantrel reach?" x
 check "Diagnose after x" "$(a11y enabled Diagnose "push button")" yes
 check "the header's places" "$(a11y names | grep '^page tab' | cut -f2 | tr '\n' ,)" "Diagnose,Tools,"
 wmctrl -i -c "$GUI_WID"
 gui_ended
 check "exit code after the window manager closed it" "$GUI_CODE" 0
 
+# The first interrupt closes the window as its close button does.
 gui_start interrupted
 gui_window
 kill -INT "$GUI_PID"
 gui_ended
-check "exit code after an interrupt" "$GUI_CODE" 130
+check "exit code after an interrupt" "$GUI_CODE" 0
 
 gui_start software --software-gl
 gui_window
@@ -67,6 +68,15 @@ check "exit code with --catalogue" "$GUI_CODE" 0
 # The header's source link, in a build that has its address: the desktop's
 # opener gets it, and without one the notice says the page did not open.
 source_url=$(sed -n 's/^VANTREL_SOURCE_URL:STRING=//p' "$VANTREL_BUILD/CMakeCache.txt")
+support_url=$(sed -n 's/^VANTREL_SUPPORT_URL:STRING=//p' "$VANTREL_BUILD/CMakeCache.txt")
+# A link without an address is not shown at all.
+gui_start links
+gui_window
+a11y wait Diagnose "push button"
+header=$(a11y names | grep -E '^push button	(GitHub|Donate)$' | cut -f2 | tr '\n' ,)
+check "header links" "$header" "${source_url:+GitHub,}${support_url:+Donate,}"
+wmctrl -i -c "$GUI_WID"
+gui_ended
 if [ -n "$source_url" ]; then
   mkdir "$BENCH/bin" "$BENCH/nobin"
   printf '#!/bin/sh\necho "$@" >"%s"\n' "$BENCH/opened" >"$BENCH/bin/xdg-open"

@@ -1,5 +1,7 @@
 #include "internal/gui/parts/changing.hpp"
 
+#include <QAccessible>
+
 #include "internal/base/visible.hpp"
 #include "internal/gui/parts/faces.hpp"
 
@@ -15,6 +17,10 @@ void Changing::Set(std::string_view words) {
   std::string shown = base::Visible(words);
   if (shown == text_->Words()) return;
   text_->SetText(0, std::move(shown));
+  // Text that changes by itself (the running time) is told to a screen
+  // reader, which would otherwise only hear it when asked.
+  QAccessibleEvent told(text_, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&told);
 }
 
 std::string Changing::Words() const { return text_->Words(); }

@@ -16,10 +16,11 @@ Segment SegmentOf(Style style, std::string words, const look::Role& ink, Alignme
   return s;
 }
 
-// Faces that wrap keep line feeds as paragraph breaks; a one-line face shows
-// them escaped like any other control character.
+// Only code keeps its line feeds: a sentence or a summary that broke into
+// real lines could pass for rows it does not have, so there a line feed is
+// shown escaped like any other control character.
 std::string Shown(std::string_view words, Wrapping wrapping) {
-  return wrapping == Wrapping::Off ? base::Visible(words) : base::VisibleLines(words);
+  return wrapping == Wrapping::Anywhere ? base::VisibleLines(words) : base::Visible(words);
 }
 
 Box* Face(Style style, std::string_view words, Wrapping wrapping, bool truncate,

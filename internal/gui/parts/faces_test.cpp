@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/base/quote.hpp"
 #include "internal/gui/look/apply.hpp"
 #include "internal/gui/look/look.hpp"
 #include "internal/gui/parts/changing.hpp"
@@ -109,14 +110,25 @@ TEST(Faces, PathIsOneInlineSegmentPerPiece) {
 }
 
 TEST(Faces, ShowOutsideTextPlainAndEscaped) {
-  std::unique_ptr<Box> markup(Text(Body, "<b>x</b>"));
-  EXPECT_EQ(TextOf(markup.get())->Words(), "<b>x</b>");
-  std::unique_ptr<Box> text(Text(Body, "a\x1b[31mb\nc"));
-  EXPECT_EQ(TextOf(text.get())->Words(), "a\\u001b[31mb\\u000ac");
-  std::unique_ptr<Box> para(Para(Body, "one\ntwo\u202e"));
-  EXPECT_EQ(TextOf(para.get())->Words(), "one\ntwo\\u202e") << "a paragraph keeps its line feeds";
-  std::unique_ptr<Box> path(Path(Body, "/tmp/\x07x"));
-  EXPECT_EQ(TextOf(path.get())->Words(), "/tmp/\\u0007x");
+  using Builder = Box* (*)(Style, std::string_view);
+  struct Case {
+    const char* face;
+    Builder build;
+    std::string words;
+    std::string shown;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"text", Text, "<b>x</b>", "<b>x</b>"},
+           {"text", Text, "a\x1b[31mb\nc", "a\\u001b[31mb\\u000ac"},
+           {"para", Para, "one\ntwo\u202e", "one\\u000atwo\\u202e"},
+           {"para", Para, "row\r\nfake row", "row\\u000d\\u000afake row"},
+           {"clip", Clip, "a\nb", "a\\u000ab"},
+           {"path", Path, "/tmp/\x07x", "/tmp/\\u0007x"},
+           {"code", Code, "line one\nline two\r", "line one\nline two\\u000d"},
+       }) {
+    std::unique_ptr<Box> face(c.build(Body, c.words));
+    EXPECT_EQ(TextOf(face.get())->Words(), c.shown) << c.face << " of " << base::Quote(c.words);
+  }
 }
 
 // A rich text stand-in of a fixed natural size.

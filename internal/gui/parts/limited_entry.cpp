@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace vantrel::gui::parts {
 namespace {
 
@@ -32,16 +34,32 @@ LimitedEntry::LimitedEntry(std::int64_t limit) : Limit(limit) {
 bool LimitedEntry::Over() const { return Bytes(toPlainText()) > Limit; }
 
 bool LimitedEntry::past(std::int64_t added, bool replacing) const {
-  // Counted on the plain text, where a paragraph break is one byte as it is
-  // in what the box hands on; the selection by position in that same text.
-  const QString text = toPlainText();
-  std::int64_t kept = Bytes(text);
   const QTextCursor cursor = textCursor();
-  if (replacing && cursor.hasSelection()) {
-    const int start = cursor.selectionStart();
-    kept -= Bytes(text.mid(start, cursor.selectionEnd() - start));
+  if (replacing && cursor.hasSelection())
+    return passes(cursor.selectionStart(), cursor.selectionEnd(), added);
+  return passes(0, 0, added);
+}
+
+bool LimitedEntry::passes(int from, int to, std::int64_t added) const {
+  // Counted on the plain text, where a paragraph break is one byte as it is
+  // in what the box hands on; positions are in that same text.
+  const QString text = toPlainText();
+  return Bytes(text) - Bytes(text.mid(from, to - from)) + added > Limit;
+}
+
+bool LimitedEntry::Put(int from, int to, const QString& text) {
+  const int end = document()->characterCount() - 1;
+  from = std::clamp(from, 0, end);
+  to = std::clamp(to, from, end);
+  if (Checking() && passes(from, to, Bytes(text))) {
+    refuse();
+    return false;
   }
-  return kept + added > Limit;
+  QTextCursor cursor(document());
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  cursor.insertText(text);
+  return true;
 }
 
 void LimitedEntry::refuse() {
@@ -49,8 +67,15 @@ void LimitedEntry::refuse() {
 }
 
 void LimitedEntry::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+      (event->modifiers() & Qt::ControlModifier)) {
+    event->accept();
+    // The text box's own answer keeps the focus in it; the window's moves on.
+    QWidget::focusNextPrevChild(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+    return;
+  }
   if (Checking()) {
-    const int key = event->key();
     bool refused = false;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       refused = past(1, false);

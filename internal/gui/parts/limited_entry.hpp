@@ -1,9 +1,12 @@
 // The multi-line box of a tool's input, which refuses before it happens any
-// typing, paste or drop that would make its text longer than `Limit` bytes
-// of UTF-8. A paste is refused whole, never cut to fit.
+// typing, paste, drop or insertion by assistive technology that would make
+// its text longer than `Limit` bytes of UTF-8. A paste is refused whole,
+// never cut to fit. Ctrl+Tab leaves it forward, as Shift+Tab leaves it back:
+// Tab itself is text.
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +27,10 @@ class LimitedEntry final : public QPlainTextEdit {
   // Whether adding `added` bytes would pass the limit; `replacing` when the
   // addition takes the place of the selected text.
   bool past(std::int64_t added, bool replacing) const;
+  // Puts `text` in place of the characters from `from` to `to`, as
+  // assistive technology asks, unless that would pass the limit: then
+  // nothing changes, OnRefused runs and the answer is false.
+  bool Put(int from, int to, const QString& text);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -37,6 +44,9 @@ class LimitedEntry final : public QPlainTextEdit {
  private:
   // Whether the box checks at all: a disabled box leaves everything to Qt.
   bool Checking() const { return isEnabled(); }
+  // Whether `added` bytes in place of the characters from `from` to `to`
+  // would pass the limit.
+  bool passes(int from, int to, std::int64_t added) const;
   void refuse();
 
   bool moving_ = false;

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QTextCursor>
@@ -177,6 +178,44 @@ TEST(FieldNote, RefuseThenClearShowsTheHintAgain) {
   note->Clear();
   EXPECT_FALSE(note->Refused());
   EXPECT_EQ(Words(note.get()), (std::vector<std::string>{"Paste a certificate."}));
+}
+
+}  // namespace
+}  // namespace vantrel::gui::parts
+
+namespace vantrel::gui::parts {
+namespace {
+
+// Tab is text in the box; Ctrl+Tab leaves it forward and Ctrl+Shift+Tab
+// back, whatever the box holds.
+TEST(LimitedEntry, CtrlTabLeavesTheBoxEitherWay) {
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  auto* entry = NewLimitedEntry(kLimit);
+  entry->setParent(&window);
+  auto* after = new QLineEdit(&window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  struct Case {
+    const char* keys;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* lands;
+  };
+  for (const Case& c : {Case{"Ctrl+Tab", Qt::ControlModifier, after},
+                        Case{"Ctrl+Shift+Tab", Qt::ControlModifier | Qt::ShiftModifier, before}}) {
+    entry->setPlainText("x");
+    entry->setFocus();
+    QTest::keyClick(entry, c.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab,
+                    c.modifiers);
+    EXPECT_EQ(window.focusWidget(), c.lands) << c.keys;
+    EXPECT_EQ(entry->toPlainText(), "x") << c.keys;
+  }
+  entry->setFocus();
+  entry->moveCursor(QTextCursor::End);
+  QTest::keyClick(entry, Qt::Key_Tab);
+  EXPECT_EQ(window.focusWidget(), entry) << "a plain Tab is typed";
+  EXPECT_EQ(entry->toPlainText(), "x\t");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "internal/base/visible.hpp"
 #include "internal/gui/look/apply.hpp"
 #include "internal/gui/look/measures.hpp"
 #include "internal/gui/parts/badge.hpp"
@@ -18,6 +19,16 @@ namespace {
 // The command block starts under the runtime column: the line's side inset,
 // the trust column and one gap.
 constexpr float kCommandIndent = look::InsetRow + look::ColTrusts + kColumnGap;
+
+// What a screen reader says for a row: the store and its answer in one
+// sentence, so that rows with the same answer never read alike.
+QString RowName(const model::Store& store) {
+  const char* answer = store.Trust == model::TrustYes  ? "matrix.row.yes"
+                       : store.Trust == model::TrustNo ? "matrix.row.no"
+                                                       : "matrix.row.notassessed";
+  return QString::fromStdString(base::Visible(
+      words::Fill(words::T("matrix.row"), {store.Runtime, store.Instance, words::T(answer)})));
+}
 
 Rectangle* Nothing() {
   auto* none = new Rectangle();
@@ -136,6 +147,7 @@ Pressable* StoreRow(const model::Store& store, bool open) {
     return Drawn{rowFace(state, over), storeLine(store, isOpen, over)};
   };
   Pressable* row = NewPressable(draw, body, open && hasCommand);
+  row->setAccessibleName(RowName(store));
   // Pointer and keys do nothing on a row without a command to show.
   if (!hasCommand) row->setEnabled(false);
   return row;

@@ -21,15 +21,30 @@ std::map<CacheKey, QPixmap>& Cache() {
   return cache;
 }
 
+// A PNG (the application icon) is scaled to fit and centred; anything else
+// is an SVG drawing.
+void Paint(const look::Resource& resource, QPainter& painter, QSize size) {
+  const QByteArray bytes =
+      QByteArray::fromRawData(resource.Bytes.data(), static_cast<qsizetype>(resource.Bytes.size()));
+  if (bytes.startsWith("\x89PNG")) {
+    const QImage image = QImage::fromData(bytes, "PNG");
+    QRect fitted(QPoint(0, 0), image.size().scaled(size, Qt::KeepAspectRatio));
+    fitted.moveCenter(QRect(QPoint(0, 0), size).center());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(fitted, image);
+    return;
+  }
+  QSvgRenderer renderer(bytes);
+  renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+  renderer.render(&painter);
+}
+
 QImage Draw(const look::Resource& resource, QSize size, std::optional<QColor> colour) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  QSvgRenderer renderer(QByteArray::fromRawData(resource.Bytes.data(),
-                                                static_cast<qsizetype>(resource.Bytes.size())));
-  renderer.setAspectRatioMode(Qt::KeepAspectRatio);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter);
+  Paint(resource, painter, size);
   if (colour) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), *colour);

@@ -1,6 +1,7 @@
-// A picture of a static resource (an SVG drawing held in the program), drawn
-// to fill the widget while keeping its proportions, optionally recoloured
-// with one role: symbolic icons and status marks are one-colour drawings.
+// A picture of a static resource (an SVG drawing or a PNG image held in the
+// program), drawn to fill the widget while keeping its proportions,
+// optionally recoloured with one role: symbolic icons and status marks are
+// one-colour drawings.
 #pragma once
 
 #include <QPixmap>

@@ -1,5 +1,6 @@
 #include "internal/gui/parts/pressable.hpp"
 
+#include <QAccessible>
 #include <QEvent>
 
 #include <algorithm>
@@ -42,6 +43,17 @@ void Pressable::SetOpen(bool open) {
   if (open == open_) return;
   open_ = open;
   Refresh();
+  toldOpen();
+}
+
+void Pressable::toldOpen() {
+  // Open is "expanded" for a row with a body and "selected" for a chooser's
+  // entry; assistive technology hears of both.
+  QAccessible::State changed;
+  changed.expanded = true;
+  changed.selected = true;
+  QAccessibleStateChangeEvent told(this, changed);
+  QAccessible::updateAccessibility(&told);
 }
 
 void Pressable::Refresh() {
@@ -106,6 +118,7 @@ void Pressable::Tapped(std::optional<QPointF> at) {
   if (body_) {
     open_ = !open_;
     Refresh();
+    toldOpen();
   }
   if (OnTapped) OnTapped();
 }

@@ -28,6 +28,9 @@ class Pressable final : public Touchable {
   Pressable* Pin(State s);
 
   bool Open() const { return open_; }
+  // Whether it opens to show a body: a fold or a matrix row, not a
+  // chooser's entry.
+  bool HasBody() const { return body_ != nullptr; }
   // Redraws only when `open` changes.
   void SetOpen(bool open);
 
@@ -50,6 +53,7 @@ class Pressable final : public Touchable {
  private:
   bool BodyShown() const { return body_ != nullptr && open_; }
   void Place();
+  void toldOpen();
 
   DrawFunc draw_;
   QPointer<QWidget> body_;

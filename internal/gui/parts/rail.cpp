@@ -1,11 +1,13 @@
 #include "internal/gui/parts/rail.hpp"
 
+#include "internal/base/visible.hpp"
 #include "internal/gui/look/look.hpp"
 #include "internal/gui/look/measures.hpp"
 #include "internal/gui/parts/choose.hpp"
 #include "internal/gui/parts/faces.hpp"
 #include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/parts/mark.hpp"
+#include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
@@ -50,9 +52,14 @@ QWidget* RailItem(const model::Layer& layer, bool chosen, State state) {
 }
 
 Pressable* RailEntry(const model::Layer& layer, bool chosen) {
-  return NewPressable(
+  Pressable* entry = NewPressable(
       [layer](State state, bool open) { return Drawn{nullptr, RailItem(layer, open, state)}; },
       nullptr, chosen);
+  // A screen reader hears the whole line, not the identifier alone.
+  entry->setAccessibleName(QString::fromStdString(base::Visible(words::Fill(
+      words::T("layers.entry"),
+      {layer.ID, layer.Name, layer.Status, layer.Detail.empty() ? layer.Reason : layer.Detail}))));
+  return entry;
 }
 
 Rail::Rail(std::string_view title, const std::vector<model::Layer>& layers, int chosen)

@@ -23,6 +23,8 @@ constexpr double kNotchAngle = 120;
 
 Scroll::Scroll(QWidget* content) {
   setFrameShape(QFrame::NoFrame);
+  // The wheel and the bars scroll it; a Tab stop on it would show nothing.
+  setFocusPolicy(Qt::NoFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidgetResizable(false);
   setWidget(content);

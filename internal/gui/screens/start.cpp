@@ -26,6 +26,8 @@ StartScreen Start(const look::Resource& icon, const std::string& version, bool o
   StartForm& form = start.Form;
   form.Address = new QLineEdit;
   form.Address->setPlaceholderText(QString::fromStdString(T("target.example")));
+  // Named by its card's title: a placeholder read out sounds like a value.
+  form.Address->setAccessibleName(QString::fromStdString(T("target.cardnew")));
   form.Diagnose = NewButton(Kind::Primary, T("action.diagnose"), look::Installed().Icon("search"));
 
   Objects fields;

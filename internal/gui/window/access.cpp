@@ -9,9 +9,13 @@
 #include <functional>
 
 #include "internal/gui/parts/button.hpp"
+#include "internal/gui/parts/limited_entry.hpp"
 #include "internal/gui/parts/pressable.hpp"
+#include "internal/gui/parts/rail.hpp"
 #include "internal/gui/parts/rich_text.hpp"
 #include "internal/gui/parts/tabs.hpp"
+#include "internal/gui/parts/tool_list.hpp"
+#include "internal/gui/window/access_limited.hpp"
 
 namespace vantrel::gui::window {
 namespace {
@@ -31,6 +35,14 @@ QString FirstText(QWidget* widget) {
   return {};
 }
 
+template <typename Chooser>
+bool Within(const QWidget* widget) {
+  for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
+    if (dynamic_cast<const Chooser*>(w) != nullptr) return true;
+  }
+  return false;
+}
+
 // A control of ours that a tap works: a button (or a page tab) with the
 // Press action. The press goes in as the keyboard's, so a disabled control
 // refuses it as it refuses a key.
@@ -40,8 +52,25 @@ class Pressed final : public QAccessibleWidget {
       : QAccessibleWidget(widget, role), name_(std::move(name)) {}
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return name_();
+    if (t == QAccessible::Name)
+      return widget()->accessibleName().isEmpty() ? name_() : widget()->accessibleName();
     return QAccessibleWidget::text(t);
+  }
+  // An open pressable is an expanded fold or row when it has a body, and
+  // the chosen entry of a rail, tab row or tool list when it has none.
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    auto* pressable = dynamic_cast<parts::Pressable*>(widget());
+    if (pressable == nullptr) return s;
+    if (pressable->HasBody()) {
+      s.expandable = true;
+      s.expanded = pressable->Open();
+    } else if (Within<parts::Tabs>(pressable) || Within<parts::Rail>(pressable) ||
+               Within<parts::ToolList>(pressable)) {
+      s.selectable = true;
+      s.selected = pressable->Open();
+    }
+    return s;
   }
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& action) override {
@@ -53,13 +82,6 @@ class Pressed final : public QAccessibleWidget {
  private:
   std::function<QString()> name_;
 };
-
-bool InTabs(const QWidget* widget) {
-  for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
-    if (dynamic_cast<const parts::Tabs*>(w) != nullptr) return true;
-  }
-  return false;
-}
 
 // A face: a label named by the words it shows.
 class Face final : public QAccessibleWidget {
@@ -79,14 +101,16 @@ class Face final : public QAccessibleWidget {
 
 QAccessibleInterface* Describe(const QString&, QObject* object) {
   if (auto* text = dynamic_cast<parts::RichText*>(object)) return new Face(text);
+  if (auto* entry = dynamic_cast<parts::LimitedEntry*>(object)) return DescribeLimited(entry);
   if (auto* button = dynamic_cast<parts::Button*>(object)) {
     return new Pressed(button, [button] { return QString::fromStdString(button->Label()); });
   }
   if (auto* pressable = dynamic_cast<parts::Pressable*>(object)) {
     // A tab reads as one, so the Diagnose tab is not taken for the button.
-    const bool tab = InTabs(pressable);
-    return new Pressed(pressable, [pressable] { return FirstText(pressable); },
-                       tab ? QAccessible::PageTab : QAccessible::Button);
+    const bool tab = Within<parts::Tabs>(pressable);
+    return new Pressed(
+        pressable, [pressable] { return FirstText(pressable); },
+        tab ? QAccessible::PageTab : QAccessible::Button);
   }
   // Naming a box asks for its interface again: only a name that sticks ends that.
   if (auto* box = qobject_cast<QLineEdit*>(object);

@@ -13,8 +13,10 @@ namespace vantrel::gui::window {
 void InstallAccess();
 
 // The interface for `object`, or nullptr where the toolkit's own serves:
-// a text face is a label named by its words; buttons and pressable rows are buttons with a Press action, named by their
-// label or by the first text inside them; an entry without a name is named
+// a text face is a label named by its words; buttons and pressable rows are
+// buttons with a Press action, named by their accessible name, their label
+// or the first text inside them, expanded or selected while open; a limited
+// box checks what is inserted through it; an entry without a name is named
 // by its placeholder.
 QAccessibleInterface* Describe(const QString& className, QObject* object);
 

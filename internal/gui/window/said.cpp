@@ -7,7 +7,6 @@ namespace {
 
 struct Capture {
   Said* said = nullptr;
-  Writer errOut;
   std::function<void()> onFatal;
 };
 
@@ -16,14 +15,16 @@ Capture& Captured() {
   return capture;
 }
 
+// The toolkit leaves at once after this warning, as after a fatal message.
+bool Broke(std::string_view message) { return message.starts_with("The X11 connection broke"); }
+
 void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   Capture& capture = Captured();
   std::string text = message.toStdString();
   std::string lines = LogLines(type, context.category ? context.category : "",
                                qFormatLogMessage(type, context, message).toStdString(), text);
   capture.said->Add(lines);
-  capture.errOut(lines);
-  if (type == QtFatalMsg && capture.onFatal) capture.onFatal();
+  if ((type == QtFatalMsg || Broke(text)) && capture.onFatal) capture.onFatal();
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ std::string LogLines(QtMsgType type, std::string_view category, std::string_view
   std::string lines(formatted);
   lines += '\n';
   bool worse = type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg;
-  if (worse && category.starts_with("qt.qpa.")) {
+  if ((worse && category.starts_with("qt.qpa.")) || Broke(message)) {
     lines += "Cause: ";
     lines += message;
     lines += '\n';
@@ -51,8 +52,8 @@ std::string LogLines(QtMsgType type, std::string_view category, std::string_view
   return lines;
 }
 
-CaptureLog::CaptureLog(Said& said, Writer errOut, std::function<void()> onFatal) {
-  Captured() = Capture{&said, std::move(errOut), std::move(onFatal)};
+CaptureLog::CaptureLog(Said& said, std::function<void()> onFatal) {
+  Captured() = Capture{&said, std::move(onFatal)};
   qInstallMessageHandler(Handle);
 }
 

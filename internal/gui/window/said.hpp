@@ -1,5 +1,5 @@
-// The toolkit's log, kept as well as printed: when no window opens, what the
-// toolkit said is the only account of why.
+// The toolkit's log, kept and never printed: when no window opens, what the
+// toolkit said is the account of why, and the refusal quotes it in one line.
 #pragma once
 
 #include <QtGlobal>
@@ -8,8 +8,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-
-#include "internal/gui/window/launch.hpp"
 
 namespace vantrel::gui::window {
 
@@ -25,17 +23,18 @@ class Said {
 };
 
 // The lines one message becomes: the formatted line, and for a qt.qpa.*
-// warning or worse a second line "Cause: " and the message, which the
-// refusal quotes.
+// warning or worse, or the broken X connection the toolkit leaves on, a
+// second line "Cause: " and the message, which the refusal quotes.
 std::string LogLines(QtMsgType type, std::string_view category, std::string_view formatted,
                      std::string_view message);
 
-// Makes the toolkit's log a tee of `said` and `errOut` while it lives. A
-// fatal message calls `onFatal` first, while one is set: the toolkit aborts
-// after a fatal message, so the refusal has to happen inside the handler.
+// Sends the toolkit's log into `said` while it lives. A fatal message, or
+// the warning of a broken X connection, calls `onFatal` first, while one is
+// set: the toolkit leaves after either, so the refusal has to happen inside
+// the handler.
 class CaptureLog {
  public:
-  CaptureLog(Said& said, Writer errOut, std::function<void()> onFatal);
+  CaptureLog(Said& said, std::function<void()> onFatal);
   // The toolkit's own handler again.
   ~CaptureLog();
   CaptureLog(const CaptureLog&) = delete;

@@ -60,6 +60,11 @@ void saveDialog::wire() {
   view_.Cancel->OnTapped = later(&saveDialog::close);
   view_.Save->OnTapped = later(&saveDialog::press);
   view_.Close->OnTapped = later(&saveDialog::close);
+  // Escape is the dialog's way out where it has one: Cancel, or Close once saved.
+  pop_->OnEscape = [close = later(&saveDialog::close), view = view_] {
+    if ((!view.asking->isHidden() && view.Cancel->isEnabled()) || !view.finished->isHidden())
+      close();
+  };
 }
 
 void saveDialog::press() {

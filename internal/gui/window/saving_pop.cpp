@@ -1,6 +1,7 @@
 #include "internal/gui/window/saving_pop.hpp"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -54,5 +55,12 @@ void ModalPop::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), look::
 
 // The window under the pop-up takes no press while it shows.
 void ModalPop::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void ModalPop::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !OnEscape)
+    return event->ignore();
+  event->accept();
+  OnEscape();
+}
 
 }  // namespace vantrel::gui::window

@@ -13,10 +13,15 @@ void MainWindow::saveMenu(QWidget* anchor) {
 
 void MainWindow::saveAs(const request::Format& format) {
   const flow::Outcome& outcome = flow_.Outcome();
-  SaveHost host{w_, port_, wait_, present, &prefs_, [this] { saving_.reset(); }};
-  saving_ = OpenSaveDialog(std::move(host), format, startFolder(),
-                           flow::SuggestedName(outcome.Report.Target, format.Ending, flow_.BeganAt()),
-                           outcome.Document);
+  // The focus goes back where the dialog came from.
+  SaveHost host{w_, port_, wait_, present, &prefs_, [this] {
+                  saving_.reset();
+                  if (report_ && report_->Save->isVisible())
+                    report_->Save->setFocus(Qt::OtherFocusReason);
+                }};
+  saving_ = OpenSaveDialog(
+      std::move(host), format, startFolder(),
+      flow::SuggestedName(outcome.Report.Target, format.Ending, flow_.BeganAt()), outcome.Document);
 }
 
 std::string MainWindow::startFolder() const { return window::startFolder(prefs_); }

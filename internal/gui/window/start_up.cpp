@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QMetaObject>
-#include <QScreen>
 
-#include <atomic>
 #include <mutex>
 
 #include "internal/base/interrupts.hpp"
@@ -19,6 +18,7 @@
 #include "internal/gui/look/measures.hpp"
 #include "internal/gui/model/model.hpp"
 #include "internal/gui/parts/layouts.hpp"
+#include "internal/gui/parts/picture.hpp"
 #include "internal/gui/window/access.hpp"
 #include "internal/gui/window/frame.hpp"
 #include "internal/gui/window/open_or_refuse.hpp"
@@ -34,48 +34,50 @@ namespace {
 
 constexpr const char* kVersion = "0.3.0";
 constexpr QSize kWindowSize{1240, 820};
+// The application icon, held in the program; the window manager gets it at
+// the size a dock shows.
+constexpr std::string_view kIcon = "vantrel.png";
+constexpr QSize kIconSize{256, 256};
 
 // Where the interrupt watcher finds the application while it runs; the
 // lock keeps it from posting to one being destroyed.
 std::mutex applicationLock;
 QObject* application = nullptr;
-std::atomic<bool> interrupted{false};
+bool interrupted = false;
 
+// Closes every window once the loop runs, as their close buttons would.
+void CloseLater(QObject* app) {
+  QMetaObject::invokeMethod(
+      app, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
+}
+
+// An interrupt that came before the application still closes its window.
 void SetApplication(QObject* app) {
   std::lock_guard lock(applicationLock);
   application = app;
+  if (app != nullptr && interrupted) CloseLater(app);
 }
 
 // The first interrupt closes the window as its close button does; the
 // second leaves at once.
 void OnInterrupts(const base::InterruptWatcher::Wait& wait) {
   if (!wait()) return;
-  interrupted.store(true);
   {
     std::lock_guard lock(applicationLock);
-    if (application != nullptr) {
-      QMetaObject::invokeMethod(application, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
-    }
+    interrupted = true;
+    if (application != nullptr) CloseLater(application);
   }
   if (!wait()) return;
   _exit(130);
 }
 
 // Fills the window with the main screens, or with the gallery under --catalogue.
-base::Error Fill(Frame& frame, const Launch& launch, bool software, std::unique_ptr<MainWindow>& main) {
-  if (launch.Catalogue) return ShowCatalogue(frame, look::Resource{});
-  main = NewWindow(frame, look::Resource{}, kVersion, software, std::make_shared<flow::commandLinePort>());
+base::Error Fill(Frame& frame, const look::Resource& icon, const Launch& launch, bool software,
+                 std::unique_ptr<MainWindow>& main) {
+  if (launch.Catalogue) return ShowCatalogue(frame, icon);
+  main = NewWindow(frame, icon, kVersion, software, std::make_shared<flow::commandLinePort>());
   main->showStart();
   return {};
-}
-
-void Centre(QWidget& window) {
-  window.resize(kWindowSize);
-  if (QScreen* screen = window.screen()) {
-    QRect frame(QPoint(0, 0), kWindowSize);
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
-  }
 }
 
 }  // namespace
@@ -115,7 +117,7 @@ int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated
   Refuse refuse{.said = &said, .errOut = errOut, .loaded = loaded};
   // Without a display the toolkit ends the process from inside its log
   // call; the refusal is said there, without a box, which needs a display.
-  CaptureLog capture(said, errOut, [&] {
+  CaptureLog capture(said, [&] {
     auto [code, why] = attempt.Try();
     if (!why) _exit(code);
     Refuse{.said = &said, .errOut = errOut, .loaded = loaded, .dialog = false}(why, std::nullopt);
@@ -134,22 +136,23 @@ int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated
   } forget;
   look::Apply(app);
   InstallAccess();
+  const look::Resource icon = look::Embedded(kIcon);
+  QApplication::setWindowIcon(QIcon(parts::Render(icon, kIconSize, std::nullopt)));
 
   Frame frame;
   frame.setWindowTitle(QString::fromStdString(words::T("app.name")));
   std::unique_ptr<MainWindow> main;
-  if (base::Error err = Fill(frame, launch, launch.SoftwareGL && !loaded, main)) {
+  if (base::Error err = Fill(frame, icon, launch, launch.SoftwareGL && !loaded, main)) {
     errOut(err.Message() + "\n");
     return 1;
   }
-  Centre(frame);
+  frame.Centre(kWindowSize);
   TidyWhenLeftAlone(frame, std::move(allocated), beside::ReleaseBeside);
 
   auto loop = [&] {
     capture.WindowExists();
-    if (interrupted.load()) return 130;
     QApplication::exec();
-    return interrupted.load() ? 130 : 0;
+    return 0;
   };
   return OpenOrRefuse(frame, loop, [&] { return attempt.Try(); }, refuse);
 }

@@ -22,8 +22,9 @@ using Allocated = std::function<std::uint64_t()>;
 // was and gives the error to print.
 base::Error ShowCatalogue(Frame& window, const look::Resource& icon);
 
-// 0 after the window closed, 130 when an interrupt closed it, 1 when no
-// window could be opened or the gallery could not be shown.
+// 0 after the window closed, by its close button or a first interrupt alike;
+// 1 when no window could be opened or the gallery could not be shown. A
+// second interrupt leaves at once with 130.
 int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated);
 // Run with the program's arguments and standard error.
 int Main(int argc, char** argv, Allocated allocated);

@@ -40,21 +40,27 @@ TEST(LogLines, AQpaWarningOrWorseCarriesItsCause) {
   EXPECT_EQ(LogLines(QtInfoMsg, "qt.qpa.xcb", "qt.qpa.xcb: hello", "hello"), "qt.qpa.xcb: hello\n");
   EXPECT_EQ(LogLines(QtWarningMsg, "qt.text", "qt.text: odd", "odd"), "qt.text: odd\n");
   EXPECT_EQ(LogLines(QtFatalMsg, "default", "gone", "gone"), "gone\n");
+  EXPECT_EQ(LogLines(QtWarningMsg, "default",
+                     "The X11 connection broke (error 1). Did the X11 server die?",
+                     "The X11 connection broke (error 1). Did the X11 server die?"),
+            "The X11 connection broke (error 1). Did the X11 server die?\n"
+            "Cause: The X11 connection broke (error 1). Did the X11 server die?\n");
 }
 
 Q_LOGGING_CATEGORY(qpa, "qt.qpa.test")
 
-TEST(CaptureLog, KeepsAndPrintsEveryLineWhileItLives) {
+TEST(CaptureLog, KeepsEveryLineWhileItLivesAndPrintsNone) {
   Said said;
-  std::string printed;
+  ::testing::internal::CaptureStderr();
   {
-    CaptureLog capture(said, [&](std::string_view t) { printed += t; }, nullptr);
+    CaptureLog capture(said, nullptr);
     qCWarning(qpa) << "no screen";
     qInfo() << "hello";
   }
+  const std::string printed = ::testing::internal::GetCapturedStderr();
   qInfo() << "after";
   EXPECT_EQ(said.Text(), "qt.qpa.test: no screen\nCause: no screen\nhello\n");
-  EXPECT_EQ(printed, said.Text());
+  EXPECT_EQ(printed, "");
 }
 
 TEST(CauseFrom, TheLastCauseLineWinsThenTheFailure) {

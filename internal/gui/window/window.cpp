@@ -45,6 +45,9 @@ MainWindow::MainWindow(Frame& w, look::Resource icon, std::string version, bool 
   QObject::connect(form_.Address, &QLineEdit::returnPressed, form_.Address, [this] { diagnose(); });
   QObject::connect(form_.Address, &QLineEdit::textChanged, form_.Address, [this] { ready(); });
   ready();
+  browse = [this](const QUrl& address, beside::Opened done) {
+    beside::OpenBeside(wait_, base::Context::Background(), address, std::move(done));
+  };
   w.OnClose([this] { closed(); });
 }
 
@@ -68,24 +71,24 @@ void MainWindow::show(QWidget* page, std::vector<screens::Link> links, parts::Ta
   w_->SetContent(page);
 }
 
-void MainWindow::showDiagnosis(QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs) {
+void MainWindow::showDiagnosis(QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs,
+                               QWidget* focus) {
   // Only the start page lives for the window's life; a page it replaces is
   // done with.
-  if (diagnosis_.page && diagnosis_.page != start_ && diagnosis_.page != page) diagnosis_.page->deleteLater();
-  diagnosis_ = OnScreen{page, links, tabs};
-  if (place_ == screens::PlaceDiagnose) show(page, std::move(links), tabs, screens::PlaceDiagnose);
+  if (diagnosis_.page && diagnosis_.page != start_ && diagnosis_.page != page)
+    diagnosis_.page->deleteLater();
+  diagnosis_ = OnScreen{page, links, tabs, focus};
+  if (place_ == screens::PlaceDiagnose) goTo(screens::PlaceDiagnose);
 }
 
 void MainWindow::goTo(int place) {
   if (place == screens::PlaceTools) return tools_.showTools();
   show(diagnosis_.page, diagnosis_.links, diagnosis_.tabs, place);
-  if (diagnosis_.page == start_) form_.Address->setFocus();
+  // The focus never stays behind on a page that went.
+  if (diagnosis_.focus) diagnosis_.focus->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::showStart() {
-  showDiagnosis(start_, form_.Links, form_.Tabs);
-  if (place_ == screens::PlaceDiagnose) form_.Address->setFocus();
-}
+void MainWindow::showStart() { showDiagnosis(start_, form_.Links, form_.Tabs, form_.Address); }
 
 void MainWindow::diagnose() {
   const request::Request request = form_.Request();
@@ -107,7 +110,7 @@ void MainWindow::begin(const flow::Run& run) {
   QObject::connect(clock_.get(), &QTimer::timeout, [this] { tick(); });
   clock_->start();
 
-  showDiagnosis(screen.Screen, std::move(screen.View.Links), screen.View.Tabs);
+  showDiagnosis(screen.Screen, std::move(screen.View.Links), screen.View.Tabs, screen.View.Cancel);
   wait_(stop_->ctx(), port_, run.Args, std::nullopt,
         [this, id = run.ID](flow::Process process) { finish(id, std::move(process)); });
 }
@@ -124,7 +127,7 @@ void MainWindow::finish(std::int64_t id, flow::Process process) {
   if (!trouble) return showReport();
   screens::TroubleScreen screen = screens::Trouble(icon_, version_, trouble->Sentences());
   screen.View.Back->OnTapped = [this] { back(); };
-  showDiagnosis(screen.Screen, std::move(screen.View.Links), screen.View.Tabs);
+  showDiagnosis(screen.Screen, std::move(screen.View.Links), screen.View.Tabs, screen.View.Back);
 }
 
 void MainWindow::showReport() {
@@ -134,7 +137,12 @@ void MainWindow::showReport() {
   screen.View->Again->OnTapped = [this] { again(); };
   screen.View->Save->OnTapped = [this, save = screen.View->Save] { saveMenu(save); };
   report_ = screen.View;
-  showDiagnosis(screen.Screen, screen.View->Links, screen.View->Tabs);
+  // The layer the verdict names, chosen on the rail, is where reading starts.
+  const std::vector<parts::Pressable*>& entries = screen.View->rail->Entries();
+  QWidget* verdict = outcome.Open >= 0 && static_cast<std::size_t>(outcome.Open) < entries.size()
+                         ? entries[static_cast<std::size_t>(outcome.Open)]
+                         : nullptr;
+  showDiagnosis(screen.Screen, screen.View->Links, screen.View->Tabs, verdict);
 }
 
 void MainWindow::again() { begin(flow_.Again(now())); }

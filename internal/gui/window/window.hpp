@@ -51,8 +51,10 @@ class MainWindow {
   // tabs (may be null) showing `place`; a tab chosen later goes there.
   void show(QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs, int place);
   // The diagnose place's page, replacing the one before; shown now when
-  // that place is, else kept until the user comes back.
-  void showDiagnosis(QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs);
+  // that place is, else kept until the user comes back. `focus` (may be
+  // null) takes the keyboard focus whenever the page comes into view.
+  void showDiagnosis(QWidget* page, std::vector<screens::Link> links, parts::Tabs* tabs,
+                     QWidget* focus = nullptr);
   // Shows the place the user chose on the tabs.
   void goTo(int place);
   // The start page again, with the address box focused.
@@ -105,8 +107,9 @@ class MainWindow {
   QWidget* notice() const { return notice_; }
   QSettings& prefs() { return prefs_; }
 
-  // How an address is opened, and the clock; tests hand in their own.
-  beside::Browse browse = beside::OpenBeside;
+  // How an address is opened (the desktop's opener on a worker), and the
+  // clock; tests hand in their own.
+  beside::Browse browse;
   std::function<base::SteadyTime()> now = [] { return std::chrono::steady_clock::now(); };
   // Whether a path names a regular file, for the save dialog.
   flow::Present present = window::present;
@@ -116,6 +119,7 @@ class MainWindow {
     QPointer<QWidget> page;
     std::vector<screens::Link> links;
     QPointer<parts::Tabs> tabs;
+    QPointer<QWidget> focus;
   };
 
   Frame* w_;

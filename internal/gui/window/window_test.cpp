@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
 
+#include "internal/gui/parts/limited_entry.hpp"
+#include "internal/gui/parts/matrix.hpp"
+#include "internal/gui/parts/rail.hpp"
 #include "internal/gui/parts/shown_test.hpp"
 #include "internal/gui/window/access.hpp"
 
@@ -115,7 +120,7 @@ TEST(MainWindow, ALinkThatOpensShowsNothing) {
   EXPECT_EQ(o.main->notice(), nullptr);
 }
 
-TEST(Access, ButtonsArePressableByNameAndEntriesNamedByPlaceholder) {
+TEST(Access, ButtonsArePressableByNameAndBoxesNamedByTheirLabels) {
   InstallAccess();
   Opened o;
   o.frame.show();
@@ -140,8 +145,11 @@ TEST(Access, ButtonsArePressableByNameAndEntriesNamedByPlaceholder) {
 
   QAccessibleInterface* box = QAccessible::queryAccessibleInterface(form.Address);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->text(QAccessible::Name), "https://example.com");
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(form.typed.at("timeout"))->text(QAccessible::Name), "Time limit");
+  EXPECT_EQ(box->text(QAccessible::Name), "What should Vantrel reach?")
+      << "a placeholder sounds like a value";
+  EXPECT_EQ(
+      QAccessible::queryAccessibleInterface(form.typed.at("timeout"))->text(QAccessible::Name),
+      "Time limit");
 }
 
 // Qt tells the accessibility layer of every change to a box, and the
@@ -437,6 +445,196 @@ TEST(Reported, RunAgainRepeatsTheRequestShownWithANewRunAndDeadline) {
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].args, (std::vector<std::string>{"--json", "--timeout=30", "--", "https://a.example/"}));
   EXPECT_EQ(calls[1].args, calls[0].args);
+}
+
+// What a screen reader calls `w`.
+std::string NameOf(QWidget* w) {
+  QAccessibleInterface* face = w == nullptr ? nullptr : QAccessible::queryAccessibleInterface(w);
+  return face == nullptr ? "(none)" : face->text(QAccessible::Name).toStdString();
+}
+
+// The keyboard's walk over the window: the focused control and the Tab
+// stops after it, `stops` names in all. Every stop must be in view and be a
+// control, never a scroll area.
+std::vector<std::string> TabWalk(QWidget& window, int stops) {
+  std::vector<std::string> names;
+  for (int i = 0; i < stops; ++i) {
+    QWidget* at = window.focusWidget();
+    if (at == nullptr) return names;
+    EXPECT_TRUE(at->isVisible()) << "a hidden stop: " << NameOf(at);
+    EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(at), nullptr) << "a scroll area is a stop";
+    names.push_back(NameOf(at));
+    QTest::keyClick(at, Qt::Key_Tab);
+  }
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(Focus, EachScreenGivesTheFocusToWhereTheUserGoesOn) {
+  InstallAccess();
+  Driven d;
+  d.frame.show();
+  QApplication::setActiveWindow(&d.frame);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d.frame));
+  EXPECT_EQ(TabWalk(d.frame, 5), (Names{"What should Vantrel reach?", "Options", "Diagnose",
+                                        "Tools", "What should Vantrel reach?"}));
+
+  d.enter("https://a.example/");
+  ASSERT_EQ(d.main->flow().Phase(), flow::Phase::Running);
+  EXPECT_EQ(d.frame.focusWidget(), d.main->running().Cancel);
+  EXPECT_EQ(TabWalk(d.frame, 4), (Names{"Cancel", "Diagnose", "Tools", "Cancel"}));
+
+  d.port->Release(
+      flow::Process{.Program = "/opt/v/vantrel", .Printed = "vantrel: bad address\n", .Code = 2});
+  ASSERT_TRUE(d.settled());
+  ASSERT_EQ(d.main->flow().Phase(), flow::Phase::Troubled);
+  EXPECT_EQ(d.frame.focusWidget(), d.button("Back"));
+
+  QTest::keyClick(d.button("Back"), Qt::Key_Space);
+  EXPECT_EQ(d.frame.focusWidget(), d.form().Address);
+
+  d.port->Answer(Reported());
+  QTest::keyClick(d.form().Address, Qt::Key_Return);
+  ASSERT_TRUE(d.settled());
+  ASSERT_EQ(d.main->flow().Phase(), flow::Phase::Reported);
+  EXPECT_EQ(
+      TabWalk(d.frame, 8),
+      (Names{"L1 Name resolution, FAIL, No name.", "Diagnose", "Tools", "New target", "Save report",
+             "Run again", "L0 Context, PASS, ", "L1 Name resolution, FAIL, No name."}));
+
+  // The Tools place and back: the focus comes back to the report.
+  d.main->goTo(screens::PlaceTools);
+  d.main->goTo(screens::PlaceDiagnose);
+  EXPECT_EQ(NameOf(d.frame.focusWidget()), "L1 Name resolution, FAIL, No name.");
+
+  // Escape closes the save dialog, and the focus is back on Save report.
+  d.main->saveAs(request::SaveFormats().front());
+  ASSERT_NE(d.main->saving(), nullptr);
+  EXPECT_EQ(d.frame.focusWidget(), d.main->saving()->view().Name);
+  QTest::keyClick(d.frame.focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(d.main->saving(), nullptr);
+  EXPECT_EQ(d.frame.focusWidget(), d.main->report()->Save);
+  d.frame.close();
+}
+
+TEST(Focus, EscapeLeavesTheSaveDialogOnlyWhereItHasAWayOut) {
+  Driven d;
+  d.port->Release(Reported());
+  d.frame.show();
+  d.enter("https://a.example/");
+  ASSERT_TRUE(d.settled());
+  d.main->saveAs(request::SaveFormats().front());
+  saveDialog* dialog = d.main->saving();
+  ASSERT_NE(dialog, nullptr);
+  // While writing, Cancel is disabled, and Escape does nothing either.
+  dialog->view().Writing();
+  QTest::keyClick(dialog->view().said, Qt::Key_Escape);
+  EXPECT_EQ(d.main->saving(), dialog);
+  dialog->view().Done("/tmp/x.html");
+  QTest::keyClick(dialog->view().Close, Qt::Key_Escape);
+  EXPECT_EQ(d.main->saving(), nullptr);
+  d.frame.close();
+}
+
+QAccessibleInterface* Face(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
+
+TEST(Access, RailEntriesAndMatrixRowsSayTheirWholeLineAndTheirState) {
+  InstallAccess();
+  std::vector<model::Layer> layers{
+      {.ID = "L4", .Name = "TLS", .Status = "PASS", .Reason = "", .Detail = "TLS 1.3."},
+      {.ID = "L5",
+       .Name = "Trust matrix",
+       .Status = "FAIL",
+       .Reason = "undetermined",
+       .Detail = ""}};
+  std::unique_ptr<parts::Rail> rail(parts::NewRail("Layers", layers, 1));
+  std::vector<std::string> names;
+  for (parts::Pressable* entry : rail->Entries()) {
+    QAccessibleInterface* face = Face(entry);
+    names.push_back(face->text(QAccessible::Name).toStdString());
+    EXPECT_TRUE(face->state().selectable);
+    EXPECT_EQ(face->state().selected, entry == rail->Entries()[1]) << names.back();
+    EXPECT_FALSE(face->state().expandable) << names.back();
+  }
+  EXPECT_EQ(names, (Names{"L4 TLS, PASS, TLS 1.3.", "L5 Trust matrix, FAIL, undetermined"}));
+  rail->Choose(0);
+  EXPECT_TRUE(Face(rail->Entries()[0])->state().selected);
+  EXPECT_FALSE(Face(rail->Entries()[1])->state().selected);
+
+  // Five stores that all answer "No" still read as five different rows.
+  std::vector<model::Store> stores;
+  for (const char* runtime : {"curl", "git", "node", "python", "java"}) {
+    stores.push_back({.Runtime = runtime,
+                      .Instance = std::string("/usr/bin/") + runtime,
+                      .Trust = model::TrustNo});
+  }
+  stores[1].Trust = model::TrustYes;
+  stores[2].Trust = model::TrustNotAssessed;
+  stores[3].Command = "pip config set global.cert /etc/ssl/certs/ca.pem";
+  std::unique_ptr<QWidget> matrix(parts::Matrix(stores, 3));
+  names.clear();
+  for (parts::Pressable* row : parts::testing::All<parts::Pressable>(matrix.get())) {
+    QAccessibleInterface* face = Face(row);
+    names.push_back(face->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(face->state().expandable, row->HasBody()) << names.back();
+    EXPECT_EQ(face->state().expanded, row->HasBody()) << names.back() << " starts open";
+    EXPECT_FALSE(face->state().selectable) << names.back();
+  }
+  EXPECT_EQ(names,
+            (Names{"curl /usr/bin/curl: does not trust", "git /usr/bin/git: trusts",
+                   "node /usr/bin/node: not assessed", "python /usr/bin/python: does not trust",
+                   "java /usr/bin/java: does not trust"}));
+}
+
+TEST(Access, TheTabsSayWhichIsChosenAndTheOptionsWhetherOpen) {
+  InstallAccess();
+  Opened o;
+  o.frame.show();
+  std::vector<bool> selected;
+  for (parts::Pressable* tab : parts::testing::All<parts::Pressable>(o.main->form().Tabs)) {
+    selected.push_back(Face(tab)->state().selected);
+  }
+  EXPECT_EQ(selected, (std::vector<bool>{true, false}));
+  QAccessibleInterface* options = Face(o.main->form().Options);
+  EXPECT_TRUE(options->state().expandable);
+  EXPECT_FALSE(options->state().expanded);
+  options->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(options->state().expanded);
+}
+
+TEST(Access, TextInsertedByAssistiveTechnologyMeetsTheLimitFirst) {
+  InstallAccess();
+  std::unique_ptr<parts::LimitedEntry> box(parts::NewLimitedEntry(10));
+  box->setAccessibleName("Certificate");
+  box->show();
+  int refused = 0;
+  box->OnRefused = [&] { ++refused; };
+  QAccessibleInterface* face = Face(box.get());
+  EXPECT_EQ(face->text(QAccessible::Name), "Certificate");
+  QAccessibleEditableTextInterface* edit = face->editableTextInterface();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(face->textInterface(), nullptr);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    QString text;
+    int refused;
+  };
+  for (const Step& step : std::vector<Step>{
+           {"insert within the limit", [&] { edit->insertText(0, "12345678"); }, "12345678", 0},
+           {"insert past it", [&] { edit->insertText(8, "é9"); }, "12345678", 1},
+           {"insert up to it", [&] { edit->insertText(8, "9"); }, "123456789", 1},
+           {"replace that keeps it", [&] { edit->replaceText(0, 3, "ab"); }, "ab456789", 1},
+           {"replace that passes it", [&] { edit->replaceText(0, 1, "wxyz"); }, "ab456789", 2},
+           {"delete", [&] { edit->deleteText(0, 2); }, "456789", 2},
+       }) {
+    step.act();
+    EXPECT_EQ(box->toPlainText(), step.text) << step.what;
+    EXPECT_EQ(face->textInterface()->text(0, face->textInterface()->characterCount()), step.text)
+        << step.what;
+    EXPECT_EQ(refused, step.refused) << step.what;
+  }
 }
 
 }  // namespace

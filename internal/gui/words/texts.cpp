@@ -7,12 +7,13 @@ namespace vantrel::gui::words {
 namespace {
 
 // The window's own texts, by place of use.
-constexpr std::array<Entry, 148> kEnglish{{
+constexpr std::array<Entry, 153> kEnglish{{
       {"app.name", "Vantrel"},
       {"nav.diagnose", "Diagnose"},
       {"nav.tools", "Tools"},
       {"report.for", "Report for"},
       {"layers.head", "Layers"},
+      {"layers.entry", "%s %s, %s, %s"},
       {"layer.empty", "This layer has nothing to list on this machine."},
       {"start.title", "Diagnose a connection"},
       {"start.lead", "Follows the whole path to an address - name lookup, proxy, TCP and TLS - and asks every trust store on this machine whether it trusts the server."},
@@ -63,6 +64,10 @@ constexpr std::array<Entry, 148> kEnglish{{
       {"matrix.yes", "Yes"},
       {"matrix.no", "No"},
       {"matrix.notassessed", "Not assessed"},
+      {"matrix.row", "%s %s: %s"},
+      {"matrix.row.yes", "trusts"},
+      {"matrix.row.no", "does not trust"},
+      {"matrix.row.notassessed", "not assessed"},
       {"command.admin", "Needs administrator rights"},
       {"save.html", "HTML"},
       {"save.html.note", "One page to read in a browser or attach to a ticket"},

@@ -55,7 +55,7 @@ TEST(WordsT, KeysAreDottedLowerCaseWordsOfAKnownPlaceAndNoKeyIsListedTwice) {
       }
     }
   }
-  EXPECT_EQ(English().size(), 148u);
+  EXPECT_EQ(English().size(), 153u);
   EXPECT_EQ(Catalogue().size(), 61u);
   EXPECT_EQ(ToolkitTable().size(), 39u);
 }

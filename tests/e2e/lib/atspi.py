@@ -16,6 +16,12 @@
     atspi.py PID selected NAME [ROLE] prints the selected text of that box
     atspi.py PID key KEY              presses KEY ("Return") where the
                                       keyboard focus is
+    atspi.py PID states NAME [ROLE]   the states a screen reader is told of,
+                                      among selectable, selected, expandable,
+                                      expanded and focused, in that order
+    atspi.py PID told REGEX           waits until the application tells of a
+                                      new name that matches REGEX whole (as a
+                                      changing text does), and prints it
 
 Several commands joined by "::" run one after another in one call, each
 waiting for what the one before did ("set BOX x :: key Return :: wait
@@ -86,6 +92,33 @@ def matching(pid, pattern):
         time.sleep(0.05)
 
 
+# The states the tests ask about, in the order "states" prints them.
+STATES = ["selectable", "selected", "expandable", "expanded", "focused"]
+
+
+def told(pid, pattern):
+    """The first name change of an object of process PID that matches."""
+    from gi.repository import GLib  # noqa: E402
+
+    heard = []
+
+    def on_change(event):
+        source = event.source
+        name = source.get_name() if source is not None else None
+        if name and pattern.fullmatch(name) and source.get_process_id() == pid:
+            heard.append(name)
+            Atspi.event_quit()
+
+    listener = Atspi.EventListener.new(on_change)
+    listener.register("object:property-change:accessible-name")
+    GLib.timeout_add(int(TIMEOUT * 1000), Atspi.event_quit)
+    Atspi.event_main()
+    listener.deregister("object:property-change:accessible-name")
+    if not heard:
+        sys.exit(f"atspi: process {pid} told of no name that matches {pattern.pattern!r}")
+    return heard[0]
+
+
 def run(pid, command, rest):
     if command == "names":
         for node in objects(pid):
@@ -121,6 +154,11 @@ def run(pid, command, rest):
         if Atspi.Text.get_n_selections(node) > 0:
             span = Atspi.Text.get_selection(node, 0)
             print(Atspi.Text.get_text(node, span.start_offset, span.end_offset))
+    elif command == "states":
+        states = find(pid, *rest[:2]).get_state_set()
+        print(",".join(s for s in STATES if states.contains(getattr(Atspi.StateType, s.upper()))))
+    elif command == "told":
+        print(told(pid, re.compile(rest[0])))
     elif command == "key":
         Atspi.generate_keyboard_event(KEYS[rest[0]], None, Atspi.KeySynthType.SYM)
     else:
