@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextOption>
 
 #include <algorithm>
@@ -93,9 +94,15 @@ RichText::~RichText() = default;
 
 void RichText::SetText(std::size_t segment, std::string text) {
   if (segment >= segments_.size()) return;
+  const QSizeF before = MinSize(this);
   segments_[segment].Text = std::move(text);
   laid_.reset();
-  updateGeometry();
+  Forget();
+  // The same size re-places nothing around it.
+  if (MinSize(this) != before) {
+    Changed(this);
+    updateGeometry();
+  }
   update();
 }
 
@@ -153,13 +160,23 @@ const RichText::Laid& RichText::LaidAt(qreal width) const {
   return *laid_;
 }
 
-QSize RichText::minimumSizeHint() const {
-  const qreal p = Padding();
-  const bool sized = testAttribute(Qt::WA_Resized);
-  const Laid& laid = LaidAt(sized ? std::max<qreal>(0, width() - 2 * p) : -1);
+qreal RichText::MeasureWidth() const {
+  const Laid& laid = LaidAt(laid_ ? laid_->Width : -1);
   const qreal w = wrapping_ != Wrapping::Off || truncate_ ? laid.OneCharacter : laid.Natural;
-  return {static_cast<int>(std::ceil(w + 2 * p)),
-          static_cast<int>(std::ceil(laid.Size.height() + 2 * p))};
+  return std::ceil(w + 2 * Padding());
+}
+
+qreal RichText::MeasureHeight(qreal width) const {
+  const qreal p = Padding();
+  return std::ceil(LaidAt(width < 0 ? -1 : std::max<qreal>(0, width - 2 * p)).Size.height() + 2 * p);
+}
+
+QSize RichText::minimumSizeHint() const { return MinSize(this).toSize(); }
+
+void RichText::resizeEvent(QResizeEvent* event) {
+  // Put has given it its width already, to the fraction.
+  if (PlacedSize().toSize() != event->size()) ArrangeIn(QSizeF(event->size()));
+  QWidget::resizeEvent(event);
 }
 
 QSize RichText::sizeHint() const { return minimumSizeHint(); }

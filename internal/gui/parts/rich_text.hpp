@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "internal/gui/look/theme.hpp"
+#include "internal/gui/parts/box.hpp"
 
 namespace vantrel::gui::parts {
 
@@ -39,7 +40,7 @@ struct Segment {
   std::string Text;
 };
 
-class RichText : public QWidget {
+class RichText : public QWidget, public Measured {
  public:
   RichText(std::vector<Segment> segments, Wrapping wrapping, bool truncate);
   ~RichText() override;
@@ -60,7 +61,11 @@ class RichText : public QWidget {
   QSize sizeHint() const override;
 
  protected:
+  qreal MeasureWidth() const override;
+  qreal MeasureHeight(qreal width) const override;
+  void PlaceIn(QSizeF) override {}
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct Laid;

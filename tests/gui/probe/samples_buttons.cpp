@@ -115,7 +115,7 @@ Shown TappedRow(int y) {
   auto tapped = std::make_shared<int>(0);
   auto* row = parts::NewPressable(
       [](parts::State s, bool) {
-        return parts::Drawn{nullptr, new Block({100, 20}, s == parts::State::Rest ? "raised" : "hovered")};
+        return parts::Drawn{nullptr, new Block({100, 20}, s == parts::State::Rest ? look::Role("raised") : look::Role("hovered"))};
       },
       new Block({100, 30}, "surface"), true);
   row->OnTapped = [tapped] { ++*tapped; };
