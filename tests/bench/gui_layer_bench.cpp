@@ -56,12 +56,15 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   timer.start();
   parts::Scroll* page = vantrel::gui::screens::layerPage(layer, -1);
+  const qint64 built = timer.elapsed();
   page->setAttribute(Qt::WA_DontShowOnScreen);
   parts::Put(page, {0, 0}, {976, 740});
+  const qint64 placed = timer.elapsed();
   page->show();
   QApplication::processEvents();
   const qint64 laid = timer.elapsed();
-  fmt::print("{} findings: laid out in {} ms, peak {} MiB\n", findings, laid, PeakMiB());
+  fmt::print("{} findings: laid out in {} ms (built {} ms, placed {} ms, shown {} ms), peak {} MiB\n", findings,
+             laid, built, placed - built, laid - placed, PeakMiB());
   delete page;
   return 0;
 }

@@ -18,11 +18,11 @@ QSize Ceil(QSizeF size) {
   return {static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
 }
 
-// The width the object was last given; -1 before it was given one.
+// The width the object was last placed at; -1 before it was placed. A size
+// Qt gave a container without placing it (a scroll area adjusting it) is not
+// one to measure at.
 qreal CurrentWidth(const QWidget* object) {
-  if (const auto* m = dynamic_cast<const Measured*>(object); m && m->PlacedSize().width() >= 0) {
-    return m->PlacedSize().width();
-  }
+  if (const auto* m = dynamic_cast<const Measured*>(object)) return m->PlacedSize().width();
   return object->testAttribute(Qt::WA_Resized) ? object->width() : -1;
 }
 
@@ -97,7 +97,11 @@ void Box::Add(QWidget* object) {
 
 QSizeF Box::Minimum() const { return MinSize(this); }
 
-void Box::Arrange() { ArrangeAt(size()); }
+void Box::Arrange() {
+  // A box never given a size has nothing to place its children in yet.
+  if (PlacedSize().width() < 0 && !testAttribute(Qt::WA_Resized)) return;
+  ArrangeAt(size());
+}
 
 qreal Box::MeasureWidth() const { return layout_->MinWidth(Children()); }
 

@@ -83,8 +83,6 @@ struct RichText::Laid {
   qreal Width = -1;
   std::vector<std::unique_ptr<QTextLayout>> Layouts;
   QSizeF Size;
-  qreal Natural = 0;  // the widest line before any cut
-  qreal OneCharacter = 0;
 };
 
 RichText::RichText(std::vector<Segment> segments, Wrapping wrapping, bool truncate)
@@ -124,12 +122,7 @@ const RichText::Laid& RichText::LaidAt(qreal width) const {
   bool first = true;
   for (Paragraph& p : Paragraphs(segments_)) {
     const QFontMetricsF metrics(p.Font);
-    const QString lead = p.Text.isEmpty() ? QString(u'M') : p.Text.left(1);
-    laid->OneCharacter = std::max(laid->OneCharacter, metrics.horizontalAdvance(lead));
-    if (truncate_) laid->OneCharacter = std::max(laid->OneCharacter, metrics.horizontalAdvance(u'…'));
-    const qreal natural = metrics.horizontalAdvance(p.Text);
-    laid->Natural = std::max(laid->Natural, natural);
-    if (truncate_ && width >= 0 && natural > width) {
+    if (truncate_ && width >= 0 && metrics.horizontalAdvance(p.Text) > width) {
       const QTextCharFormat format = p.Formats.isEmpty() ? QTextCharFormat() : p.Formats[0].format;
       p.Text = metrics.elidedText(p.Text, Qt::ElideRight, width);
       p.Formats = {{0, static_cast<int>(p.Text.size()), format}};
@@ -160,15 +153,34 @@ const RichText::Laid& RichText::LaidAt(qreal width) const {
   return *laid_;
 }
 
+// Measured from the fonts alone, without laying out any text: a text that
+// wraps or is cut needs one character, any other its widest paragraph.
 qreal RichText::MeasureWidth() const {
-  const Laid& laid = LaidAt(laid_ ? laid_->Width : -1);
-  const qreal w = wrapping_ != Wrapping::Off || truncate_ ? laid.OneCharacter : laid.Natural;
+  const bool whole = wrapping_ == Wrapping::Off && !truncate_;
+  qreal w = 0;
+  for (const Paragraph& p : Paragraphs(segments_)) {
+    const QFontMetricsF metrics(p.Font);
+    if (whole) {
+      w = std::max(w, metrics.horizontalAdvance(p.Text));
+      continue;
+    }
+    w = std::max(w, metrics.horizontalAdvance(p.Text.isEmpty() ? QString(u'M') : p.Text.left(1)));
+    if (truncate_) w = std::max(w, metrics.horizontalAdvance(u'…'));
+  }
   return std::ceil(w + 2 * Padding());
 }
 
 qreal RichText::MeasureHeight(qreal width) const {
   const qreal p = Padding();
-  return std::ceil(LaidAt(width < 0 ? -1 : std::max<qreal>(0, width - 2 * p)).Size.height() + 2 * p);
+  if (width >= 0) return std::ceil(LaidAt(std::max<qreal>(0, width - 2 * p)).Size.height() + 2 * p);
+  // Before it has a width: one line per paragraph, from the fonts alone.
+  qreal h = 0;
+  int lines = 0;
+  for (const Paragraph& paragraph : Paragraphs(segments_)) {
+    h += QFontMetricsF(paragraph.Font).height();
+    ++lines;
+  }
+  return std::ceil(h + look::Installed().Size("lineSpacing") * std::max(0, lines - 1) + 2 * p);
 }
 
 QSize RichText::minimumSizeHint() const { return MinSize(this).toSize(); }
