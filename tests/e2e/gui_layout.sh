@@ -52,6 +52,19 @@ shot path "$T/path.png" --width 150
 check "path words" "$(fact face "$T/path.png")" "/usr/lib/jvm/java-17-openjdk-amd64/lib/security/cacerts"
 shot code "$T/code.png" --width 100
 [ "$(fact height "$T/code.png")" -ge $((4 * line)) ] || fail "code at 100 is $(fact height "$T/code.png") high"
+# Placed as a pop-up and a page place them, never shown first: every row as
+# high as its head and body need at the row's width, no line of a note cut.
+shot save-menu "$T/menu.png"
+check "menu: no text cut" "$(fact clipped "$T/menu.png") $(fact loose "$T/menu.png")" "0 0"
+rows=$(fact row "$T/menu.png" | awk '$1 != $2' | wc -l)
+check "menu rows as high as they need" "$rows" 0
+third=$(fact row "$T/menu.png" | sed -n 3p | cut -d' ' -f1)
+first=$(fact row "$T/menu.png" | sed -n 1p | cut -d' ' -f1)
+[ "$third" -gt "$first" ] || fail "the third row's two-line note stands in a row $third high, the first $first"
+shot matrix-long-path "$T/mlp.png" --width 800
+check "matrix: no text cut, no row too tall" "$(fact clipped "$T/mlp.png") $(fact loose "$T/mlp.png")" "0 0"
+check "matrix rows as high as they need" "$(fact row "$T/mlp.png" | awk '$1 != $2' | wc -l)" 0
+
 shot number "$T/n.png" --width 200
 left=$(png "$T/n.png" --extent "$page" | cut -d, -f1)
 [ "$left" -gt 150 ] || fail "number ink starts at x $left"

@@ -87,7 +87,7 @@ TEST(Pairs, MeasureEveryPairOfThePaletteAndNoneFallsShort) {
 }
 
 // How many pixels of the line are drawn exactly in the role's colour.
-int Painted(QWidget* line, const char* role) {
+int Painted(QWidget* line, look::Role role) {
   LayOut(line, 800);
   const QImage image = parts::testing::Shot(*line);
   const QColor colour = look::Colour(role);
@@ -132,12 +132,16 @@ TEST(Pairs, LinesReadTheSameUnderADecimalCommaLocale) {
 
 TEST(Palette, SwatchRowsNameTheRoleAndItsValue) {
   const struct {
-    const char* role;
+    look::Role role;
+    const char* name;
     const char* hex;
-  } cases[] = {{"page", "#16181c"}, {"accent.on", "#ffffff"}, {"no.such.role", "#ff00ff"}, {"", "#ff00ff"}};
+  } cases[] = {{"page", "page", "#16181c"},
+               {"accent.on", "accent.on", "#ffffff"},
+               {look::Role::Named("no.such.role"), "", "#ff00ff"},
+               {{}, "", "#ff00ff"}};
   for (const auto& c : cases) {
     std::unique_ptr<QWidget> row(swatchRow(c.role));
-    EXPECT_EQ(Words(row.get()), (std::vector<std::string>{c.role, c.hex})) << c.role;
+    EXPECT_EQ(Words(row.get()), (std::vector<std::string>{c.name, c.hex})) << c.name;
   }
 }
 

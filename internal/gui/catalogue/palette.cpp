@@ -27,19 +27,19 @@ constexpr float kNameWidth = 224;
 constexpr float kRatioWidth = 80;
 constexpr float kNeedWidth = 220;
 
-class Measured {
+class Measures {
  public:
-  explicit Measured(const look::Colours& colours) : colours_(colours) {}
+  explicit Measures(const look::Colours& colours) : colours_(colours) {}
 
-  void On(const char* front, std::initializer_list<const char*> backs, double need) {
-    for (const char* back : backs) Add(front, back, colours_(back), need);
+  void On(look::Role front, std::initializer_list<look::Role> backs, double need) {
+    for (const look::Role& back : backs) Add(front, std::string(back.String()), colours_(back), need);
   }
   // The status on plain surfaces and on its own tint of them, then the ink
   // that is written on the status.
-  void Status(const char* status, look::Tone tone) {
-    for (const char* back : {"page", "surface", "raised"}) {
+  void Status(look::Role status, look::Tone tone) {
+    for (const look::Role back : {look::Role("page"), look::Role("surface"), look::Role("raised")}) {
       On(status, {back}, kWords);
-      Add(status, std::string("its tint on ") + back, look::Tint(tone, back, colours_), kWords);
+      Add(status, fmt::format("its tint on {}", back.String()), look::Tint(tone, back, colours_), kWords);
     }
     On(status, {"hovered"}, kWords);
     On("ink.onstatus", {status}, kShapes);
@@ -47,8 +47,8 @@ class Measured {
   std::vector<Pair> Done() { return std::move(pairs_); }
 
  private:
-  void Add(const char* front, std::string back, const QColor& colour, double need) {
-    pairs_.push_back({front, std::move(back), look::Contrast(colours_(front), colour), need});
+  void Add(look::Role front, std::string back, const QColor& colour, double need) {
+    pairs_.push_back({std::string(front.String()), std::move(back), look::Contrast(colours_(front), colour), need});
   }
 
   const look::Colours& colours_;
@@ -64,9 +64,9 @@ QWidget* swatch(const look::Role& role) {
   return face;
 }
 
-QWidget* swatches(const words::Key& title, std::initializer_list<const char*> roles) {
+QWidget* swatches(const words::Key& title, std::initializer_list<look::Role> roles) {
   Objects rows;
-  for (const char* role : roles) rows.push_back(swatchRow(role));
+  for (const look::Role& role : roles) rows.push_back(swatchRow(role));
   return Card(T(title), nullptr, {Stack(look::GapInline, rows)});
 }
 
@@ -79,7 +79,7 @@ QWidget* pairsCard() {
 }  // namespace
 
 std::vector<Pair> Pairs(const look::Colours& colours) {
-  Measured m(colours);
+  Measures m(colours);
   m.On("ink", {"page", "surface", "raised", "hovered", "sunken"}, kWords);
   m.On("ink.muted", {"page", "surface", "raised", "hovered"}, kWords);
   m.On("ink.faint", {"sunken"}, kWords);
@@ -108,7 +108,7 @@ QWidget* pairLine(const Pair& pair) {
 }
 
 QWidget* swatchRow(const look::Role& role) {
-  return Row(look::GapField, {swatch(role), Middle(Width(kNameWidth, Text(Mono, role.String()))),
+  return Row(look::GapField, {swatch(role), Middle(Width(kNameWidth, Text(Mono, std::string(role.String())))),
                               Middle(Text(MonoMuted, look::Hex(look::Colour(role))))});
 }
 

@@ -4,10 +4,16 @@
 
 #include <QByteArray>
 #include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleFactory>
 
 #include <string>
+
+#include "internal/gui/look/measures.hpp"
 
 namespace vantrel::gui::look {
 namespace {
@@ -62,6 +68,7 @@ std::string StyleSheet() {
       "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus {{ border-color: {focus}; }}\n"
       "QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled {{ color: {off}; }}\n"
       "QCheckBox {{ color: {fg}; spacing: {inner}px; }}\n"
+      "QCheckBox:disabled {{ color: {off}; }}\n"
       "QScrollBar:vertical {{ background: {track}; width: {bar}px; margin: 0; }}\n"
       "QScrollBar:horizontal {{ background: {track}; height: {bar}px; margin: 0; }}\n"
       "QScrollBar::handle {{ background: {thumb}; border-radius: {half}px; }}\n"
@@ -79,6 +86,47 @@ std::string StyleSheet() {
       fmt::arg("thumb", Css("scrollBar")), fmt::arg("half", t.Size("scrollBarSize") / 2),
       fmt::arg("min", t.Size("scrollBarMinSize")));
 }
+
+// Fusion edges a tick box a shade darker than the window, which on the dark
+// page cannot be seen; ours has the control edge of every other control, and
+// is drawn as shapes, so it is sharp at any scale.
+constexpr qreal kTickRadius = 3;
+
+class TickStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_IndicatorCheckBox) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const bool enabled = option->state & State_Enabled;
+    const bool on = option->state & State_On;
+    const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(Colour(enabled ? Role("edge.control") : Role("edge.card")), Hairline));
+    painter->setBrush(!enabled ? Colour("surface") : on ? Colour("accent") : Colour("sunken"));
+    painter->drawRoundedRect(box, kTickRadius, kTickRadius);
+    if (on || (option->state & State_NoChange)) {
+      const qreal w = box.width();
+      const qreal h = box.height();
+      QPainterPath mark;
+      if (on) {
+        mark.moveTo(box.left() + 0.25 * w, box.top() + 0.52 * h);
+        mark.lineTo(box.left() + 0.43 * w, box.top() + 0.70 * h);
+        mark.lineTo(box.left() + 0.76 * w, box.top() + 0.32 * h);
+      } else {
+        mark.moveTo(box.left() + 0.27 * w, box.center().y());
+        mark.lineTo(box.left() + 0.73 * w, box.center().y());
+      }
+      painter->setBrush(Qt::NoBrush);
+      painter->setPen(QPen(Colour(enabled ? Role("accent.on") : Role("ink.disabled")), StrokeFocus, Qt::SolidLine,
+                           Qt::RoundCap, Qt::RoundJoin));
+      painter->drawPath(mark);
+    }
+    painter->restore();
+  }
+};
 
 void Register(const Resource& face) {
   QFontDatabase::addApplicationFontFromData(
@@ -102,7 +150,7 @@ QFont QtFont(const Font& font, int pixelSize) {
 
 void Apply(QApplication& app) {
   for (const Resource& face : {InterRegular(), InterBold(), MonospaceFace()}) Register(face);
-  app.setStyle(QStyleFactory::create("Fusion"));
+  app.setStyle(new TickStyle(QStyleFactory::create("Fusion")));
   app.setPalette(Palette());
   app.setFont(QtFont(Installed().FontFor({}), Installed().Size("text")));
   app.setStyleSheet(QString::fromStdString(StyleSheet()));

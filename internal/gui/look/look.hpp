@@ -6,20 +6,55 @@
 
 #include <QColor>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "internal/base/word.hpp"
-
 namespace vantrel::gui::look {
 
+// The palette's role names.
+inline constexpr std::array<std::string_view, 25> kRoleNames{
+    "page",          "sunken",         "surface",        "raised",       "hovered",
+    "edge.card",     "edge.control",   "divider",        "ink",          "ink.muted",
+    "ink.faint",     "ink.disabled",   "ink.onstatus",   "status.pass",  "status.warn",
+    "status.fail",   "status.unknown", "accent",         "accent.hovered", "accent.pressed",
+    "accent.on",     "focus",          "focus.on",       "selection",    "chosen",
+};
+
 // A colour role: lower-case words, some with a dotted qualifier ("ink.muted").
-class Role : public base::Word<Role> {
+// A closed type: a role written in code must be one of the palette's, or the
+// program does not build, and no other text becomes a role unless asked to.
+class Role {
  public:
-  using Word::Word;
-  Role(const char* role) : Word(std::string(role)) {}
-  explicit Role(std::string_view role) : Word(std::string(role)) {}
+  // The empty role: none of the palette's.
+  constexpr Role() = default;
+  consteval Role(const char* name) : name_(name) {
+    if (!InPalette(name_)) throw "not a role of the palette";
+  }
+  // The role outside text names (a switch, a theme colour name); the empty
+  // role when the palette has none by that name.
+  static constexpr Role Named(std::string_view name) {
+    Role role;
+    for (std::string_view known : kRoleNames) {
+      if (known == name) role.name_ = known;
+    }
+    return role;
+  }
+
+  constexpr std::string_view String() const { return name_; }
+  constexpr bool Empty() const { return name_.empty(); }
+  friend bool operator==(const Role& a, const Role& b) { return a.name_ == b.name_; }
+
+ private:
+  static constexpr bool InPalette(std::string_view name) {
+    for (std::string_view known : kRoleNames) {
+      if (known == name) return true;
+    }
+    return false;
+  }
+
+  std::string_view name_;
 };
 
 // The status a colour speaks for.

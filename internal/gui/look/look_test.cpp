@@ -4,6 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <string>
+#include <string_view>
+#include <type_traits>
+
 namespace vantrel::gui::look {
 namespace {
 
@@ -11,17 +15,27 @@ TEST(Palette, ColourOfKnownAndUnknownRoles) {
   EXPECT_EQ(Hex(Colour("page")), "#16181c");
   EXPECT_EQ(Hex(Colour("chosen")), "#5b93f0");
   EXPECT_EQ(Colour("ink").alpha(), 255);
-  for (const char* role : {"nope", "", "Ink", "ink.", "status"}) {
-    EXPECT_EQ(HexAlpha(Colour(role)), "#ff00ffff") << role;
-    EXPECT_FALSE(Known(role)) << role;
+  for (std::string_view name : {"nope", "", "Ink", "ink.", "status", "shadow"}) {
+    EXPECT_EQ(HexAlpha(Colour(Role::Named(name))), "#ff00ffff") << name;
+    EXPECT_FALSE(Known(Role::Named(name))) << name;
   }
   EXPECT_TRUE(Known("edge.control"));
+  EXPECT_EQ(Role::Named("ink.muted"), Role("ink.muted"));
 }
+
+// No text becomes a role by accident: a role written in code is checked as
+// the program builds, and outside text only by asking for it by name. The
+// toolkit's "shadow" is a colour name, not a role.
+static_assert(!std::is_constructible_v<Role, std::string>);
+static_assert(!std::is_constructible_v<Role, std::string_view>);
+static_assert(!std::is_convertible_v<std::string, Role>);
+static_assert(Role::Named("shadow").Empty());
+static_assert(Role::Named("edge.card").String() == "edge.card");
 
 TEST(Palette, TintsOverEveryGround) {
   struct Row {
     Tone tone;
-    const char* over;
+    Role over;
     const char* face;
     const char* edge;
   };
@@ -41,8 +55,8 @@ TEST(Palette, TintsOverEveryGround) {
       {7, "page", "#292c30", "#505459"},            {-1, "page", "#292c30", "#505459"},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(Hex(Tint(r.tone, r.over)), r.face) << r.tone << " over " << r.over;
-    EXPECT_EQ(Hex(TintEdge(r.tone, r.over)), r.edge) << r.tone << " over " << r.over;
+    EXPECT_EQ(Hex(Tint(r.tone, r.over)), r.face) << r.tone << " over " << r.over.String();
+    EXPECT_EQ(Hex(TintEdge(r.tone, r.over)), r.edge) << r.tone << " over " << r.over.String();
   }
 }
 

@@ -76,8 +76,7 @@ Resource BaseTheme::Icon(std::string_view name) const {
 }
 
 QColor Ours::Colour(std::string_view name, Variant) const {
-  const Role role(name);
-  if (Known(role)) return look::Colour(role);
+  if (const Role role = Role::Named(name); Known(role)) return look::Colour(role);
   for (const ToolkitRole& t : ToolkitRoles()) {
     if (t.Name == name) return look::Colour(t.Role);
   }

@@ -33,12 +33,12 @@ Resource MonospaceFace();
 // A toolkit colour name answered by a palette role.
 struct ToolkitRole {
   std::string_view Name;
-  const char* Role;
+  look::Role Role;
 };
 // A toolkit colour name answered by a role's colour at a lower alpha.
 struct Shade {
   std::string_view Name;
-  const char* Role;
+  look::Role Role;
   int Alpha;
 };
 std::span<const ToolkitRole> ToolkitRoles();

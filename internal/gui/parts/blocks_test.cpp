@@ -139,7 +139,7 @@ TEST(Rule, OneHighAndAnyWidth) {
 
 TEST(Panel, EdgeOnlyWhenGiven) {
   for (bool edged : {false, true}) {
-    std::unique_ptr<QWidget> panel(Panel("surface", edged ? std::optional<look::Role>("edge.card") : std::nullopt,
+    std::unique_ptr<QWidget> panel(Panel("surface", edged ? std::optional<look::Role>(look::Role("edge.card")) : std::nullopt,
                                          0, AtLeast(20, 10, Gap(0))));
     LayOut(panel.get(), 20);
     const QImage image = testing::Shot(*panel);

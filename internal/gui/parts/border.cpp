@@ -10,14 +10,14 @@ class BorderLayout final : public Layout {
  public:
   BorderLayout(bool top, bool centre, bool bottom) : top_(top), centre_(centre), bottom_(bottom) {}
 
-  QSizeF Minimum(const Objects& objects) const override {
-    QSizeF min(0, 0);
+  qreal MinWidth(const Objects& objects) const override { return LargestWidth(objects, true); }
+
+  qreal HeightFor(const Objects& objects, qreal width) const override {
+    qreal sum = 0;
     for (QWidget* object : objects) {
-      if (!Shown(object)) continue;
-      const QSizeF own = MinSize(object);
-      min = {std::max(min.width(), own.width()), min.height() + own.height()};
+      if (Shown(object)) sum += HeightAt(object, width);
     }
-    return min;
+    return sum;
   }
 
   void Place(const Objects& objects, QSizeF size) const override {

@@ -8,6 +8,7 @@
 
 #include "internal/gui/look/apply.hpp"
 #include "internal/gui/look/measures.hpp"
+#include "internal/gui/parts/box.hpp"
 #include "internal/gui/parts/picture.hpp"
 #include "internal/gui/parts/rectangle.hpp"
 
@@ -24,26 +25,26 @@ QColor ColourOf(const std::optional<look::Role>& role) {
 
 ButtonLook Primary(State s) {
   switch (s) {
-    case State::Hover: return {"accent.hovered", {}, "accent.on"};
-    case State::Press: return {"accent.pressed", {}, "accent.on"};
-    case State::Disabled: return {"raised", {}, "ink.disabled"};
-    default: return {"accent", {}, "accent.on"};
+    case State::Hover: return {look::Role("accent.hovered"), {}, "accent.on"};
+    case State::Press: return {look::Role("accent.pressed"), {}, "accent.on"};
+    case State::Disabled: return {look::Role("raised"), {}, "ink.disabled"};
+    default: return {look::Role("accent"), {}, "accent.on"};
   }
 }
 
 ButtonLook Secondary(State s) {
   switch (s) {
-    case State::Hover: return {"hovered", "edge.control", "ink"};
-    case State::Press: return {"surface", "edge.control", "ink"};
-    case State::Disabled: return {"surface", "edge.card", "ink.disabled"};
-    default: return {"raised", "edge.control", "ink"};
+    case State::Hover: return {look::Role("hovered"), look::Role("edge.control"), "ink"};
+    case State::Press: return {look::Role("surface"), look::Role("edge.control"), "ink"};
+    case State::Disabled: return {look::Role("surface"), look::Role("edge.card"), "ink.disabled"};
+    default: return {look::Role("raised"), look::Role("edge.control"), "ink"};
   }
 }
 
 ButtonLook Quiet(State s) {
   switch (s) {
-    case State::Hover: return {"raised", {}, "ink"};
-    case State::Press: return {"hovered", {}, "ink"};
+    case State::Hover: return {look::Role("raised"), {}, "ink"};
+    case State::Press: return {look::Role("hovered"), {}, "ink"};
     case State::Disabled: return {{}, {}, "ink.disabled"};
     default: return {{}, {}, "ink.muted"};
   }
@@ -68,8 +69,9 @@ Button::Button(Kind kind, std::string label, std::optional<look::Resource> icon,
       icon_(std::move(icon)) {}
 
 Button* Button::Fit(std::vector<std::string> texts) {
+  const QSize before = minimumSizeHint();
   fits_ = std::move(texts);
-  Refresh();
+  Resized(before);
   return this;
 }
 
@@ -80,14 +82,21 @@ Button* Button::Pin(State s) {
 
 void Button::SetLabel(std::string label) {
   if (label == label_) return;
+  const QSize before = minimumSizeHint();
   label_ = std::move(label);
-  Refresh();
+  Resized(before);
 }
 
-void Button::Refresh() {
-  updateGeometry();
+void Button::Resized(QSize before) {
+  // A label as wide as one it fits re-places nothing around the button.
+  if (minimumSizeHint() != before) {
+    Changed(this);
+    updateGeometry();
+  }
   update();
 }
+
+void Button::Refresh() { update(); }
 
 void Button::Tapped(std::optional<QPointF>) {
   if (OnTapped) OnTapped();
@@ -125,7 +134,7 @@ void Button::paintEvent(QPaintEvent*) {
   double x = (box.width() - labelWidth - (icon_ ? kIconRoom : 0)) / 2;
   if (icon_) {
     const QSize side(look::IconControl, look::IconControl);
-    painter.drawPixmap(QPointF(x, (box.height() - side.height()) / 2), Render(*icon_, side, ink));
+    painter.drawPixmap(QPointF(x, (box.height() - side.height()) / 2), Render(*icon_, side, ink, devicePixelRatioF()));
     x += kIconRoom;
   }
   const double labelHeight = std::ceil(metrics.height());

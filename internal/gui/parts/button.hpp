@@ -51,6 +51,8 @@ class Button final : public Touchable {
   void Tapped(std::optional<QPointF> at) override;
 
  private:
+  // After a change of label or fitted texts: the minimum was `before`.
+  void Resized(QSize before);
   QFont Font() const;
   double LabelWidth(const std::string& text) const;
 

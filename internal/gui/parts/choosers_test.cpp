@@ -69,7 +69,7 @@ TEST(Rail, ChoosingTellsOnlyOnChange) {
   rail->Choose(1);
   rail->Choose(-1);
   rail->Choose(3);
-  rail->resize(rail->minimumSizeHint().expandedTo({264, 0}));
+  Put(rail.get(), {0, 0}, QSizeF(rail->minimumSizeHint().expandedTo({264, 0})));
   QTest::mouseClick(rail->Entries()[2], Qt::LeftButton, {}, {10, 10});
   EXPECT_EQ(told, (std::vector<int>{1, 2}));
   EXPECT_EQ(rail->Chosen(), 2);

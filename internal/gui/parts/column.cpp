@@ -1,19 +1,32 @@
 #include "internal/gui/parts/layouts.hpp"
 
+#include <algorithm>
+
 namespace vantrel::gui::parts {
 namespace {
+
+// At most `limit` of `width`, never below the object's own minimum width.
+qreal Narrowed(qreal limit, const QWidget* object, qreal width) {
+  if (width < 0) return -1;
+  return std::max(std::min(limit, width), MinWidth(object));
+}
 
 class ColumnLayout final : public Layout {
  public:
   ColumnLayout(qreal limit, bool fill) : limit_(limit), fill_(fill) {}
 
   // The limit narrows the column; it never widens the minimum.
-  QSizeF Minimum(const Objects& objects) const override { return Largest(objects, false); }
+  qreal MinWidth(const Objects& objects) const override { return LargestWidth(objects, false); }
+
+  qreal HeightFor(const Objects& objects, qreal width) const override {
+    qreal most = 0;
+    for (QWidget* object : objects) most = std::max(most, HeightAt(object, Narrowed(limit_, object, width)));
+    return most;
+  }
 
   void Place(const Objects& objects, QSizeF size) const override {
-    const qreal m = std::min(limit_, size.width());
     for (QWidget* object : objects) {
-      const qreal w = std::max(m, MinSize(object).width());
+      const qreal w = Narrowed(limit_, object, size.width());
       const qreal h = HeightAt(object, w);
       Put(object, {(size.width() - w) / 2, 0}, {w, fill_ ? size.height() : h});
     }
@@ -28,13 +41,16 @@ class LimitLayout final : public Layout {
  public:
   explicit LimitLayout(qreal width) : width_(width) {}
 
-  QSizeF Minimum(const Objects& objects) const override { return Largest(objects, false); }
+  qreal MinWidth(const Objects& objects) const override { return LargestWidth(objects, false); }
+
+  qreal HeightFor(const Objects& objects, qreal width) const override {
+    qreal most = 0;
+    for (QWidget* object : objects) most = std::max(most, HeightAt(object, Narrowed(width_, object, width)));
+    return most;
+  }
 
   void Place(const Objects& objects, QSizeF size) const override {
-    const qreal m = std::min(width_, size.width());
-    for (QWidget* object : objects) {
-      Put(object, {0, 0}, {std::max(m, MinSize(object).width()), size.height()});
-    }
+    for (QWidget* object : objects) Put(object, {0, 0}, {Narrowed(width_, object, size.width()), size.height()});
   }
 
  private:

@@ -6,11 +6,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
+
+#include "internal/gui/parts/faces.hpp"
+#include "internal/gui/parts/layouts.hpp"
+#include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
@@ -75,11 +80,11 @@ TEST(CopyButton, PutsTheLineOnTheClipboard) {
 TEST(CopyButton, StartedCopiedStaysSoUntilPressedAndRunOut) {
   FakeClock fake;
   std::unique_ptr<Button> button(CopyButton("line", true, fake.Starter()));
-  EXPECT_EQ(button->Label(), "Copied");
+  EXPECT_EQ(button->Label(), words::T("action.copied"));
   EXPECT_TRUE(fake.clocks.empty());
   button->OnTapped();
   fake.Advance(1999);
-  EXPECT_EQ(button->Label(), "Copied");
+  EXPECT_EQ(button->Label(), words::T("action.copied"));
   fake.Advance(1);
   EXPECT_EQ(button->Label(), "Copy");
 }
@@ -90,6 +95,30 @@ TEST(CopyButton, KeepsItsWidthWhicheverLabelItShows) {
   const QSize before = button->minimumSizeHint();
   button->OnTapped();
   EXPECT_EQ(button->minimumSizeHint(), before);
+}
+
+// Copy and Copied are as wide as each other, so a press repaints the button
+// and asks nothing of the containers around it: a whole gallery holds many.
+TEST(CopyButton, APressLeavesTheContainersAroundItAlone) {
+  struct Requests final : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::LayoutRequest) ++Count;
+      return false;
+    }
+  } requests;
+  Button* button = CopyButton("line", false, [](QVariantAnimation&) {});
+  std::unique_ptr<Box> page(Stack(0, {Row(0, {button}), Para(Body, "words")}));
+  Put(page.get(), {0, 0}, {400, 200});
+  page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+  QCoreApplication::processEvents();
+  for (QWidget* w : page->findChildren<QWidget*>()) w->installEventFilter(&requests);
+  page->installEventFilter(&requests);
+  button->OnTapped();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(button->Label(), words::T("action.copied"));
+  EXPECT_EQ(requests.Count, 0) << "Copied re-placed the containers around it";
 }
 
 TEST(CopyButton, TheToolkitsClockRunsTwoSecondsLinearly) {

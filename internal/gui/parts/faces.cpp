@@ -30,6 +30,10 @@ Box* Face(Style style, std::string_view words, Wrapping wrapping, bool truncate,
 
 }  // namespace
 
+Segment segmentOf(Style style, std::string_view words, Wrapping wrapping) {
+  return SegmentOf(style, Shown(words, wrapping), {}, Alignment::Leading);
+}
+
 RichText* rich(Style style, std::string_view words, const look::Role& ink, Wrapping wrapping,
                bool truncate, Alignment alignment) {
   return new RichText({SegmentOf(style, Shown(words, wrapping), ink, alignment)}, wrapping,

@@ -38,6 +38,10 @@ Box* Inked(Style style, const look::Role& ink, std::string_view words);
 // piece, possibly empty, when there is no separator.
 std::vector<std::string> pathPieces(std::string_view text);
 
+// The one segment a face of the rung shows for the words, escaped as a face
+// with that wrapping escapes them.
+Segment segmentOf(Style style, std::string_view words, Wrapping wrapping);
+
 // The rich text of one segment from the rung, in `ink` (the rung's when empty).
 RichText* rich(Style style, std::string_view words, const look::Role& ink, Wrapping wrapping,
                bool truncate, Alignment alignment);

@@ -1,5 +1,7 @@
 #include "internal/gui/parts/layouts.hpp"
 
+#include <algorithm>
+
 namespace vantrel::gui::parts {
 namespace {
 
@@ -8,11 +10,12 @@ class FixedLayout final : public Layout {
  public:
   FixedLayout(qreal width, qreal height) : width_(width), height_(height) {}
 
-  QSizeF Minimum(const Objects& objects) const override {
-    QSizeF min = Largest(objects, false);
-    if (width_ > 0) min.setWidth(width_);
-    if (height_ > 0) min.setHeight(height_);
-    return min;
+  qreal MinWidth(const Objects& objects) const override {
+    return width_ > 0 ? width_ : LargestWidth(objects, false);
+  }
+
+  qreal HeightFor(const Objects& objects, qreal width) const override {
+    return height_ > 0 ? height_ : LargestHeight(objects, false, width);
   }
 
   void Place(const Objects& objects, QSizeF size) const override { fill(objects, size); }
@@ -25,8 +28,12 @@ class FloorLayout final : public Layout {
  public:
   FloorLayout(qreal width, qreal height) : floor_(width, height) {}
 
-  QSizeF Minimum(const Objects& objects) const override {
-    return Largest(objects, false).expandedTo(floor_);
+  qreal MinWidth(const Objects& objects) const override {
+    return std::max(floor_.width(), LargestWidth(objects, false));
+  }
+
+  qreal HeightFor(const Objects& objects, qreal width) const override {
+    return std::max(floor_.height(), LargestHeight(objects, false, width));
   }
 
   void Place(const Objects& objects, QSizeF size) const override { fill(objects, size); }

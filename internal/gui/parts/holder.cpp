@@ -9,7 +9,10 @@ namespace {
 
 class WholeLayout final : public Layout {
  public:
-  QSizeF Minimum(const Objects& objects) const override { return Largest(objects, true); }
+  qreal MinWidth(const Objects& objects) const override { return LargestWidth(objects, true); }
+  qreal HeightFor(const Objects& objects, qreal width) const override {
+    return LargestHeight(objects, true, width);
+  }
   void Place(const Objects& objects, QSizeF size) const override { fill(objects, size); }
 };
 

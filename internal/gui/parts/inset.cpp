@@ -1,5 +1,7 @@
 #include "internal/gui/parts/layouts.hpp"
 
+#include <algorithm>
+
 namespace vantrel::gui::parts {
 namespace {
 
@@ -8,8 +10,13 @@ class InsetLayout final : public Layout {
   InsetLayout(qreal left, qreal top, qreal right, qreal bottom)
       : left_(left), top_(top), right_(right), bottom_(bottom) {}
 
-  QSizeF Minimum(const Objects& objects) const override {
-    return Largest(objects, true) + QSizeF(left_ + right_, top_ + bottom_);
+  qreal MinWidth(const Objects& objects) const override {
+    return LargestWidth(objects, true) + left_ + right_;
+  }
+
+  qreal HeightFor(const Objects& objects, qreal width) const override {
+    const qreal inside = width < 0 ? -1 : std::max<qreal>(0, width - left_ - right_);
+    return LargestHeight(objects, true, inside) + top_ + bottom_;
   }
 
   void Place(const Objects& objects, QSizeF size) const override {

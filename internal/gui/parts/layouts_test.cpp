@@ -23,9 +23,10 @@ Rectangle* Stub(qreal w, qreal h, bool hidden = false) {
 // square pixels of it, 10 high per line, one line before it has a width.
 class Wrapping final : public QWidget {
  public:
-  QSize minimumSizeHint() const override {
-    if (!testAttribute(Qt::WA_Resized) || width() <= 0) return {10, 10};
-    return {10, 10 * static_cast<int>(std::ceil(600.0 / width()))};
+  QSize minimumSizeHint() const override { return {10, 10}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    return width <= 0 ? 10 : 10 * static_cast<int>(std::ceil(600.0 / width));
   }
 };
 

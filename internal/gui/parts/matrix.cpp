@@ -64,10 +64,16 @@ std::string TrustWord(model::Trust trust) {
   }
 }
 
-QSizeF columnsLayout::Minimum(const Objects& objects) const {
+qreal columnsLayout::MinWidth(const Objects&) const { return LineMinimumWidth(); }
+
+qreal columnsLayout::HeightFor(const Objects& objects, qreal width) const {
+  const std::array<float, kColumns> widths = ColumnWidths(static_cast<float>(width));
   qreal height = 0;
-  for (const QWidget* cell : objects) height = std::max(height, MinSize(cell).height());
-  return {LineMinimumWidth(), height};
+  for (std::size_t i = 0; i < objects.size() && i < kColumns; ++i) {
+    if (width >= 0 && widths[i] < 0) continue;
+    height = std::max(height, HeightAt(objects[i], width < 0 ? -1 : widths[i]));
+  }
+  return height;
 }
 
 void columnsLayout::Place(const Objects& objects, QSizeF size) const {
@@ -143,7 +149,7 @@ Pressable* StoreRow(const model::Store& store, bool open) {
   auto draw = [store](State state, bool isOpen) {
     const bool raised =
         isOpen || state == State::Hover || state == State::Press || state == State::Focused;
-    const look::Role over(raised ? "raised" : "surface");
+    const look::Role over = raised ? look::Role("raised") : look::Role("surface");
     return Drawn{rowFace(state, over), storeLine(store, isOpen, over)};
   };
   Pressable* row = NewPressable(draw, body, open && hasCommand);

@@ -45,7 +45,8 @@ QWidget* toggle(bool hasCommand, bool open);
 // column, in column order.
 class columnsLayout final : public Layout {
  public:
-  QSizeF Minimum(const Objects& objects) const override;
+  qreal MinWidth(const Objects& objects) const override;
+  qreal HeightFor(const Objects& objects, qreal width) const override;
   void Place(const Objects& objects, QSizeF size) const override;
 };
 

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <QCheckBox>
 #include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <set>
 #include <string>
@@ -76,7 +79,7 @@ TEST(Rectangle, RadiusIsCappedAtHalfTheShorterSide) {
 TEST(Picture, RecolouredIconHoldsOnlyItsColourAndThePage) {
   Picture icon(look::Theme().Icon("error"));
   icon.resize(16, 16);
-  icon.SetColour("status.fail");
+  icon.SetColour(look::Role("status.fail"));
   const QImage image = Shot(icon);
   std::set<std::string> opaque;
   int inked = 0;
@@ -93,6 +96,54 @@ TEST(Picture, RecolouredIconHoldsOnlyItsColourAndThePage) {
     }
   }
   EXPECT_GT(inked, 10);
+}
+
+TEST(Picture, DrawnAtTheScreensPixelRatio) {
+  const QPixmap sharp = Render(look::Theme().Icon("error"), {16, 16}, look::Colour("ink"), 2);
+  EXPECT_EQ(sharp.size(), QSize(32, 32)) << "device pixels, not 16 scaled up";
+  EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(16, 16));
+}
+
+// The colour farthest from `ground` inside `area`: a stem of a letter, an edge.
+QColor Farthest(const QImage& image, QRect area, const QColor& ground) {
+  QColor far = ground;
+  int most = -1;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const int d = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                    std::abs(c.blue() - ground.blue());
+      if (d > most) {
+        most = d;
+        far = c;
+      }
+    }
+  }
+  return far;
+}
+
+TEST(TickBox, ControlEdgeAndDimmedLabelWhenDisabled) {
+  struct Case {
+    bool enabled;
+    look::Role edge, words;
+  };
+  for (const Case& c : {Case{true, "edge.control", "ink"}, Case{false, "edge.card", "ink.disabled"}}) {
+    QCheckBox box("MW");
+    box.setEnabled(c.enabled);
+    box.resize(box.sizeHint());
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const QRect tick = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    const QRect words = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
+    const QImage image = box.grab().toImage();
+    const QColor page = look::Colour("page");
+    EXPECT_EQ(look::Hex(image.pixelColor(tick.left(), tick.center().y())), look::Hex(look::Colour(c.edge)))
+        << "enabled " << c.enabled;
+    if (c.enabled) {
+      EXPECT_GE(look::Contrast(look::Colour(c.edge), look::Colour("surface")), 3);
+    }
+    EXPECT_EQ(look::Hex(Farthest(image, words, page)), look::Hex(look::Colour(c.words))) << "enabled " << c.enabled;
+  }
 }
 
 TEST(Picture, KeepsProportionsAndCachesByColour) {

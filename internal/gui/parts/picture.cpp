@@ -1,5 +1,7 @@
 #include "internal/gui/parts/picture.hpp"
 
+#include "internal/gui/parts/box.hpp"
+
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
@@ -13,7 +15,7 @@
 namespace vantrel::gui::parts {
 namespace {
 
-using CacheKey = std::tuple<std::string, int, int, std::optional<QRgb>>;
+using CacheKey = std::tuple<std::string, int, int, qreal, std::optional<QRgb>>;
 
 // Touched only on the user-interface thread.
 std::map<CacheKey, QPixmap>& Cache() {
@@ -54,13 +56,14 @@ QImage Draw(const look::Resource& resource, QSize size, std::optional<QColor> co
 
 }  // namespace
 
-QPixmap Render(const look::Resource& resource, QSize size, std::optional<QColor> colour) {
+QPixmap Render(const look::Resource& resource, QSize size, std::optional<QColor> colour, qreal ratio) {
   std::optional<QRgb> rgba;
   if (colour) rgba = colour->rgba();
-  CacheKey key{std::string(resource.Name), size.width(), size.height(), rgba};
+  CacheKey key{std::string(resource.Name), size.width(), size.height(), ratio, rgba};
   auto found = Cache().find(key);
   if (found != Cache().end()) return found->second;
-  QPixmap pixmap = QPixmap::fromImage(Draw(resource, size, colour));
+  QPixmap pixmap = QPixmap::fromImage(Draw(resource, (QSizeF(size) * ratio).toSize(), colour));
+  pixmap.setDevicePixelRatio(ratio);
   Cache().emplace(std::move(key), pixmap);
   return pixmap;
 }
@@ -74,7 +77,9 @@ void Picture::SetColour(std::optional<look::Role> role) {
 }
 
 void Picture::SetMinimum(QSize minimum) {
+  if (minimum == minimum_) return;
   minimum_ = minimum;
+  Changed(this);
   updateGeometry();
 }
 
@@ -83,7 +88,7 @@ void Picture::paintEvent(QPaintEvent*) {
   std::optional<QColor> colour;
   if (role_) colour = look::Colour(*role_);
   QPainter painter(this);
-  painter.drawPixmap(0, 0, Render(resource_, size(), colour));
+  painter.drawPixmap(0, 0, Render(resource_, size(), colour, devicePixelRatioF()));
 }
 
 }  // namespace vantrel::gui::parts

@@ -34,8 +34,10 @@ class Picture : public QWidget {
   QSize minimum_{0, 0};
 };
 
-// The drawing at `size`, recoloured when `colour` is given. Pixmaps are kept
-// by name, size and colour, so a mark shown many times is drawn once.
-QPixmap Render(const look::Resource& resource, QSize size, std::optional<QColor> colour);
+// The drawing at `size` (logical pixels) for a screen of `ratio` device
+// pixels to one, so it stays sharp at any scale; recoloured when `colour` is
+// given. Pixmaps are kept by name, size, ratio and colour, so a mark shown
+// many times is drawn once.
+QPixmap Render(const look::Resource& resource, QSize size, std::optional<QColor> colour, qreal ratio = 1);
 
 }  // namespace vantrel::gui::parts

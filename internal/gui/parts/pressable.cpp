@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -11,19 +12,19 @@
 namespace vantrel::gui::parts {
 namespace {
 
-// Places `w` at `y` at the height it needs for `width`: a wrapping text
-// knows its height only once it has its width.
-qreal Fit(QWidget* w, qreal y, qreal width) {
-  const qreal h = HeightAt(w, width);
-  Put(w, {0, y}, {width, h});
-  return h;
-}
-
 void Retire(QPointer<QWidget>& w) {
   if (!w) return;
   w->hide();
   w->deleteLater();
   w = nullptr;
+}
+
+// Drawing only: the pressable itself takes the pointer, so that it keeps
+// hover and gets its leave even when the head under the pointer is replaced.
+void Adopt(QWidget* drawn, QWidget* owner) {
+  drawn->setParent(owner);
+  drawn->setAttribute(Qt::WA_TransparentForMouseEvents);
+  drawn->show();
 }
 
 }  // namespace
@@ -43,10 +44,10 @@ void Pressable::SetOpen(bool open) {
   if (open == open_) return;
   open_ = open;
   Refresh();
-  toldOpen();
+  TellOpen();
 }
 
-void Pressable::toldOpen() {
+void Pressable::TellOpen() {
   // Open is "expanded" for a row with a body and "selected" for a chooser's
   // entry; assistive technology hears of both.
   QAccessible::State changed;
@@ -56,7 +57,10 @@ void Pressable::toldOpen() {
   QAccessible::updateAccessibility(&told);
 }
 
+
 void Pressable::Refresh() {
+  const qreal width = PlacedSize().width();
+  const QSizeF before(MinWidth(), HeightFor(width));
   Drawn drawn = draw_(Current(), open_);
   Retire(face_);
   Retire(head_);
@@ -64,37 +68,47 @@ void Pressable::Refresh() {
   head_ = drawn.Head;
   // Drawn from the bottom: face, head, body.
   if (face_) {
-    face_->setParent(this);
+    Adopt(face_, this);
     face_->lower();
-    face_->show();
   }
   if (head_) {
-    head_->setParent(this);
+    Adopt(head_, this);
     head_->raise();
-    head_->show();
   }
   if (body_) {
     body_->raise();
     body_->setVisible(open_);
   }
-  Place();
-  updateGeometry();
+  Forget();
+  // Only a new size concerns the containers around it.
+  if (QSizeF(MinWidth(), HeightFor(width)) != before) {
+    Changed(this);
+    updateGeometry();
+  }
+  Reflow();
   update();
 }
 
 QSize Pressable::minimumSizeHint() const {
-  QSizeF size = head_ ? MinSize(head_) : QSizeF(0, 0);
-  if (BodyShown()) {
-    const QSizeF body = MinSize(body_);
-    size = {std::max(size.width(), body.width()), size.height() + body.height()};
-  }
+  const QSizeF size = MinSize(this);
   return {static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
+}
+
+qreal Pressable::MeasureWidth() const {
+  const qreal head = head_ ? parts::MinWidth(head_) : 0;
+  return BodyShown() ? std::max(head, parts::MinWidth(body_)) : head;
+}
+
+qreal Pressable::MeasureHeight(qreal width) const {
+  const qreal head = head_ ? HeightAt(head_, width) : 0;
+  return BodyShown() ? head + HeightAt(body_, width) : head;
 }
 
 bool Pressable::event(QEvent* event) {
   // A head or body whose minimum changed asks again through its parent.
   if (event->type() == QEvent::LayoutRequest) {
-    Place();
+    Changed(this);
+    Reflow();
     if (minimumSizeHint() != lastMinimum_) {
       lastMinimum_ = minimumSizeHint();
       updateGeometry();
@@ -103,22 +117,34 @@ bool Pressable::event(QEvent* event) {
   return Touchable::event(event);
 }
 
-void Pressable::resizeEvent(QResizeEvent*) { Place(); }
+void Pressable::resizeEvent(QResizeEvent* event) {
+  if (PlacedSize().toSize() != event->size()) ArrangeIn(QSizeF(event->size()));
+}
 
-void Pressable::Place() {
-  const qreal w = width();
-  if (face_) Put(face_, {0, 0}, QSizeF(size()));
-  headHeight_ = head_ ? Fit(head_, 0, w) : 0;
-  if (BodyShown()) Fit(body_, headHeight_, w);
+void Pressable::Reflow() {
+  // Qt holds back the resize event of a widget not yet shown.
+  if (PlacedSize().width() >= 0 || testAttribute(Qt::WA_Resized)) ArrangeAt(size());
+}
+
+void Pressable::PlaceIn(QSizeF size) {
+  const qreal w = size.width();
+  if (face_) Put(face_, {0, 0}, size);
+  headHeight_ = 0;
+  if (head_) {
+    headHeight_ = HeightAt(head_, w);
+    Put(head_, {0, 0}, {w, headHeight_});
+  }
+  if (BodyShown()) Put(body_, {0, headHeight_}, {w, HeightAt(body_, w)});
 }
 
 void Pressable::Tapped(std::optional<QPointF> at) {
+  Reflow();
   // A tap on the open body belongs to what the body shows.
   if (at && at->y() >= headHeight_) return;
   if (body_) {
     open_ = !open_;
     Refresh();
-    toldOpen();
+    TellOpen();
   }
   if (OnTapped) OnTapped();
 }

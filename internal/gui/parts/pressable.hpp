@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "internal/gui/parts/box.hpp"
 #include "internal/gui/parts/touch.hpp"
 
 namespace vantrel::gui::parts {
@@ -19,7 +20,7 @@ struct Drawn {
 };
 using DrawFunc = std::function<Drawn(State state, bool open)>;
 
-class Pressable final : public Touchable {
+class Pressable final : public Touchable, public Measured {
  public:
   // `body` (may be null) is shown under the head while open; the pressable
   // owns it.
@@ -44,6 +45,9 @@ class Pressable final : public Touchable {
   QSize sizeHint() const override { return minimumSizeHint(); }
 
  protected:
+  qreal MeasureWidth() const override;
+  qreal MeasureHeight(qreal width) const override;
+  void PlaceIn(QSizeF size) override;
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void Refresh() override;
@@ -52,8 +56,9 @@ class Pressable final : public Touchable {
 
  private:
   bool BodyShown() const { return body_ != nullptr && open_; }
-  void Place();
-  void toldOpen();
+  // Places head and body at the widget's size, if it has one.
+  void Reflow();
+  void TellOpen();
 
   DrawFunc draw_;
   QPointer<QWidget> body_;

@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "internal/gui/parts/box.hpp"
 #include "internal/gui/parts/button.hpp"
+#include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/parts/pressable.hpp"
 
 namespace vantrel::gui::parts {
@@ -141,13 +143,37 @@ TEST(Pressable, APressOnAButtonInTheBodyStaysWithTheButton) {
   auto p = std::make_unique<Pressable>(d.Func(), copy, true);
   int tapped = 0;
   p->OnTapped = [&] { ++tapped; };
-  p->resize(p->minimumSizeHint());
+  Put(p.get(), {0, 0}, QSizeF(p->minimumSizeHint()));
   const std::size_t draws = d.Calls.size();
   ClickAt(*p, {10, 20 + 18});
   EXPECT_EQ(copied, 1);
   EXPECT_EQ(tapped, 0);
   EXPECT_TRUE(p->Open());
   EXPECT_EQ(d.Calls.size(), draws) << "the row never saw the press";
+}
+
+// A tool-list entry redraws its head when tapped, under the pointer; the
+// pointer leaving it afterwards must still end its hover.
+TEST(Pressable, HoverFollowsThePointerAcrossARedraw) {
+  Drawer da;
+  Drawer db;
+  auto* a = new Pressable(da.Func(), nullptr, false);
+  auto* b = new Pressable(db.Func(), nullptr, false);
+  a->OnTapped = [a] { a->SetOpen(!a->Open()); };
+  // Only the pointer matters here; a focused row would redraw as the window closes.
+  for (Pressable* p : {a, b}) p->setFocusPolicy(Qt::NoFocus);
+  std::unique_ptr<Box> list(Stack(0, {a, b}));
+  Put(list.get(), {0, 0}, {100, 40});
+  list->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+  QTest::mouseMove(list.get(), QPoint(50, 10));
+  ASSERT_EQ(a->Current(), State::Hover);
+  QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(50, 10));
+  ASSERT_TRUE(a->Open()) << "the tap went to the entry";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QTest::mouseMove(list.get(), QPoint(50, 30));
+  EXPECT_EQ(a->Current(), State::Rest) << "the entry left behind keeps no hover face";
+  EXPECT_EQ(b->Current(), State::Hover);
 }
 
 TEST(Pressable, HoveredWhileThePointerIsOverAnythingInside) {

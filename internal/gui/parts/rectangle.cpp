@@ -1,5 +1,7 @@
 #include "internal/gui/parts/rectangle.hpp"
 
+#include "internal/gui/parts/box.hpp"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -58,7 +60,9 @@ void Rectangle::SetCorners(const Corners& corners) {
 }
 
 void Rectangle::SetMinimum(QSizeF minimum) {
+  if (minimum == minimum_) return;
   minimum_ = minimum;
+  Changed(this);
   updateGeometry();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextOption>
 
 #include <algorithm>
@@ -76,16 +77,6 @@ QTextOption::WrapMode ModeOf(Wrapping w) {
 
 }  // namespace
 
-// The text laid out for one width (-1: none given yet), in text coordinates
-// without the padding.
-struct RichText::Laid {
-  qreal Width = -1;
-  std::vector<std::unique_ptr<QTextLayout>> Layouts;
-  QSizeF Size;
-  qreal Natural = 0;  // the widest line before any cut
-  qreal OneCharacter = 0;
-};
-
 RichText::RichText(std::vector<Segment> segments, Wrapping wrapping, bool truncate)
     : segments_(std::move(segments)), wrapping_(wrapping), truncate_(truncate) {}
 
@@ -93,9 +84,15 @@ RichText::~RichText() = default;
 
 void RichText::SetText(std::size_t segment, std::string text) {
   if (segment >= segments_.size()) return;
+  const QSizeF before = MinSize(this);
   segments_[segment].Text = std::move(text);
   laid_.reset();
-  updateGeometry();
+  Forget();
+  // The same size re-places nothing around it.
+  if (MinSize(this) != before) {
+    Changed(this);
+    updateGeometry();
+  }
   update();
 }
 
@@ -107,29 +104,27 @@ std::string RichText::Words() const {
 
 qreal RichText::Padding() const { return look::Installed().Size("innerPadding"); }
 
-const RichText::Laid& RichText::LaidAt(qreal width) const {
-  if (laid_ && laid_->Width == width) return *laid_;
-  auto laid = std::make_unique<Laid>();
-  laid->Width = width;
+void TextLines::Draw(QPainter& painter, QPointF at) const {
+  for (const auto& layout : Layouts) layout->draw(&painter, at);
+}
+
+TextLines layOut(const std::vector<Segment>& segments, Wrapping wrapping, bool truncate, qreal width) {
+  TextLines laid;
+  laid.Width = width;
   const qreal spacing = look::Installed().Size("lineSpacing");
-  const bool wraps = wrapping_ != Wrapping::Off && width >= 0;
+  const bool wraps = wrapping != Wrapping::Off && width >= 0;
   qreal y = 0;
   bool first = true;
-  for (Paragraph& p : Paragraphs(segments_)) {
+  for (Paragraph& p : Paragraphs(segments)) {
     const QFontMetricsF metrics(p.Font);
-    const QString lead = p.Text.isEmpty() ? QString(u'M') : p.Text.left(1);
-    laid->OneCharacter = std::max(laid->OneCharacter, metrics.horizontalAdvance(lead));
-    if (truncate_) laid->OneCharacter = std::max(laid->OneCharacter, metrics.horizontalAdvance(u'…'));
-    const qreal natural = metrics.horizontalAdvance(p.Text);
-    laid->Natural = std::max(laid->Natural, natural);
-    if (truncate_ && width >= 0 && natural > width) {
+    if (truncate && width >= 0 && metrics.horizontalAdvance(p.Text) > width) {
       const QTextCharFormat format = p.Formats.isEmpty() ? QTextCharFormat() : p.Formats[0].format;
       p.Text = metrics.elidedText(p.Text, Qt::ElideRight, width);
       p.Formats = {{0, static_cast<int>(p.Text.size()), format}};
     }
     auto layout = std::make_unique<QTextLayout>(p.Text, p.Font);
     QTextOption option;
-    option.setWrapMode(wraps ? ModeOf(wrapping_) : QTextOption::NoWrap);
+    option.setWrapMode(wraps ? ModeOf(wrapping) : QTextOption::NoWrap);
     layout->setTextOption(option);
     layout->setFormats(p.Formats);
     layout->beginLayout();
@@ -143,32 +138,68 @@ const RichText::Laid& RichText::LaidAt(qreal width) const {
       if (p.Align == Alignment::Centre) x = std::max<qreal>(0, free / 2);
       line.setPosition({x, y});
       y += line.height();
-      laid->Size.setWidth(std::max(laid->Size.width(), line.naturalTextWidth()));
+      laid.Size.setWidth(std::max(laid.Size.width(), line.naturalTextWidth()));
     }
     layout->endLayout();
-    laid->Layouts.push_back(std::move(layout));
+    laid.Layouts.push_back(std::move(layout));
   }
-  laid->Size.setHeight(y);
-  laid_ = std::move(laid);
+  laid.Size.setHeight(y);
+  return laid;
+}
+
+qreal leastWidth(const std::vector<Segment>& segments, Wrapping wrapping, bool truncate) {
+  const bool whole = wrapping == Wrapping::Off && !truncate;
+  qreal w = 0;
+  for (const Paragraph& p : Paragraphs(segments)) {
+    const QFontMetricsF metrics(p.Font);
+    if (whole) {
+      w = std::max(w, metrics.horizontalAdvance(p.Text));
+      continue;
+    }
+    w = std::max(w, metrics.horizontalAdvance(p.Text.isEmpty() ? QString(u'M') : p.Text.left(1)));
+    if (truncate) w = std::max(w, metrics.horizontalAdvance(u'…'));
+  }
+  return w;
+}
+
+qreal unwrappedHeight(const std::vector<Segment>& segments) {
+  qreal h = 0;
+  int lines = 0;
+  for (const Paragraph& paragraph : Paragraphs(segments)) {
+    h += QFontMetricsF(paragraph.Font).height();
+    ++lines;
+  }
+  return h + look::Installed().Size("lineSpacing") * std::max(0, lines - 1);
+}
+
+const TextLines& RichText::LaidAt(qreal width) const {
+  if (!laid_ || laid_->Width != width) laid_ = std::make_unique<TextLines>(layOut(segments_, wrapping_, truncate_, width));
   return *laid_;
 }
 
-QSize RichText::minimumSizeHint() const {
+qreal RichText::MeasureWidth() const { return std::ceil(leastWidth(segments_, wrapping_, truncate_) + 2 * Padding()); }
+
+qreal RichText::MeasureHeight(qreal width) const {
   const qreal p = Padding();
-  const bool sized = testAttribute(Qt::WA_Resized);
-  const Laid& laid = LaidAt(sized ? std::max<qreal>(0, width() - 2 * p) : -1);
-  const qreal w = wrapping_ != Wrapping::Off || truncate_ ? laid.OneCharacter : laid.Natural;
-  return {static_cast<int>(std::ceil(w + 2 * p)),
-          static_cast<int>(std::ceil(laid.Size.height() + 2 * p))};
+  if (width >= 0) return std::ceil(LaidAt(std::max<qreal>(0, width - 2 * p)).Size.height() + 2 * p);
+  // Before it has a width.
+  return std::ceil(unwrappedHeight(segments_) + 2 * p);
+}
+
+QSize RichText::minimumSizeHint() const { return MinSize(this).toSize(); }
+
+void RichText::resizeEvent(QResizeEvent* event) {
+  // Put has given it its width already, to the fraction.
+  if (PlacedSize().toSize() != event->size()) ArrangeIn(QSizeF(event->size()));
+  QWidget::resizeEvent(event);
 }
 
 QSize RichText::sizeHint() const { return minimumSizeHint(); }
 
 void RichText::paintEvent(QPaintEvent*) {
   const qreal p = Padding();
-  const Laid& laid = LaidAt(std::max<qreal>(0, width() - 2 * p));
   QPainter painter(this);
-  for (const auto& layout : laid.Layouts) layout->draw(&painter, {p, p});
+  LaidAt(std::max<qreal>(0, width() - 2 * p)).Draw(painter, {p, p});
 }
 
 }  // namespace vantrel::gui::parts

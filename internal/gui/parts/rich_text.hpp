@@ -4,6 +4,7 @@
 // on every side; a `tight` container takes it off again.
 #pragma once
 
+#include <QPainter>
 #include <QSize>
 #include <QTextLayout>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "internal/gui/look/theme.hpp"
+#include "internal/gui/parts/box.hpp"
 
 namespace vantrel::gui::parts {
 
@@ -39,7 +41,22 @@ struct Segment {
   std::string Text;
 };
 
-class RichText : public QWidget {
+// What a RichText measures and draws, without the padding, for a widget
+// that draws many texts itself. A width below 0 means none given yet.
+struct TextLines {
+  qreal Width = -1;
+  std::vector<std::unique_ptr<QTextLayout>> Layouts;
+  QSizeF Size;
+  void Draw(QPainter& painter, QPointF at) const;
+};
+TextLines layOut(const std::vector<Segment>& segments, Wrapping wrapping, bool truncate, qreal width);
+// The least width, from the fonts alone: one character when the text wraps
+// or is cut, else its widest paragraph.
+qreal leastWidth(const std::vector<Segment>& segments, Wrapping wrapping, bool truncate);
+// One line per paragraph, from the fonts alone.
+qreal unwrappedHeight(const std::vector<Segment>& segments);
+
+class RichText : public QWidget, public Measured {
  public:
   RichText(std::vector<Segment> segments, Wrapping wrapping, bool truncate);
   ~RichText() override;
@@ -60,17 +77,20 @@ class RichText : public QWidget {
   QSize sizeHint() const override;
 
  protected:
+  qreal MeasureWidth() const override;
+  qreal MeasureHeight(qreal width) const override;
+  void PlaceIn(QSizeF) override {}
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  struct Laid;
-  const Laid& LaidAt(qreal width) const;
+  const TextLines& LaidAt(qreal width) const;
   qreal Padding() const;
 
   std::vector<Segment> segments_;
   Wrapping wrapping_;
   bool truncate_;
-  mutable std::unique_ptr<Laid> laid_;
+  mutable std::unique_ptr<TextLines> laid_;
 };
 
 }  // namespace vantrel::gui::parts

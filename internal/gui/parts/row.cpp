@@ -1,5 +1,7 @@
 #include "internal/gui/parts/layouts.hpp"
 
+#include <algorithm>
+
 namespace vantrel::gui::parts {
 namespace {
 
@@ -7,30 +9,35 @@ class RowLayout final : public Layout {
  public:
   RowLayout(qreal gap, int grow, bool top) : gap_(gap), grow_(grow), top_(top) {}
 
-  QSizeF Minimum(const Objects& objects) const override {
-    QSizeF sum(0, 0);
+  qreal MinWidth(const Objects& objects) const override {
+    qreal sum = 0;
     int shown = 0;
     for (const QWidget* object : objects) {
       if (!Shown(object)) continue;
-      const QSizeF min = MinSize(object);
-      sum.rwidth() += min.width();
-      sum.setHeight(std::max(sum.height(), min.height()));
+      sum += parts::MinWidth(object);
       ++shown;
     }
-    if (shown >= 2) sum.rwidth() += gap_ * (shown - 1);
-    return sum;
+    return shown >= 2 ? sum + gap_ * (shown - 1) : sum;
+  }
+
+  qreal HeightFor(const Objects& objects, qreal width) const override {
+    qreal most = 0;
+    for (int i = 0; i < static_cast<int>(objects.size()); ++i) {
+      if (!Shown(objects[i])) continue;
+      most = std::max(most, HeightAt(objects[i], WidthOf(objects, i, width)));
+    }
+    return most;
   }
 
   // `grow` counts hidden children too, so an index stays put when a sibling
   // is hidden. A row narrower than its minimum shares out nothing: the last
   // children run past the right edge.
   void Place(const Objects& objects, QSizeF size) const override {
-    const qreal spare = std::max<qreal>(0, size.width() - Minimum(objects).width());
     qreal x = 0;
     for (int i = 0; i < static_cast<int>(objects.size()); ++i) {
       QWidget* object = objects[i];
       if (!Shown(object)) continue;
-      const qreal w = MinSize(object).width() + (i == grow_ ? spare : 0);
+      const qreal w = WidthOf(objects, i, size.width());
       qreal h = HeightAt(object, w);
       qreal y = top_ ? 0 : (size.height() - h) / 2;
       if (isTall(object)) {
@@ -43,6 +50,14 @@ class RowLayout final : public Layout {
   }
 
  private:
+  // The width child `i` gets in a row `width` wide; none before the row has one.
+  qreal WidthOf(const Objects& objects, int i, qreal width) const {
+    if (width < 0) return -1;
+    const qreal own = parts::MinWidth(objects[i]);
+    if (i != grow_) return own;
+    return own + std::max<qreal>(0, width - MinWidth(objects));
+  }
+
   qreal gap_;
   int grow_;
   bool top_;

@@ -33,7 +33,8 @@ Scroll::Scroll(QWidget* content) {
 
 void Scroll::Place() {
   QWidget* content = widget();
-  if (content == nullptr) return;
+  // Before the scroll has its size there is no width to place the content at.
+  if (content == nullptr || !testAttribute(Qt::WA_Resized)) return;
   const qreal width = viewport()->width();
   const qreal height = HeightAt(content, width);
   Put(content, content->pos(), {width, std::max<qreal>(height, 0)});

@@ -1,5 +1,5 @@
-// What a part shows, for the window's tests: the words of its visible faces
-// and button labels in tree order, and the part laid out at a width.
+// What a part shows, for the window's tests: the words of its visible faces,
+// button labels and listed paragraphs in tree order, and the part laid out at a width.
 #pragma once
 
 #include <QEvent>
@@ -14,6 +14,7 @@
 #include "internal/gui/parts/box.hpp"
 #include "internal/gui/parts/button.hpp"
 #include "internal/gui/parts/rich_text.hpp"
+#include "internal/gui/parts/ruled_list.hpp"
 
 namespace vantrel::gui::parts::testing {
 
@@ -24,6 +25,10 @@ inline void CollectWords(const QWidget* w, std::vector<std::string>& out) {
   }
   if (const auto* button = dynamic_cast<const Button*>(w)) {
     out.push_back(button->Label());
+    return;
+  }
+  if (const auto* list = dynamic_cast<const RuledList*>(w)) {
+    for (std::size_t i = 0; i < list->Count(); ++i) out.push_back(list->Words(i));
     return;
   }
   for (const QObject* child : w->children()) {

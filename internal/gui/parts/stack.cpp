@@ -1,5 +1,7 @@
 #include "internal/gui/parts/layouts.hpp"
 
+#include <algorithm>
+
 namespace vantrel::gui::parts {
 namespace {
 
@@ -7,18 +9,17 @@ class StackLayout final : public Layout {
  public:
   explicit StackLayout(qreal gap) : gap_(gap) {}
 
-  QSizeF Minimum(const Objects& objects) const override {
-    QSizeF sum(0, 0);
+  qreal MinWidth(const Objects& objects) const override { return LargestWidth(objects, true); }
+
+  qreal HeightFor(const Objects& objects, qreal width) const override {
+    qreal sum = 0;
     int shown = 0;
-    for (const QWidget* object : objects) {
+    for (QWidget* object : objects) {
       if (!Shown(object)) continue;
-      const QSizeF min = MinSize(object);
-      sum.setWidth(std::max(sum.width(), min.width()));
-      sum.rheight() += min.height();
+      sum += HeightAt(object, width);
       ++shown;
     }
-    if (shown >= 2) sum.rheight() += gap_ * (shown - 1);
-    return sum;
+    return shown >= 2 ? sum + gap_ * (shown - 1) : sum;
   }
 
   // The children take the heights they need: a stack given less than its

@@ -26,7 +26,7 @@ QWidget* TabItem(std::string_view label, bool chosen, State state) {
   face->SetFill(!chosen && hovered ? look::Colour("hovered") : QColor(Qt::transparent));
   if (state == State::Focused) face->SetStroke(look::Colour("focus"), look::StrokeFocus);
 
-  Box* words = PadXY(look::step4, 0, Middle(Inked(Strong, chosen ? "ink" : "ink.muted", label)));
+  Box* words = PadXY(look::step4, 0, Middle(Inked(Strong, chosen ? look::Role("ink") : look::Role("ink.muted"), label)));
   // Equal strips above and below keep the label centred.
   Box* border = Border(Strip(Qt::transparent), words,
                        Strip(chosen ? look::Colour("chosen") : QColor(Qt::transparent)));

@@ -7,11 +7,15 @@ namespace {
 // Holds exactly one child, drawn over the container's edges by its padding.
 class TightLayoutImpl final : public Layout {
  public:
-  QSizeF Minimum(const Objects& objects) const override {
-    if (objects.empty()) return {0, 0};
+  qreal MinWidth(const Objects& objects) const override {
+    if (objects.empty()) return 0;
+    return std::max<qreal>(0, parts::MinWidth(objects[0]) - 2 * room(objects[0]));
+  }
+
+  qreal HeightFor(const Objects& objects, qreal width) const override {
+    if (objects.empty()) return 0;
     const qreal p = room(objects[0]);
-    const QSizeF min = MinSize(objects[0]);
-    return {std::max<qreal>(0, min.width() - 2 * p), std::max<qreal>(0, min.height() - 2 * p)};
+    return std::max<qreal>(0, HeightAt(objects[0], width < 0 ? -1 : width + 2 * p) - 2 * p);
   }
 
   void Place(const Objects& objects, QSizeF size) const override {

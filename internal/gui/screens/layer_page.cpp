@@ -10,6 +10,7 @@
 #include "internal/gui/parts/faces.hpp"
 #include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/parts/matrix.hpp"
+#include "internal/gui/parts/ruled_list.hpp"
 #include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::screens {
@@ -30,14 +31,10 @@ QWidget* HeadBlock(const model::Layer& layer) {
   return Stack(look::GapTight, lines);
 }
 
-// The summaries of a kind, a rule between each two.
+// The summaries of a kind, a rule between each two, drawn by one widget
+// however many there are.
 QWidget* GroupCard(const group& g) {
-  Objects rows;
-  for (const std::string& summary : g.summaries) {
-    if (!rows.empty()) rows.push_back(Rule());
-    rows.push_back(Para(Body, summary));
-  }
-  return Card(words::Kind(g.kind), Count(g.summaries.size()), {Stack(look::GapRow, rows)});
+  return Card(words::Kind(g.kind), Count(g.summaries.size()), {new RuledList(Body, g.summaries, look::GapRow)});
 }
 
 }  // namespace

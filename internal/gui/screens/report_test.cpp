@@ -71,6 +71,7 @@ model::Report Decoded(const std::string& json) {
 std::size_t Rules(QWidget* w) {
   std::size_t n = 0;
   for (parts::Rectangle* r : All<parts::Rectangle>(w)) n += r->minimumSizeHint() == QSize(0, 1);
+  for (parts::RuledList* list : All<parts::RuledList>(w)) n += list->Count() - 1;
   return n;
 }
 
@@ -101,6 +102,20 @@ TEST(LayerDetail, KindsABAGiveTwoCardsCountedTwoAndOne) {
             (std::vector<std::string>{"Proxy", "L2", "WARN", "Undetermined", "Two settings disagree.",
                                       "Proxy setting", "2", "first", "third", "PAC script", "1", "second"}));
   EXPECT_EQ(Rules(detail.get()), 1u) << "one rule, between the two rows of the first card";
+}
+
+// A page of thousands of findings must lay out in well under a second, which
+// it cannot when each finding is a few widgets of its own.
+TEST(LayerDetail, ACardHasAsManyWidgetsForThousandsOfFindingsAsForOne) {
+  const auto widgets = [](int findings) {
+    model::Layer layer{.ID = "L5", .Name = "Trust", .Status = "FAIL"};
+    for (int i = 0; i < findings; ++i) layer.Findings.push_back({"tls_handshake", "handshake " + std::to_string(i)});
+    std::unique_ptr<QWidget> detail(layerDetail(layer, -1));
+    EXPECT_EQ(Words(detail.get()).size(), 6u + static_cast<std::size_t>(findings));
+    return detail->findChildren<QWidget*>().size();
+  };
+  const qsizetype one = widgets(1);
+  for (int findings : {2, 3000}) EXPECT_EQ(widgets(findings), one) << findings;
 }
 
 TEST(LayerDetail, UnknownKindAndReasonShowTheirOwnWords) {

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "internal/gui/look/look.hpp"
+#include "internal/gui/look/apply.hpp"
+#include "internal/gui/look/theme.hpp"
 #include "internal/gui/parts/box.hpp"
 
 namespace vantrel::gui::window {
@@ -51,7 +52,10 @@ bool ModalPop::focusNextPrevChild(bool next) {
   return true;
 }
 
-void ModalPop::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), look::Colour("shadow")); }
+// "shadow" is the toolkit's colour, not a role of the palette.
+void ModalPop::paintEvent(QPaintEvent*) {
+  QPainter(this).fillRect(rect(), look::Installed().Colour("shadow", look::Variant::Dark));
+}
 
 // The window under the pop-up takes no press while it shows.
 void ModalPop::mousePressEvent(QMouseEvent* event) { event->accept(); }

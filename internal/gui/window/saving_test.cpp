@@ -129,6 +129,19 @@ TEST(SaveDialogSteps, OpensWithTheWholeNameSelectedAndSavesTheDocumentByteForByt
   EXPECT_EQ(t.closed, 1);
 }
 
+// The window behind the dialog is shaded with the toolkit's shadow, black
+// at alpha 102: 60 % of each channel is left.
+TEST(SaveDialogSteps, TheWindowBehindIsShadedNotMagenta) {
+  Dialog dialog;
+  dialog.canvas.setAutoFillBackground(true);
+  const QColor under = dialog.canvas.palette().color(QPalette::Window);
+  const QColor shaded = dialog.canvas.grab().toImage().pixelColor(3, 3);
+  for (auto [got, was] : {std::pair{shaded.red(), under.red()}, {shaded.green(), under.green()},
+                          {shaded.blue(), under.blue()}}) {
+    EXPECT_NEAR(got, was * (255 - 102) / 255.0, 1.5) << shaded.name().toStdString();
+  }
+}
+
 TEST(SaveDialogSteps, ATakenNameAsksOnceThenReplacesAndAnEditAsksAgain) {
   Dialog t("r", 1);
   t.touch("r.md");

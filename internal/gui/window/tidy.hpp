@@ -1,7 +1,9 @@
 // Gives freed memory back to the system once the window has been left alone:
-// after a span of use, when allocations stay under 2 MiB for 70 s, one frame
-// is painted (so the toolkit drops what painting holds) and 12 s later the
-// freed heap is released. Nothing more happens until the next span of use.
+// after a span of use, when for 70 s allocations stay under 2 MiB or nobody
+// touches the window (a blinking caret allocates as it draws, but is not
+// use), one frame is painted (so the toolkit drops what painting holds) and
+// 12 s later the freed heap is released. Nothing more happens until the next
+// span of use.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +21,7 @@ using TidyTime = std::chrono::steady_clock::time_point;
 struct Reading {
   TidyTime At;
   std::uint64_t Allocated = 0;  // bytes allocated since start; only grows
+  std::uint64_t Inputs = 0;     // keys, presses and wheel turns since start
 };
 
 enum class TidyAction { Nothing, Frame, Release };
@@ -32,10 +35,10 @@ class Tidy {
   // Start-up counts as use, so the first quiet span leads to a release.
   explicit Tidy(Reading first) : quiet_{first} {}
 
-  TidyAction Look(std::uint64_t allocated, TidyTime now);
+  TidyAction Look(std::uint64_t allocated, TidyTime now, std::uint64_t inputs);
   // Records a reading and gives the one to compare against: the newest at
   // least kQuiet old, or the oldest kept when none is that old.
-  Reading Since(TidyTime now, std::uint64_t allocated);
+  Reading Since(TidyTime now, std::uint64_t allocated, std::uint64_t inputs = 0);
 
  private:
   std::deque<Reading> quiet_;
@@ -48,6 +51,7 @@ class Tidy {
 struct TidyClock {
   Tidy tidy;
   std::function<std::uint64_t()> allocated;
+  std::function<std::uint64_t()> inputs;
   std::function<TidyTime()> now;
   std::function<void()> frame;
   std::function<void()> release;
@@ -57,7 +61,8 @@ struct TidyClock {
 
 // Starts the tidy over the window's canvas: a 5 s timer, so an idle window
 // is woken only for a look and never repainted by it. `allocated` gives the
-// running total of bytes allocated; `release` hands freed memory back.
+// running total of bytes allocated; `release` hands freed memory back. The
+// user's keys, presses and wheel turns are counted over the application.
 void TidyWhenLeftAlone(QWidget& canvas, std::function<std::uint64_t()> allocated,
                        std::function<void()> release);
 

@@ -15,15 +15,18 @@ struct Beat {
   TidyTime start{};
   Tidy tidy{Reading{start, 0}};
   std::uint64_t total = 0;
+  std::uint64_t inputs = 0;
   int at = 0;  // seconds since start
 
-  // The actions of the looks over `span` seconds, adding `each` per look.
-  std::vector<std::pair<int, TidyAction>> Run(int span, std::uint64_t each = 0) {
+  // The actions of the looks over `span` seconds, adding `each` per look,
+  // with a key or press before each look when `touched`.
+  std::vector<std::pair<int, TidyAction>> Run(int span, std::uint64_t each = 0, bool touched = true) {
     std::vector<std::pair<int, TidyAction>> acted;
     for (int end = at + span; at < end;) {
       at += 5;
       total += each;
-      TidyAction a = tidy.Look(total, start + seconds(at));
+      if (touched && each > 0) ++inputs;
+      TidyAction a = tidy.Look(total, start + seconds(at), inputs);
       if (a != TidyAction::Nothing) acted.emplace_back(at, a);
     }
     return acted;
@@ -40,6 +43,17 @@ TEST(Tidy, LeftAloneAfterStartFramesOnceThenReleasesOnce) {
 TEST(Tidy, SteadyUseNeverFrames) {
   Beat b;
   EXPECT_EQ(b.Run(600, MiB), Acted{});
+}
+
+// A caret blinking in the address box allocates about 110 KB/s as it draws:
+// over 2 MiB in every 70 s, but nobody is using the window.
+TEST(Tidy, ABlinkingCaretIsNotUse) {
+  Beat b;
+  EXPECT_EQ(b.Run(600, 550 * 1024, false), (Acted{{70, TidyAction::Frame}, {85, TidyAction::Release}}));
+  b.Run(5, 3 * MiB);
+  Acted later = b.Run(200, 550 * 1024, false);
+  ASSERT_EQ(later.size(), 2u) << "a span of use, then the caret alone again";
+  EXPECT_EQ(later[0], std::make_pair(b.at - 200 + 70, TidyAction::Frame));
 }
 
 TEST(Tidy, UseWhileAFrameIsPendingStillReleases) {
@@ -76,6 +90,7 @@ TEST(TidyClock, ActsOnTheLook) {
   int releases = 0;
   TidyClock clock{.tidy = Tidy(Reading{now, 0}),
                   .allocated = [] { return std::uint64_t(0); },
+                  .inputs = [] { return std::uint64_t(0); },
                   .now = [&] { return now; },
                   .frame = [&] { ++frames; },
                   .release = [&] { ++releases; }};

@@ -245,19 +245,19 @@ int Look(std::span<char*> args) {
   const look::Ours& theme = look::Installed();
   std::int64_t tone = 0;
   if (what == "tint" && rest.size() == 2 && Number(rest[0], tone)) {
-    const look::Role over{std::string_view(rest[1])};
+    const look::Role over = look::Role::Named(rest[1]);
     const auto t = static_cast<look::Tone>(tone);
     std::cout << look::Hex(look::Tint(t, over)) << " " << look::Hex(look::TintEdge(t, over)) << "\n";
     return 0;
   }
   if (what == "contrast" && rest.size() == 2) {
-    const double ratio = look::Contrast(look::Colour(look::Role(std::string_view(rest[0]))),
-                                        look::Colour(look::Role(std::string_view(rest[1]))));
+    const double ratio = look::Contrast(look::Colour(look::Role::Named(rest[0])),
+                                        look::Colour(look::Role::Named(rest[1])));
     std::cout << fmt::format("{:.2f}", ratio) << "\n";
     return 0;
   }
   if (what == "role" && rest.size() == 1) {
-    std::cout << look::Hex(look::Colour(look::Role(std::string_view(rest[0])))) << "\n";
+    std::cout << look::Hex(look::Colour(look::Role::Named(rest[0]))) << "\n";
     return 0;
   }
   if (what == "colour" && (rest.size() == 1 || rest.size() == 2)) {

@@ -12,6 +12,7 @@
 
 #include "internal/gui/look/apply.hpp"
 #include "internal/gui/look/look.hpp"
+#include "internal/gui/parts/box.hpp"
 #include "internal/gui/parts/button.hpp"
 #include "internal/gui/parts/pressable.hpp"
 #include "internal/gui/parts/rectangle.hpp"
@@ -115,11 +116,11 @@ Shown TappedRow(int y) {
   auto tapped = std::make_shared<int>(0);
   auto* row = parts::NewPressable(
       [](parts::State s, bool) {
-        return parts::Drawn{nullptr, new Block({100, 20}, s == parts::State::Rest ? "raised" : "hovered")};
+        return parts::Drawn{nullptr, new Block({100, 20}, s == parts::State::Rest ? look::Role("raised") : look::Role("hovered"))};
       },
       new Block({100, 30}, "surface"), true);
   row->OnTapped = [tapped] { ++*tapped; };
-  row->resize(row->minimumSizeHint());
+  parts::Put(row, {0, 0}, QSizeF(row->minimumSizeHint()));
   Click(*row, {50, y});
   return {std::unique_ptr<QWidget>(row), {}, [row, tapped] {
             return std::vector<std::string>{fmt::format("open: {}", row->Open()),

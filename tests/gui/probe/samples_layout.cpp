@@ -12,9 +12,9 @@ namespace {
 namespace look = gui::look;
 namespace parts = gui::parts;
 
-parts::Rectangle* Block(const char* role, qreal w, qreal h, bool hidden = false) {
+parts::Rectangle* Block(look::Role role, qreal w, qreal h, bool hidden = false) {
   auto* r = new parts::Rectangle();
-  r->SetFill(look::Colour(look::Role(role)));
+  r->SetFill(look::Colour(role));
   r->SetMinimum({w, h});
   if (hidden) r->hide();
   return r;

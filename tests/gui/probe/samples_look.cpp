@@ -1,9 +1,13 @@
-// The theme's primitives: a tinted pill, a band with rounded top corners and
-// a recoloured icon.
+// The theme's primitives: a tinted pill, a band with rounded top corners, a
+// recoloured icon, and tick boxes off, on and disabled.
+#include <QCheckBox>
+
 #include "internal/gui/look/apply.hpp"
 #include "internal/gui/look/look.hpp"
+#include "internal/gui/look/measures.hpp"
 #include "internal/gui/look/theme.hpp"
 #include "internal/gui/parts/picture.hpp"
+#include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/parts/rectangle.hpp"
 #include "tests/gui/probe/sample.hpp"
 
@@ -35,7 +39,18 @@ Shown Icon(const Args&) {
   return {std::move(icon), {16, 16}, {}};
 }
 
-const Registration kLook{{"pill", Pill}, {"band", Band}, {"icon", Icon}};
+Shown Ticks(const Args&) {
+  parts::Objects boxes;
+  for (int i = 0; i < 3; ++i) {
+    auto* box = new QCheckBox(QStringLiteral("Mask host names"));
+    box->setChecked(i == 1);
+    box->setEnabled(i != 2);
+    boxes.push_back(box);
+  }
+  return {std::unique_ptr<QWidget>(parts::Pad(look::step3, parts::Row(look::GapField, boxes))), {}, {}};
+}
+
+const Registration kLook{{"pill", Pill}, {"band", Band}, {"icon", Icon}, {"ticks", Ticks}};
 
 }  // namespace
 
