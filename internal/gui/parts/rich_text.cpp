@@ -186,15 +186,15 @@ qreal RichText::MeasureHeight(qreal width) const {
   return std::ceil(unwrappedHeight(segments_) + 2 * p);
 }
 
-QSize RichText::minimumSizeHint() const { return MinSize(this).toSize(); }
+QSize SelfDrawn::minimumSizeHint() const { return MinSize(this).toSize(); }
 
-void RichText::resizeEvent(QResizeEvent* event) {
+void SelfDrawn::resizeEvent(QResizeEvent* event) {
   // Put has given it its width already, to the fraction.
   if (PlacedSize().toSize() != event->size()) ArrangeIn(QSizeF(event->size()));
   QWidget::resizeEvent(event);
 }
 
-QSize RichText::sizeHint() const { return minimumSizeHint(); }
+QSize SelfDrawn::sizeHint() const { return minimumSizeHint(); }
 
 void RichText::paintEvent(QPaintEvent*) {
   const qreal p = Padding();

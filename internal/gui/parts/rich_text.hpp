@@ -56,7 +56,20 @@ qreal leastWidth(const std::vector<Segment>& segments, Wrapping wrapping, bool t
 // One line per paragraph, from the fonts alone.
 qreal unwrappedHeight(const std::vector<Segment>& segments);
 
-class RichText : public QWidget, public Measured {
+// A widget that draws its own text rather than holding children: its
+// minimum is what it measures, and a resize Put did not make lays it out
+// again.
+class SelfDrawn : public QWidget, public Measured {
+ public:
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
+ protected:
+  void PlaceIn(QSizeF) override {}
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+class RichText : public SelfDrawn {
  public:
   RichText(std::vector<Segment> segments, Wrapping wrapping, bool truncate);
   ~RichText() override;
@@ -70,18 +83,13 @@ class RichText : public QWidget, public Measured {
   Wrapping Wraps() const { return wrapping_; }
   bool Truncates() const { return truncate_; }
 
-  // Padding and one character wide when the text wraps or is cut, else its
-  // whole width; as high as its lines at the current width, or one line per
-  // paragraph before it has been given a width.
-  QSize minimumSizeHint() const override;
-  QSize sizeHint() const override;
-
  protected:
+  // Its minimum: padding and one character wide when the text wraps or is
+  // cut, else its whole width; as high as its lines at the current width, or
+  // one line per paragraph before it has been given a width.
   qreal MeasureWidth() const override;
   qreal MeasureHeight(qreal width) const override;
-  void PlaceIn(QSizeF) override {}
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   const TextLines& LaidAt(qreal width) const;

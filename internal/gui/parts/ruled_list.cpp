@@ -5,7 +5,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -148,15 +147,6 @@ qreal RuledList::MeasureHeight(qreal width) const {
   qreal h = Pitch() * static_cast<qreal>(heights.size() - 1);
   for (qreal each : heights) h += each;
   return h;
-}
-
-QSize RuledList::minimumSizeHint() const { return MinSize(this).toSize(); }
-
-QSize RuledList::sizeHint() const { return minimumSizeHint(); }
-
-void RuledList::resizeEvent(QResizeEvent* event) {
-  if (PlacedSize().toSize() != event->size()) ArrangeIn(QSizeF(event->size()));
-  QWidget::resizeEvent(event);
 }
 
 // Lays out only the paragraphs the paint reaches: a long list is mostly

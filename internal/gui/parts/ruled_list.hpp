@@ -17,7 +17,7 @@
 
 namespace vantrel::gui::parts {
 
-class RuledList : public QWidget, public Measured {
+class RuledList : public SelfDrawn {
  public:
   // Each paragraph spaced `gap` from the rule on either side of it.
   RuledList(Style style, const std::vector<std::string>& paragraphs, qreal gap);
@@ -28,15 +28,10 @@ class RuledList : public QWidget, public Measured {
   // Where paragraph `i` lies at the width the list has now.
   QRectF Bounds(std::size_t i) const;
 
-  QSize minimumSizeHint() const override;
-  QSize sizeHint() const override;
-
  protected:
   qreal MeasureWidth() const override;
   qreal MeasureHeight(qreal width) const override;
-  void PlaceIn(QSizeF) override {}
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // The height of each paragraph at `width`, kept for the last width asked.
