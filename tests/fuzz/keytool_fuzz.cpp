@@ -1,0 +1,34 @@
+// What keytool lists of a Java store (certificate blocks among its own
+// lines) judged as the store's anchors: a row is judged or says why not;
+// the root of the presented chain listed first always trusts it, and a
+// listing without it never does.
+#include "internal/adapter/probe/verify.hpp"
+#include "internal/tool/certfacts/pem.hpp"
+#include "tests/fuzz/trust_chain.hpp"
+
+namespace probe = vantrel::adapter::probe;
+using vantrel::core::report::TrustStore;
+using vantrel::fuzz::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view listing = vantrel::fuzz::Text(data, size);
+  const auto& presented = vantrel::fuzz::Chain();
+  const std::string root = presented.made.root.pem();
+  const std::size_t blocks = vantrel::tool::certfacts::CertificateBlocks(listing).size();
+  for (bool selfSignedOnly : {false, true}) {
+    TrustStore row;
+    const probe::Judged judged =
+        probe::VerifyKeeping(row, listing, presented.chain, probe::testing::kInside, selfSignedOnly);
+    probe::WeighUnread(row, judged, presented.chain);
+    vantrel::fuzz::RequireJudged(row, blocks);
+    if (listing.find(root.substr(28, 40)) == std::string_view::npos) {
+      Require(row.TrustsPresentedChain != true, "a listing without the root never trusts the chain");
+    }
+    TrustStore planted;
+    probe::VerifyKeeping(planted, root + "\n" + std::string(listing), presented.chain, probe::testing::kInside,
+                         selfSignedOnly);
+    vantrel::fuzz::RequireJudged(planted, blocks + 1);
+    Require(planted.TrustsPresentedChain == true, "the root listed first trusts the chain");
+  }
+  return 0;
+}
