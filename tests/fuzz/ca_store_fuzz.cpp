@@ -2,9 +2,9 @@
 // its first NUL byte) and the files beside it in /etc/ssl/certs (each piece
 // after it, named by turns as OpenSSL's hashed names and otherwise). The
 // row names the bundle and is judged or says why not; the root of the
-// presented chain trusts it from the bundle or from a hashed file, and
-// from a file of any other name changes nothing. A piece starting with byte
-// 1 is a file that cannot be read. Weighed as a runtime reads the folder
+// presented chain trusts it from the bundle, or from a hashed file when the
+// folder reads, and from a file of any other name changes nothing. A piece
+// starting with byte 1 is a file that cannot be read. Weighed as a runtime reads the folder
 // beside its bundle (every file, under small ceilings), a row refused for
 // want of a signer is left undetermined when the folder holds the root.
 #include <fmt/format.h>
@@ -67,12 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   probe::testing::FakeFiles files;
   files.files[std::string(kBundle)] = std::string(bundle);
   std::size_t blocks = vantrel::tool::certfacts::CertificateBlocks(bundle).size();
+  bool unreadable = false;  // a hashed file that cannot be read stops the folder's reading
   for (int n = 0; !rest.empty(); ++n) {
     const auto [piece, after] = vantrel::fuzz::SplitAt(rest, '\0');
     const bool hashed = n % 2 == 0;
     const std::string path =
         hashed ? fmt::format("/etc/ssl/certs/{:08x}.0", n) : fmt::format("/etc/ssl/certs/cert{}.pem", n);
     if (piece.starts_with('\x01')) {
+      unreadable = unreadable || hashed;
       files.failing[path] = vantrel::adapter::file::PathError{"read", path, EIO}.AsError();
     }
     files.files[path] = std::string(piece);
@@ -86,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   probe::testing::FakeFiles other = files;
   other.files["/etc/ssl/certs/root.pem"] = root;
   Require(Same(Row(other), row), "a file not named by its hash changes nothing");
-  for (const std::string& path : {std::string(kBundle), std::string("/etc/ssl/certs/ffffffff.0")}) {
+  std::vector<std::string> trusting{std::string(kBundle)};
+  if (!unreadable) trusting.emplace_back("/etc/ssl/certs/ffffffff.0");
+  for (const std::string& path : trusting) {
     probe::testing::FakeFiles planted = files;
     planted.files[path] = root + "\n" + planted.files[path];
     const TrustStore trusted = Row(planted);
