@@ -90,9 +90,9 @@ run -- http://example.test/ --pac-url "http://127.0.0.1:$P/slow/direct.pac" --pr
 expect "slow body" "$(l2 "$OUT" '[s["detail"] for s in scripts]')" \
   "['fetching the automatic configuration script ran past the time this run allows']"
 
-# A script that never ends: the child's stopwatch answers for a loop, the
-# parent ends a child stuck in the regular expression engine, and neither
-# child outlives the run.
+# A script that never ends: the child's stopwatch answers for a loop and for
+# a script stuck in the regular expression engine, and neither child
+# outlives the run.
 script loop.pac 'while (true) {}'
 script stuck.pac '/(a+)+b/.test("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"); return "DIRECT";'
 for name in loop stuck; do
@@ -102,6 +102,46 @@ for name in loop stuck; do
   ps -eo args | grep -q '^[^ ]*vantrel --pac-sandbox' && fail "$name: a PAC child outlived its run"
 done
 SLOW_SCRIPT=
+
+# The child is started with no variable of the run's, though they name a
+# proxy with a password.
+bench_vantrel HTTPS_PROXY=http://alice:hunter2@127.0.0.1:9 -- http://example.test/ \
+  --pac-url "http://127.0.0.1:$P/loop.pac" --json >"$OUT" &
+run_pid=$!
+child=""
+for _ in $(seq 2000); do
+  child=$(ps -eo pid=,args= | awk '$NF == "--pac-sandbox" { print $1; exit }')
+  [ -n "$child" ] && break
+  sleep 0.005
+done
+if [ -z "$child" ]; then
+  fail "environment: no PAC child was seen"
+else
+  expect "environment: child variables" "$(wc -c <"/proc/$child/environ")" 0
+fi
+wait "$run_pid"
+
+# What a script is told of the target: scheme, host and port of an https
+# one; all but the fragment of an http one. Whatever it repeats of that in
+# its answer, its lookups or its error is masked in every report form as
+# the target is.
+script echo.pac 'dnsResolve(url.replace(/[^a-z0-9]+/g, "-").slice(-30) + ".bench.test"); return "PROXY 127.0.0.1:9; DIRECT " + url;'
+script throw.pac 'throw "no answer for " + url;'
+for target in "https://example.test:8443/inbox/2026?session=plantedtoken42#frag" \
+  "http://example.test/inbox/2026?session=plantedtoken42#frag"; do
+  run -- "$target" --pac-url "http://127.0.0.1:$P/echo.pac"
+  case $target in
+  https:*) seen='https://example.test:8443/' ;;
+  *) seen='http://example.test/[redacted]?session=[redacted]' ;;
+  esac
+  expect "$target: answer" "$(l2 "$OUT" '[s["answer"] for s in scripts]')" "['PROXY 127.0.0.1:9; DIRECT $seen']"
+  for name in echo throw; do
+    for form in json terminal markdown html; do
+      bench_vantrel -- "$target" --pac-url "http://127.0.0.1:$P/$name.pac" --format "$form" >"$BENCH/form" 2>&1
+      grep -q -e plantedtoken42 -e inbox "$BENCH/form" && fail "$target: $name: the $form form shows the planted token"
+    done
+  done
+done
 
 # https: the chain is checked against the default roots, SSL_CERT_FILE
 # counting, and the name against the certificate.

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "internal/adapter/pac/isolated.hpp"
+#include "internal/base/peer_text.hpp"
 #include "internal/core/pac/directives.hpp"
 
 namespace vantrel::adapter::pac {
@@ -40,7 +41,8 @@ std::optional<core::pac::Result> Accept(const core::pac::Result& sent, const San
   core::pac::Result r{
       .Outcome = sent.Outcome,
       .Raw = sent.Raw,
-      .Detail = sent.Detail,
+      // A child may say more than a detail holds, like any other peer.
+      .Detail = base::CapPeerText(sent.Detail),
       .UsedRandomness = sent.UsedRandomness,
       .UsedClock = sent.UsedClock,
       .Unanswered = sent.Unanswered,

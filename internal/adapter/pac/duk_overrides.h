@@ -22,6 +22,27 @@ long CallstackLimit(void* udata);
 #undef DUK_USE_EXEC_TIMEOUT_CHECK
 #define DUK_USE_EXEC_TIMEOUT_CHECK(udata) ::vantrel::adapter::pac::engine_hooks::Stopped(udata)
 
+/* Instructions between two looks at the stop: a few hundred microseconds of
+ * plain script at most, where the engine's own period is milliseconds. */
+#define VANTREL_DUK_INTERRUPT_PERIOD (16L * 1024L)
+
+/* The stop as the long built-ins and the regular expression engine test it
+ * (the changes the build makes to the engine's source): once set, they throw
+ * as the interrupt does, and the interrupt keeps throwing until the script
+ * has unwound. The _EVERY form looks once in 1024 steps of a counter. */
+#define VANTREL_DUK_CHECK_STOP(thr)                                                   \
+  do {                                                                                \
+    if (::vantrel::adapter::pac::engine_hooks::Stopped((thr)->heap->heap_udata)) {    \
+      DUK_ERROR_RANGE((thr), "execution timeout");                                    \
+    }                                                                                 \
+  } while (0)
+#define VANTREL_DUK_CHECK_STOP_EVERY(thr, counter) \
+  do {                                             \
+    if (((counter) & 1023U) == 0) {                \
+      VANTREL_DUK_CHECK_STOP(thr);                 \
+    }                                              \
+  } while (0)
+
 /* The call-stack limit comes with each request. */
 #undef DUK_USE_CALLSTACK_LIMIT
 #define DUK_USE_CALLSTACK_LIMIT ::vantrel::adapter::pac::engine_hooks::CallstackLimit((thr)->heap->heap_udata)

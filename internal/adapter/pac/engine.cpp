@@ -220,12 +220,10 @@ void Engine::NoteThrow(duk_context* ctx) {
   }
 }
 
-bool Protected(duk_context* ctx, const std::function<duk_ret_t(duk_context*)>& body) {
-  auto trampoline = [](duk_context* c, void* udata) -> duk_ret_t {
-    return (*static_cast<const std::function<duk_ret_t(duk_context*)>*>(udata))(c);
-  };
-  return duk_safe_call(ctx, trampoline, const_cast<std::function<duk_ret_t(duk_context*)>*>(&body),
-                       0, 1) == DUK_EXEC_SUCCESS;
+bool Protected(duk_context* ctx, std::function<duk_ret_t(duk_context*)> body) {
+  using Body = std::function<duk_ret_t(duk_context*)>;
+  auto trampoline = [](duk_context* c, void* udata) -> duk_ret_t { return (*static_cast<Body*>(udata))(c); };
+  return duk_safe_call(ctx, trampoline, &body, 0, 1) == DUK_EXEC_SUCCESS;
 }
 
 std::string FromEngineText(std::string_view s) {

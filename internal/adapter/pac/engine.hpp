@@ -88,7 +88,7 @@ class Engine {
 // Runs `body` inside a protected call. True when it returned normally, with
 // its one result (or undefined) on the stack top; false with the thrown
 // value there instead.
-bool Protected(duk_context* ctx, const std::function<duk_ret_t(duk_context*)>& body);
+bool Protected(duk_context* ctx, std::function<duk_ret_t(duk_context*)> body);
 
 // The engine's text (CESU-8: characters past U+FFFF may come as surrogate
 // pairs) as UTF-8; a lone surrogate or a stray byte becomes U+FFFD.

@@ -168,6 +168,12 @@ TEST(Isolated, SendsTheLimitsAndTheTimeLeft) {
   EXPECT_EQ(sent->now_unix_ns, 1700000000000000005);
 }
 
+std::string Repeat(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 TEST(Isolated, WhatTheChildSaysDecidesTheOutcome) {
   const std::string kCannotRead =
       "the process running the PAC file answered with something this program cannot read";
@@ -192,6 +198,9 @@ TEST(Isolated, WhatTheChildSaysDecidesTheOutcome) {
       {"too many entries", {ResultLine("answered", "QTtCO0M7RDtF")}, 0, "", Outcome::EvaluatorFailed, kCannotRead},
       {"an answer too long", {ResultLine("answered", std::string(88, 'Q'))}, 0, "", Outcome::EvaluatorFailed,
        kCannotRead},
+      // A child may be as wordy as any peer; its detail is kept to 4 KiB.
+      {"a detail too long", {ResultLine("malformed", "", R"(,"detail":")" + Repeat("eHh4", 2000) + R"(")")}, 0, "",
+       Outcome::Malformed, std::string(4096, 'x') + " [… 1904 more bytes]"},
       {"garbage", {"{not json"}, 0, "", Outcome::EvaluatorFailed, kCannotRead},
       {"an empty record", {"{}"}, 0, "", Outcome::EvaluatorFailed, kCannotRead},
       {"a lookup nobody can answer", {R"({"lookup":"a.example"})"}, 0, "", Outcome::EvaluatorFailed, kCannotRead},

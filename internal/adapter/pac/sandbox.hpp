@@ -25,6 +25,15 @@ inline constexpr std::array<std::string_view, 12> kHelperNames{
     "shExpMatch",      "weekdayRange",  "dateRange",           "timeRange",
 };
 
+// A helper's place in kHelperNames; a name that is not there does not
+// compile.
+consteval std::size_t HelperIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kHelperNames.size(); ++i) {
+    if (kHelperNames[i] == name) return i;
+  }
+  throw "not a helper name";
+}
+
 // Something that evaluates a PAC script: in this process or in a child.
 class Evaluator {
  public:

@@ -84,15 +84,15 @@ std::map<std::string_view, Helper> Table(Evaluation& ev) {
   t["localHostOrDomainIs"] = {
       2, [](duk_context* c) { return Bool(c, cp::LocalHostOrDomainIs(Text(c, 0), Text(c, 1))); }};
   t["isResolvable"] = {1, [&p, note](duk_context* c) {
-                         note(3, static_cast<bool>(p.Resolve));
+                         note(HelperIndex("isResolvable"), static_cast<bool>(p.Resolve));
                          return Bool(c, cp::IsResolvable(p, Text(c, 0)));
                        }};
   t["isInNet"] = {3, [&p, note](duk_context* c) {
-                    note(4, static_cast<bool>(p.Resolve));
+                    note(HelperIndex("isInNet"), static_cast<bool>(p.Resolve));
                     return Bool(c, cp::IsInNet(p, Text(c, 0), Text(c, 1), Text(c, 2)));
                   }};
   t["dnsResolve"] = {1, [&p, note](duk_context* c) {
-                       note(5, static_cast<bool>(p.Resolve));
+                       note(HelperIndex("dnsResolve"), static_cast<bool>(p.Resolve));
                        std::optional<std::string> a = cp::DNSResolve(p, Text(c, 0));
                        if (!a) {
                          duk_push_null(c);
@@ -101,7 +101,7 @@ std::map<std::string_view, Helper> Table(Evaluation& ev) {
                        return String(c, *a);
                      }};
   t["myIpAddress"] = {0, [&p, note](duk_context* c) {
-                        note(6, static_cast<bool>(p.LocalAddress));
+                        note(HelperIndex("myIpAddress"), static_cast<bool>(p.LocalAddress));
                         return String(c, cp::MyIPAddress(p).address);
                       }};
   t["dnsDomainLevels"] = {1, [](duk_context* c) {
@@ -122,6 +122,8 @@ std::map<std::string_view, Helper> Table(Evaluation& ev) {
 
 // Every helper is this one native; its magic number picks the body.
 duk_ret_t CallHelper(duk_context* ctx) {
+  // A loop of helper calls ends at the next call once the engine is stopped.
+  if (Engine::Of(ctx).Stopped() != Stop::None) duk_range_error(ctx, "execution timeout");
   auto* bodies = static_cast<std::vector<Native>*>(Engine::Of(ctx).user);
   return (*bodies)[static_cast<std::size_t>(duk_get_current_magic(ctx))](ctx);
 }

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "internal/adapter/pac/evaluation.hpp"
+#include "internal/base/peer_text.hpp"
 #include "internal/core/pac/directives.hpp"
 
 namespace vantrel::adapter::pac {
@@ -49,7 +50,8 @@ std::string Describe(const Evaluation& ev) {
 
 Result OutcomeOf(const Evaluation& ev, std::string_view context) {
   if (std::optional<Result> r = OfStop(ev.engine.Stopped(), context)) return *r;
-  return Ended(Outcome::Malformed, fmt::format("{}: {}", context, Describe(ev)));
+  // The thrown value is the script's to choose, its length too.
+  return Ended(Outcome::Malformed, base::CapPeerText(fmt::format("{}: {}", context, Describe(ev))));
 }
 
 std::optional<Result> Stopped(const Evaluation& ev, std::string_view context) {

@@ -89,6 +89,31 @@ TEST(Sandbox, OutcomesAndSentences) {
   }
 }
 
+// Loops whose every step is one long call into the engine; each would run
+// for seconds or far longer between two looks at the stop, and each is
+// stopped by the sandbox itself within a few ticks of its budget.
+TEST(Sandbox, LongBuiltInsAreStoppedAtTheBudget) {
+  Sandbox s = Box();
+  s.Ceiling = 64 << 20;
+  s.Budget = std::chrono::milliseconds(100);
+  for (const char* body : {
+           "var a = []; for (;;) a.push(new Array(100001).join('x'));",
+           "for (;;) /^(a+)+$/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!');",
+           "var t = new Array(200001).join('a'); for (;;) shExpMatch(t, '*a*a*a*a*a*b');",
+           "for (;;) new RegExp('(a{1000}){1000}');",
+           "var s = ''; for (;;) s += '\u2026';",
+           "for (;;) 'xy'.repeat(1 << 22);",
+           "try { new Array(4294967295).join(''); } catch (e) {} return 'DIRECT';",
+       }) {
+    const auto began = std::chrono::steady_clock::now();
+    const Result r = Eval(s, Fn(body));
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_EQ(r.Outcome, Outcome::TimeLimit) << body;
+    // Generous for a loaded machine; unstopped, these run for seconds to hours.
+    EXPECT_LT(took, std::chrono::milliseconds(600)) << body;
+  }
+}
+
 TEST(Sandbox, MemoryCeilingAboveTheStartingLevel) {
   Sandbox s = Box();
   s.Budget = std::chrono::seconds(20);  // memory, not time, must end it

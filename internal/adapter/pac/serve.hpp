@@ -20,9 +20,9 @@ extern const base::Error errParentGone;
 int Serve(file::Stream& in, const Writer& out, std::string_view program,
           const std::function<void(int)>& exit);
 
-// Confines this process (no network, no new programs, no writing files),
-// then serves; a process that cannot confine itself refuses the script.
-// Must run before anything is read and before any thread starts.
+// Confines this process (see Confine: nothing but what an evaluation makes),
+// then serves; a process that cannot confine itself wholly refuses the
+// script. Must run before anything is read and before any thread starts.
 int ServeConfined(file::Stream& in, const Writer& out, std::string_view program,
                   const std::function<void(int)>& exit);
 

@@ -144,8 +144,11 @@ class Output final : public file::Stream {
 Start StartChild(std::string executable) {
   return [executable](const base::Context& ctx, Writer sink) -> base::Result<Child> {
     if (ctx.Done()) return base::Fail(ctx.Err());
-    auto child = base::Spawn(base::SpawnRequest{
-        .executable = executable, .arguments = {"--pac-sandbox"}, .environment = std::nullopt, .stdin_pipe = true});
+    // The child needs no variable, and ours may hold proxy passwords.
+    auto child = base::Spawn(base::SpawnRequest{.executable = executable,
+                                                .arguments = {"--pac-sandbox"},
+                                                .environment = std::vector<std::string>{},
+                                                .stdin_pipe = true});
     if (!child) return base::Fail(child.error());
     const int in = child->Stdin();
     (void)::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) | O_NONBLOCK);

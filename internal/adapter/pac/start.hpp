@@ -8,10 +8,11 @@
 
 namespace vantrel::adapter::pac {
 
-// Starts `executable` with the single argument --pac-sandbox. Reads of its
-// standard output and writes to its standard input wait no longer than the
-// context; Wait ends it once the context has ended. Its standard error is
-// drained on a thread of its own into the sink, given 1 s after the exit.
+// Starts `executable` with the single argument --pac-sandbox and an empty
+// environment. Reads of its standard output and writes to its standard input
+// wait no longer than the context; Wait ends it once the context has ended.
+// Its standard error is drained on a thread of its own into the sink, given
+// 1 s after the exit.
 // A context that has already ended starts nothing.
 Start StartChild(std::string executable);
 

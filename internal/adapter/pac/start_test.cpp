@@ -48,6 +48,18 @@ TEST(StartChild, TalksOverThePipesAndDrainsStandardError) {
   EXPECT_EQ(head.Head().size(), HeadWriter::kHead);
 }
 
+TEST(StartChild, TheChildGetsNoVariableOfOurs) {
+  ::setenv("HTTPS_PROXY", "http://alice:hunter2@proxy.example:3128", 1);
+  // The shell's own process was started with exactly what the kernel shows.
+  Program program("cat /proc/$$/environ");
+  auto child = StartChild(program.path())(base::Context::Background(), [](std::string_view) { return base::Error{}; });
+  ::unsetenv("HTTPS_PROXY");
+  ASSERT_TRUE(child.has_value()) << child.error().Message();
+  child->CloseIn();
+  EXPECT_EQ(file::ReadAll(*child->Out).value_or("<failed>"), "");
+  EXPECT_EQ(child->Wait(), 0);
+}
+
 TEST(StartChild, TheContextEndsAChildThatNeverAnswers) {
   Program program("exec sleep 30");
   base::CancelScope scope = base::WithTimeout(base::Context::Background(), 100ms);

@@ -2,17 +2,12 @@
 
 #include "internal/app/cli/budget.hpp"
 #include "internal/core/machine/machine.hpp"
+#include "internal/core/pac/script_url.hpp"
 
 namespace vantrel::app::cli {
 namespace {
 
 bool Plaintext(const base::URL& wire) { return wire.scheme == "http"; }
-
-// What a PAC script sees of the target: never a user name or password.
-std::string WithoutUserInfo(base::URL url) {
-  url.user.reset();
-  return url.String();
-}
 
 }  // namespace
 
@@ -56,7 +51,7 @@ core::proxy::Input ProxyInput(const Options& options, const base::URL& wire,
   };
   in.Target = core::proxy::Target{wire.scheme, wire.Hostname(), wire.Port()};
   if (env.evaluateScript) {
-    in.Evaluate = env.evaluateScript(allowed, listing.nameservers.ToAsk, WithoutUserInfo(wire),
+    in.Evaluate = env.evaluateScript(allowed, listing.nameservers.ToAsk, core::pac::ScriptURL(wire),
                                      wire.Hostname());
   }
   in.ScriptURL = options.pacURL;

@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include "internal/base/peer_text.hpp"
+#include "internal/base/utf8.hpp"
 #include "internal/core/proxy/layer_parts.hpp"
 
 namespace vantrel::core::proxy {
@@ -67,6 +69,30 @@ std::string summaryOfChallenge(const ChallengeAnswer& a, const Target& t) {
                      a.Status);
 }
 
+// The schemes and realms are the proxy's to choose; together they are one
+// field of the finding and are kept to what one field may hold, in order,
+// with the ending on the last realm kept.
+std::vector<report::ProxyAuthScheme> keptSchemes(const std::vector<report::ProxyAuthScheme>& offered) {
+  std::vector<report::ProxyAuthScheme> kept;
+  std::size_t left = base::kPeerTextLimit, dropped = 0;
+  const auto take = [&left, &dropped](const std::string& text) {
+    const std::string_view k = dropped > 0 ? std::string_view{} : base::CutAt(text, left);
+    left -= k.size();
+    dropped += text.size() - k.size();
+    return std::string(k);
+  };
+  for (const report::ProxyAuthScheme& s : offered) {
+    if (left == 0 || dropped > 0) {
+      dropped += s.Scheme.size() + s.Realm.size();
+      continue;
+    }
+    std::string scheme = take(s.Scheme);
+    kept.push_back({std::move(scheme), take(s.Realm)});
+  }
+  if (dropped > 0) kept.back().Realm += base::PeerTextEnding(dropped);
+  return kept;
+}
+
 report::Finding challengeFinding(const Endpoint& e, const ChallengeAnswer& a, const Target& t) {
   report::ProxyChallenge body{.Endpoint = e.Address,
                               .NamedBy = e.NamedBy,
@@ -77,7 +103,7 @@ report::Finding challengeFinding(const Endpoint& e, const ChallengeAnswer& a, co
   if (a.Asked) {
     body.Query = e.Query.String();
     body.Status = a.Status;
-    body.Schemes = a.Schemes;
+    body.Schemes = keptSchemes(a.Schemes);
   }
   report::Finding f{
       .Kind = report::FindingKind::ProxyChallenge, .Summary = summaryOfChallenge(a, t), .Source = report::Source::Detected};

@@ -121,6 +121,37 @@ TEST(Challenge, Findings) {
             "proxy");
 }
 
+// What a proxy offers is its own to choose; the schemes and realms of one
+// answer are kept to 4 KiB together, and say how much more there was.
+TEST(Challenge, OfferedSchemesKeptToOneField) {
+  using Schemes = std::vector<report::ProxyAuthScheme>;
+  const std::string realm(3000, 'r');
+  Schemes fourKiB(4096, {"a", ""});
+  fourKiB.back().Realm = " [… 15904 more bytes]";
+  const struct {
+    const char* name;
+    Schemes offered;
+    Schemes kept;
+  } cases[] = {
+      {"fits", {{"Basic", "corp"}, {"Negotiate", ""}}, {{"Basic", "corp"}, {"Negotiate", ""}}},
+      {"a realm too long", {{"Basic", std::string(70000, 'r')}},
+       {{"Basic", std::string(4091, 'r') + " [… 65909 more bytes]"}}},
+      {"too many", {{"Basic", realm}, {"Digest", realm}, {"Negotiate", ""}},
+       {{"Basic", realm}, {"Digest", std::string(1085, 'r') + " [… 1924 more bytes]"}}},
+      {"thousands of schemes", Schemes(20000, {"a", ""}), fourKiB},
+  };
+  for (const auto& c : cases) {
+    fakeProxies proxies{{{"p:1", status(407, c.offered)}}, {}};
+    const Result r = challenge(proxies, {endpoint("p:1")});
+    const Schemes& kept = *(*r.Findings)[0].ProxyChallenge->Schemes;
+    ASSERT_EQ(kept.size(), c.kept.size()) << c.name;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].Scheme, c.kept[i].Scheme) << c.name;
+      EXPECT_EQ(kept[i].Realm, c.kept[i].Realm) << c.name;
+    }
+  }
+}
+
 TEST(Challenge, NoWayToAsk) {
   Input in;
   in.Target = Target{"http", "ci.lan", ""};

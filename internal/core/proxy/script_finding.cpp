@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "internal/base/peer_text.hpp"
 #include "internal/core/proxy/layer_parts.hpp"
 
 namespace vantrel::core::proxy {
@@ -94,13 +95,18 @@ report::Finding scriptFinding(const script& s, const Target& t) {
     const pac::Result& r = s.answer.Result;
     body.Detail = r.Detail;
     body.Outcome = r.Outcome.String();
-    body.Answer = r.Raw;
+    // What the script returned and asked about is its own to choose.
+    body.Answer = base::CapPeerText(r.Raw);
     if (r.Directives) {
       body.Directives.emplace();
       std::ranges::transform(*r.Directives, std::back_inserter(*body.Directives), directiveRow);
     }
     if (const std::optional<pac::Directive> d = firstUsable(s)) body.Selected = directiveRow(*d);
-    body.Asked = r.Asked;
+    if (r.Asked) {
+      body.Asked.emplace();
+      std::ranges::transform(*r.Asked, std::back_inserter(*body.Asked),
+                             [](const std::string& name) { return base::CapPeerText(name); });
+    }
   }
   body.Caveats = caveatsOfScript(s);
   report::Finding f{

@@ -1,6 +1,7 @@
 #include "internal/core/redact/redaction.hpp"
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 
 #include <fmt/format.h>
@@ -200,9 +201,47 @@ std::string Redaction::Authority(std::string_view text) {
   return MaskCredentials(out);
 }
 
+namespace {
+
+// The pieces of a URL that Target hides, each with what it shows instead.
+std::vector<std::pair<std::string, std::string>> HiddenParts(const base::URL& url) {
+  constexpr std::size_t kShortest = 4;
+  std::vector<std::pair<std::string, std::string>> parts;
+  const auto hide = [&parts](std::string_view piece, std::string shown) {
+    if (piece.size() >= kShortest) parts.emplace_back(piece, std::move(shown));
+  };
+  if (const std::string path = url.EscapedPath(); path != "/") {
+    hide(path, "/" + std::string(kRedacted));
+    for (const auto segment : std::views::split(std::string_view(path), '/')) {
+      hide(std::string_view(segment.begin(), segment.end()), std::string(kRedacted));
+    }
+  }
+  hide(url.raw_query, MaskQueryValues(url.raw_query));
+  for (const auto pair : std::views::split(std::string_view(url.raw_query), '&')) {
+    const std::string_view p(pair.begin(), pair.end());
+    const std::size_t eq = p.find('=');
+    hide(eq == std::string_view::npos ? p : p.substr(eq + 1), std::string(kRedacted));
+  }
+  std::ranges::stable_sort(parts, std::greater{}, [](const auto& part) { return part.first.size(); });
+  return parts;
+}
+
+}  // namespace
+
+std::string Redaction::HideTargetParts(std::string_view text) const {
+  std::string out(text);
+  for (const auto& [piece, shown] : target_parts_) {
+    for (std::size_t at = out.find(piece); at != std::string::npos; at = out.find(piece, at + shown.size())) {
+      out.replace(at, piece.size(), shown);
+    }
+  }
+  return out;
+}
+
 TargetShown Redaction::Target(std::string_view typed) {
   auto url = base::ParseURL(typed);
   if (!url || url->host.empty()) return {std::string(kRedacted), true};
+  target_parts_ = HiddenParts(*url);
   std::string shown = url->scheme + "://";
   bool removed = url->user.has_value();
   if (removed) shown.append(kRedacted).append("@");

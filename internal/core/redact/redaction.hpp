@@ -46,8 +46,14 @@ class Redaction {
   // A host with an optional port: the host by its pseudonym (names mode),
   // then credentials. The sensitive names are not searched.
   std::string Authority(std::string_view text);
-  // The target as typed, reduced to what is safe to show.
+  // The target as typed, reduced to what is safe to show. The parts it
+  // hides are remembered for HideTargetParts.
   TargetShown Target(std::string_view url);
+  // Text that may repeat the target's URL or pieces of it (what a PAC
+  // script was asked about and answered): its path, its query and each
+  // query value are shown as Target shows them. Pieces shorter than four
+  // bytes are left, since they would hide ordinary words and numbers.
+  std::string HideTargetParts(std::string_view text) const;
   // A setting's value, and whether a credential was taken out of it.
   SettingShown SettingValue(std::string_view name, std::string_view value);
   // Whether credential masking would change the text.
@@ -65,6 +71,8 @@ class Redaction {
   std::map<std::string, std::string> spellings_;   // lower-cased spelling to name
   std::set<std::string, std::less<>> issued_;
   std::map<std::string, int, std::less<>> counts_;
+  // What Target hid, longest first, and what stands in its place.
+  std::vector<std::pair<std::string, std::string>> target_parts_;
 };
 
 inline Redaction New(Mode mode, std::vector<Sensitive> sensitive) {

@@ -151,6 +151,27 @@ TEST(RedactionTarget, ShowsOnlyWhatIsSafe) {
             "https://[redacted]@[host-1]:8443/[redacted]?q=[redacted]");
 }
 
+TEST(RedactionTarget, HidesItsPartsWhereTextRepeatsThem) {
+  Redaction r(Mode::kCredentials, {});
+  EXPECT_EQ(r.HideTargetParts("http://example.com/reports/2026?token=s3cret-value"),
+            "http://example.com/reports/2026?token=s3cret-value")
+      << "nothing is hidden before the target is known";
+  (void)r.Target("http://example.com/reports/2026?token=s3cret-value&page=2#frag");
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"PROXY a:1 http://example.com/reports/2026?token=s3cret-value&page=2",
+       "PROXY a:1 http://example.com/[redacted]?token=[redacted]&page=[redacted]"},
+      {"s3cret-value.attacker.example", "[redacted].attacker.example"},
+      {"/reports/2026 and reports", "/[redacted] and [redacted]"},
+      // Too short to be told from ordinary words and numbers.
+      {"page 2", "page 2"},
+      {"PROXY proxy.corp:3128", "PROXY proxy.corp:3128"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(r.HideTargetParts(c.text), c.shown) << c.text;
+}
+
 TEST(RedactionSettingValue, FlagsWhatWasTakenOut) {
   struct Case {
     const char* name;

@@ -14,11 +14,6 @@ void MaskEach(Redaction& r, OptionalList<std::string>& texts) {
   for (std::string& text : *texts) text = r.Text(text);
 }
 
-void AuthorityEach(Redaction& r, OptionalList<std::string>& texts) {
-  if (!texts) return;
-  for (std::string& text : *texts) text = r.Authority(text);
-}
-
 // A field the names mode hides whole; credentials go from it in every mode.
 void HideForNames(Redaction& r, std::string& text) {
   if (r.MasksNames() && !text.empty()) {
@@ -77,15 +72,22 @@ void MaskBody(Redaction& r, ProxyStack& body) {
   HideForNames(r, body.Bypass);
 }
 
+// What the script answered and asked about may repeat the URL it was handed,
+// so the target's hidden parts are hidden here too.
 void MaskBody(Redaction& r, PACScript& body) {
   body.URL = r.Text(body.URL);
-  body.Detail = r.Text(body.Detail);
+  body.Detail = r.Text(r.HideTargetParts(body.Detail));
   if (body.Directives) {
-    for (PACDirective& directive : *body.Directives) directive.Endpoint = r.Authority(directive.Endpoint);
+    for (PACDirective& directive : *body.Directives) {
+      directive.Endpoint = r.Authority(r.HideTargetParts(directive.Endpoint));
+    }
   }
-  if (body.Selected) body.Selected->Endpoint = r.Authority(body.Selected->Endpoint);
+  if (body.Selected) body.Selected->Endpoint = r.Authority(r.HideTargetParts(body.Selected->Endpoint));
+  body.Answer = r.HideTargetParts(body.Answer);
   HideForNames(r, body.Answer);
-  AuthorityEach(r, body.Asked);
+  if (body.Asked) {
+    for (std::string& name : *body.Asked) name = r.Authority(r.HideTargetParts(name));
+  }
 }
 
 void MaskBody(Redaction& r, ProxyChallenge& body) {
@@ -106,6 +108,8 @@ void MaskIfPresent(Redaction& r, base::Boxed<Body>& body) {
 }  // namespace
 
 void MaskFinding(Redaction& redaction, Finding& finding) {
+  // A script's summary quotes its detail.
+  if (finding.PACScript) finding.Summary = redaction.HideTargetParts(finding.Summary);
   finding.Summary = redaction.Text(finding.Summary);
   // Every body present is masked, so one that does not match the kind
   // cannot slip through unmasked. Connects and divergences hold no text

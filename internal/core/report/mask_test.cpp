@@ -80,6 +80,34 @@ TEST(MaskFinding, CredentialsOnlyKeepsNames) {
   EXPECT_EQ(challenge.ProxyChallenge->Detail, "asked with Proxy-Authorization: [redacted]");
 }
 
+TEST(MaskFinding, WhatAScriptRepeatsOfTheTargetIsMaskedAsTheTargetIs) {
+  for (Mode mode : {Mode::kCredentials, Mode::kNames}) {
+    Redaction r(mode, {Host("example.com")});
+    (void)r.Target("http://example.com/inbox?session=planted-token");
+    const std::string seen = "http://example.com/inbox?session=planted-token";
+    Finding script = With(FindingKind::PACScript, "the PAC script gave no usable answer: " + seen);
+    script.PACScript = Script();
+    script.PACScript->Detail = "the PAC file failed while answering: " + seen + " at FindProxyForURL (<eval>:1:0)";
+    script.PACScript->Answer = "PROXY planted-token.evil:80; DIRECT " + seen;
+    script.PACScript->Directives = std::vector<PACDirective>{{.Kind = "PROXY", .Endpoint = "planted-token.evil:80"}};
+    script.PACScript->Selected = PACDirective{.Kind = "PROXY", .Endpoint = "planted-token.evil:80"};
+    script.PACScript->Asked = std::vector<std::string>{"planted-token.evil"};
+    MaskFinding(r, script);
+    const PACScript& s = *script.PACScript;
+    for (const std::string& field : {script.Summary, s.Detail, s.Answer, (*s.Directives)[0].Endpoint,
+                                     s.Selected->Endpoint, (*s.Asked)[0]}) {
+      EXPECT_EQ(field.find("planted-token"), std::string::npos) << field;
+      EXPECT_EQ(field.find("inbox"), std::string::npos) << field;
+    }
+    if (mode == Mode::kCredentials) {
+      EXPECT_EQ(s.Detail,
+                "the PAC file failed while answering: http://example.com/[redacted]?session=[redacted] at "
+                "FindProxyForURL (<eval>:1:0)");
+      EXPECT_EQ((*s.Asked)[0], "[redacted].evil");
+    }
+  }
+}
+
 TEST(MaskFinding, NamesModeHidesNamesAndWholeFields) {
   Redaction r(Mode::kNames, {Host("example.com")});
   Finding challenge = With(FindingKind::ProxyChallenge, "asked proxy.corp:3128");

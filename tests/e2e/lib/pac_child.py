@@ -4,33 +4,19 @@ one request line in, lookup answers on demand, one result or refusal out."""
 import base64
 import json
 import os
-import subprocess
+import re
 import sys
 import time
+
+import pac_wire
+from pac_wire import fn, request
 
 VANTREL = sys.argv[1]
 failures = []
 
 
-def b64(text):
-    return base64.b64encode(text.encode()).decode()
-
-
-def request(source, **over):
-    r = {
-        "protocol": 1, "program": "0.3.0", "source": b64(source),
-        "url": b64("http://a.example/x"), "host": b64("a.example"),
-        "budget_ns": 300_000_000, "ceiling": 64 << 20, "max_source": 1 << 20,
-        "max_stack": 2000, "max_lookups": 4, "max_answer": 16384, "max_directives": 64,
-        "resolver": True, "clock": False, "now_unix_ns": 0,
-    }
-    r.update(over)
-    return json.dumps(r) + "\n"
-
-
 def start():
-    return subprocess.Popen([VANTREL, "--pac-sandbox"], env={}, stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return pac_wire.start(VANTREL)
 
 
 def run(line, answers=None):
@@ -68,10 +54,6 @@ def result_of(name, source, **over):
     return res
 
 
-def fn(body):
-    return "function FindProxyForURL(url, host) { " + body + " }"
-
-
 # A fixed random source.
 r = result_of("random", fn('return "PROXY a:1; DIRECT " + Math.random();'))
 check("random", r["outcome"] == "answered" and r["raw"].endswith("0.4977440861790998")
@@ -90,6 +72,40 @@ elapsed = time.monotonic() - started
 check("loop", r["outcome"] == "time_limit" and r["detail"] ==
       "the PAC file failed while answering: it was stopped for running past the time this run allows", r)
 check("loop", elapsed < 2.0, f"took {elapsed:.2f} s")
+# Loops whose every step is one long call into the engine: the child stops
+# each itself at the live budget and answers (about 750 ms after its start
+# on a quiet machine), where its watchdog would otherwise end it silently at
+# 2.7 s. The bound leaves room for a loaded machine's slow start.
+for name, source in [
+        ("join", fn('var a = []; for (;;) a.push(new Array(100001).join("x"));')),
+        ("regex backtracking", fn('for (;;) /^(a+)+$/.test("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!");')),
+        ("shExpMatch", 'var t = new Array(200001).join("a");' + fn('for (;;) shExpMatch(t, "*a*a*a*a*a*b");')),
+        ("RegExp construction", fn('for (;;) new RegExp("(a{1000}){1000}");')),
+        ("growing string", fn('var s = ""; for (;;) s += "\u2026";')),
+        ("repeat", fn('for (;;) "xy".repeat(1 << 22);'))]:
+    child = start()
+    started = time.monotonic()
+    child.stdin.write(request(source, budget_ns=700_000_000).encode())
+    child.stdin.close()
+    line = child.stdout.readline()
+    elapsed = time.monotonic() - started
+    code = child.wait(timeout=10)
+    r = json.loads(line or "{}").get("result") or {}
+    check(name, code == 0 and r.get("outcome") == "time_limit", f"{code} {line}")
+    check(name, elapsed < 2.0, f"answered after {elapsed:.3f} s")
+# The engine keeps one copy of equal strings, so the strings kept differ;
+# the budget is long, so memory and not time must end it.
+r = result_of("allocation", fn('var a = []; for (;;) a.push("x".repeat(100000) + a.length);'),
+              budget_ns=5_000_000_000, ceiling=8 << 20)
+check("allocation", r["outcome"] == "memory_ceiling", r)
+
+# A thrown value is the script's to choose; the detail keeps 4 KiB of it.
+r = result_of("thrown", fn('throw "x".repeat(700000);'))
+kept, _, ending = r["detail"].partition(" [… ")
+check("thrown", r["outcome"] == "malformed" and len(kept.encode()) == 4096
+      and kept.startswith("the PAC file failed while answering: xxx")
+      and re.fullmatch(r"\d+ more bytes\]", ending) and int(ending.split()[0]) > 695000, r["detail"][-60:])
+
 for name, source in [
         ("recursion", "function r(n) { return r(n + 1); }" + fn("return r(0);")),
         ("caught recursion", "function r(n) { return r(n + 1); }" +
