@@ -67,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // of a path, which is no password.
   std::string before(front);
   std::erase_if(before, [](char c) { return std::string_view("/?#@\\").find(c) != std::string_view::npos; });
+  // Erasing may join the password out of the input's own bytes.
+  if (Shows(before)) return 0;
   for (std::string_view form : kForms) {
     RequireHidden(std::string(form) + "u" + before + ":" + std::string(kSecret) + "@" +
                   std::string(after));
