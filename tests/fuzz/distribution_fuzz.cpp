@@ -1,7 +1,8 @@
 // The distribution's own files: os-release (the input before its first NUL
-// byte) names a plain lower-case ID or none, and an ID line added last always
-// wins; the package database (the rest, as dpkg's file list and as apk's
-// installed database) finds a file a record adds at its end, and a file it
+// byte) names a plain lower-case ID or none, an ID line added last always
+// wins, and no file at all is plain linux; the first place of the platform's
+// bundle that is there is the bundle; the package database (the rest, as
+// dpkg's file list and as apk's installed database) finds a file a record adds at its end, and a file it
 // does not find is said in a sentence naming the database (rpm, asked in
 // its place, knows the file when the input says anything).
 #include "internal/adapter/probe/defer.hpp"
@@ -67,6 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 release.find("ID='" + id) != std::string_view::npos,
             "an ID is written in the file", id);
   }
+  probe::testing::FakeFiles none;
+  Require(probe::Distribution(none.Source(), probe::LinuxReleases()) == "linux", "no release file is plain linux");
+  // The platform's bundle is the first of its places that is there.
+  probe::testing::FakeFiles bundles;
+  bundles.files["/etc/ssl/cert.pem"] = std::string(database);
+  if (!release.empty()) bundles.files["/etc/pki/tls/cacert.pem"] = std::string(release);
+  Require(probe::FirstBundle(bundles.Source(), probe::LinuxBundles()) ==
+              (release.empty() ? "/etc/ssl/cert.pem" : "/etc/pki/tls/cacert.pem"),
+          "the bundle is the first place that is there");
+  Require(!probe::FirstBundle(none.Source(), probe::LinuxBundles()), "no bundle where there is none");
   const bool whole = !Overlong(release) && !Overlong(database);
   if (whole) Require(IDOf(std::string(release) + "\nID=debian\n") == "debian", "the last ID line wins", release);
   RequireOwned("dpkg", std::string(database), false);
