@@ -1,7 +1,8 @@
 // What keytool lists of a Java store (certificate blocks among its own
 // lines) judged as the store's anchors: a row is judged or says why not;
 // the root of the presented chain listed first always trusts it, and a
-// listing without it never does.
+// listing without it never does; a chain out of date is never trusted, and
+// no chain is never judged.
 #include "internal/adapter/probe/verify.hpp"
 #include "internal/tool/certfacts/pem.hpp"
 #include "tests/fuzz/trust_chain.hpp"
@@ -30,5 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vantrel::fuzz::RequireJudged(planted, blocks + 1);
     Require(planted.TrustsPresentedChain == true, "the root listed first trusts the chain");
   }
+  // The same listing read by the other entry points, for a chain out of
+  // date and for no chain at all.
+  const auto later = vantrel::base::Instant::FromCivil(2027, 6, 1, 0, 0, 0);
+  TrustStore expired, none;
+  probe::Verify(expired, root + "\n" + std::string(listing), presented.chain, later);
+  vantrel::fuzz::RequireJudged(expired, blocks + 1);
+  Require(expired.TrustsPresentedChain != true, "a chain out of date is never trusted");
+  probe::VerifySelfSignedAnchors(none, listing, {}, probe::testing::kInside);
+  Require(!none.TrustsPresentedChain && !none.NotAssessed.empty(), "no chain is never judged");
   return 0;
 }
