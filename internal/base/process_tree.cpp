@@ -7,7 +7,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <deque>
 #include <map>
 #include <set>
@@ -18,13 +17,6 @@ namespace vantrel::base {
 namespace {
 
 constexpr int kEndPasses = 3;
-
-std::optional<long long> number(std::string_view text) {
-  long long value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // Closes a descriptor on every path out of a scope.
 struct Closing {
@@ -39,7 +31,7 @@ std::vector<ProcessStat> snapshot() {
   DIR* dir = ::opendir("/proc");
   if (dir == nullptr) return all;
   while (const dirent* entry = ::readdir(dir)) {
-    auto pid = number(entry->d_name);
+    auto pid = WholeNumber(entry->d_name);
     if (!pid) continue;
     if (auto stat = ReadProcessStat(static_cast<pid_t>(*pid))) all.push_back(*stat);
   }
@@ -59,7 +51,7 @@ bool holdsPipe(pid_t pid, const std::vector<std::uint64_t>& pipes) {
     if (n <= 0) continue;
     std::string_view link(target, static_cast<std::size_t>(n));
     if (!link.starts_with("pipe:[") || !link.ends_with("]")) continue;
-    auto inode = number(link.substr(6, link.size() - 7));
+    auto inode = WholeNumber(link.substr(6, link.size() - 7));
     for (std::uint64_t p : pipes)
       holds = holds || (inode && static_cast<std::uint64_t>(*inode) == p);
     if (holds) break;
@@ -108,25 +100,7 @@ std::optional<ProcessStat> ReadProcessStat(pid_t pid) {
   char buffer[4096];
   const ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
   if (n <= 0) return std::nullopt;
-  std::string_view line(buffer, static_cast<std::size_t>(n));
-  // The command name may hold spaces and parentheses; the fields start after
-  // the last closing parenthesis, with field 3 (state).
-  const std::size_t close = line.rfind(')');
-  if (close == std::string_view::npos) return std::nullopt;
-  std::vector<std::string_view> fields;
-  for (std::size_t at = close + 2; at < line.size() && fields.size() < 20;) {
-    std::size_t end = line.find(' ', at);
-    if (end == std::string_view::npos) end = line.size();
-    fields.push_back(line.substr(at, end - at));
-    at = end + 1;
-  }
-  if (fields.size() < 20) return std::nullopt;
-  auto parent = number(fields[1]);
-  auto group = number(fields[2]);
-  auto born = number(fields[19]);
-  if (!parent || !group || !born) return std::nullopt;
-  return ProcessStat{pid, static_cast<pid_t>(*parent), static_cast<pid_t>(*group),
-                     static_cast<std::uint64_t>(*born)};
+  return ParseProcessStat(pid, std::string_view(buffer, static_cast<std::size_t>(n)));
 }
 
 std::vector<ProcessStat> CollectTree(const Snapshot& now, const TreeRoot& root, pid_t caller,

@@ -9,16 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include "internal/base/process_stat.hpp"
+
 namespace vantrel::base {
 
-// One line of /proc/<pid>/stat: fields 4 (parent), 5 (group), 22 (start).
-struct ProcessStat {
-  pid_t pid = 0;
-  pid_t parent = 0;
-  pid_t group = 0;
-  std::uint64_t born = 0;  // clock ticks since boot
-};
-
+// The process's line of /proc; none when it cannot be read.
 std::optional<ProcessStat> ReadProcessStat(pid_t pid);
 
 // The pidfd calls by system call number: the C library's header for them

@@ -186,6 +186,9 @@ TEST(PACTime, TimeRange) {
       {10, 29, 59, {N(10), N(30), N(11), N(0)}, {false, true}},
       {10, 30, 5, {N(10), N(30), N(5), N(10), N(30), N(6)}, {true, true}},
       {12, 0, 0, {N(1), N(2), N(3)}, {}},
+      // An hour past any clock is past every time of day, not a wrapped number.
+      {12, 0, 0, {N(1), N(INT64_MAX)}, {true, true}},
+      {12, 0, 0, {N(INT64_MIN), N(1)}, {false, true}},
       {12, 0, 0, {T("12")}, {}},
       {12, 0, 0, {}, {}},
   };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -62,6 +63,14 @@ bool Within(std::int64_t value, std::int64_t lo, std::int64_t hi) {
 
 bool IsDay(std::int64_t n) { return n >= 1 && n <= 31; }
 
+// A number a script gave, held within a bound far past every hour, day and
+// year, so that it compares as it would and reckoning with it cannot
+// overflow.
+std::int64_t Held(const Argument& a) {
+  constexpr std::int64_t kFar = 1'000'000'000'000;
+  return std::clamp(a.Number, -kFar, kFar);
+}
+
 }  // namespace
 
 Understood WeekdayRange(const Ports& ports, std::span<const Argument> all) {
@@ -84,7 +93,7 @@ Understood TimeRange(const Ports& ports, std::span<const Argument> all) {
   for (const Argument& a : s.args) {
     if (a.IsText) return {};
   }
-  const auto n = [&](std::size_t i) { return s.args[i].Number; };
+  const auto n = [&](std::size_t i) { return Held(s.args[i]); };
   const auto secs = [](std::int64_t h, std::int64_t m, std::int64_t sec) {
     return h * 3600 + m * 60 + sec;
   };
@@ -128,13 +137,13 @@ Understood DateFour(const Reading& now, std::span<const Argument> a) {
     std::optional<int> m2 = month(2);
     if (!m2 || a[1].IsText || a[3].IsText) return {};
     return {Within(std::int64_t{now.civil.year} * 100 + now.civil.month,
-                   a[1].Number * 100 + *m1 + 1, a[3].Number * 100 + *m2 + 1),
+                   Held(a[1]) * 100 + *m1 + 1, Held(a[3]) * 100 + *m2 + 1),
             true};
   }
   std::optional<int> m1 = month(1), m2 = month(3);
   if (!m1 || !m2 || a[0].IsText || a[2].IsText) return {};
-  return {Within(now.civil.month * 100 + now.civil.day, (*m1 + 1) * 100 + a[0].Number,
-                 (*m2 + 1) * 100 + a[2].Number),
+  return {Within(now.civil.month * 100 + now.civil.day, (*m1 + 1) * 100 + Held(a[0]),
+                 (*m2 + 1) * 100 + Held(a[2])),
           true};
 }
 
@@ -145,7 +154,7 @@ Understood DateSix(const Reading& now, std::span<const Argument> a) {
     return y * 10000 + m * 100 + d;
   };
   return {Within(ymd(now.civil.year, now.civil.month, now.civil.day),
-                 ymd(a[2].Number, *m1 + 1, a[0].Number), ymd(a[5].Number, *m2 + 1, a[3].Number)),
+                 ymd(Held(a[2]), *m1 + 1, Held(a[0])), ymd(Held(a[5]), *m2 + 1, Held(a[3]))),
           true};
 }
 

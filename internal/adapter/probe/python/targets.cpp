@@ -1,5 +1,6 @@
 #include "internal/adapter/probe/python/targets.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 #include "internal/adapter/file/stream.hpp"
@@ -97,7 +98,9 @@ std::optional<std::string> ScriptTarget(const file::Source& source, const std::v
     if (!second.starts_with(kExec)) return std::nullopt;
     target = FirstWord(base::TrimSpace(second.substr(kExec.size())));
   } else if (BaseName(command) == "env") {
-    const std::string name = FirstWord(base::TrimSpace(first.substr(command.size() + (first.starts_with('"') ? 2 : 0))));
+    // A quoted command takes its quotes too, the closing one only when it is there.
+    const std::size_t taken = std::min(first.size(), command.size() + (first.starts_with('"') ? 2 : 0));
+    const std::string name = FirstWord(base::TrimSpace(first.substr(taken)));
     const std::vector<Hit> hits = name.empty() ? std::vector<Hit>{} : OnPath(source, pathDirs, {name});
     if (hits.empty()) return std::nullopt;
     target = hits.front().Path;

@@ -59,6 +59,8 @@ TEST(ScriptTarget, FollowsTheShebangToAPython) {
   fs.files["/bin/sh-plain"] = "#!/bin/sh\nexec python3 \"$@\"\n";
   fs.files["/bin/perl"] = "#!/usr/bin/perl\n";
   fs.files["/bin/binary"] = "\x7f" "ELF";
+  fs.files["/bin/quoted-env"] = "#!\"/usr/bin/env\" python3.11\n";
+  fs.files["/bin/open-quote"] = "#!\"/usr/bin/env\n";  // no closing quote: nothing follows env
   const std::vector<std::string> path{"/nowhere", "/usr/bin"};
   const std::pair<std::string, std::optional<std::string>> cases[] = {
       {"/bin/direct", "/usr/bin/python3.11"},
@@ -68,6 +70,8 @@ TEST(ScriptTarget, FollowsTheShebangToAPython) {
       {"/bin/sh-plain", std::nullopt},
       {"/bin/perl", std::nullopt},
       {"/bin/binary", std::nullopt},
+      {"/bin/quoted-env", "/usr/bin/python3.11"},
+      {"/bin/open-quote", std::nullopt},
   };
   for (const auto& [script, want] : cases) EXPECT_EQ(ScriptTarget(fs.Source(), path, script), want) << script;
 }
