@@ -45,7 +45,7 @@ const std::string& ScriptURL() {
 }
 
 pac::Sandbox Limits(const std::vector<std::string_view>& answers) {
-  pac::Sandbox s;
+  pac::Sandbox s = pac::DiagnosisSandbox();
   s.Ports.Resolve = [answers, next = std::make_shared<std::size_t>(0)](std::string_view)
       -> vantrel::base::Result<std::vector<std::string>> {
     const std::string_view piece = *next < answers.size() ? answers[(*next)++] : std::string_view("192.0.2.1");
@@ -61,12 +61,6 @@ pac::Sandbox Limits(const std::vector<std::string_view>& answers) {
   s.Ports.LocalAddress = [] { return vantrel::base::Result<std::string>("192.0.2.10"); };
   s.Ports.Now = [] { return vantrel::base::Instant::FromUnix(1'800'000'000); };
   s.Budget = kBudget;
-  s.Ceiling = 64 << 20;
-  s.MaxSource = 1 << 20;
-  s.MaxStack = 2000;
-  s.MaxLookups = 4;
-  s.MaxAnswer = 16 << 10;
-  s.MaxDirectives = 64;
   return s;
 }
 

@@ -132,6 +132,18 @@ std::optional<Result> Oversized(std::string_view source, std::int64_t maxSource)
 
 bool Evaluation::Expired() const { return ctx.Done() || std::chrono::steady_clock::now() > deadline; }
 
+Sandbox DiagnosisSandbox() {
+  Sandbox s;
+  s.Budget = std::chrono::milliseconds(700);
+  s.Ceiling = 64 << 20;
+  s.MaxSource = 1 << 20;
+  s.MaxStack = 2000;
+  s.MaxLookups = 4;
+  s.MaxAnswer = 16 << 10;
+  s.MaxDirectives = 64;
+  return s;
+}
+
 Result Sandbox::Evaluate(const base::Context& ctx, std::string_view source, std::string_view raw_url,
                          std::string_view host) const {
   try {

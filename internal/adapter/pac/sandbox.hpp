@@ -58,6 +58,10 @@ struct Sandbox final : Evaluator {
                              std::string_view raw_url, std::string_view host) const override;
 };
 
+// A sandbox with the limits a diagnosis evaluates under (700 ms, 64 MiB of
+// heap, a 1 MiB script, four lookups, ...) and no ports: the caller sets them.
+Sandbox DiagnosisSandbox();
+
 // The too_large result for a source over `maxSource` bytes, or nothing.
 std::optional<core::pac::Result> Oversized(std::string_view source, std::int64_t maxSource);
 

@@ -18,19 +18,12 @@ using namespace std::chrono_literals;
 constexpr std::size_t kScriptLimit = 1 << 20;
 
 adapter::pac::Sandbox Limits(AllowedSet allowed, std::vector<std::string> resolvers) {
-  adapter::pac::Sandbox s;
+  adapter::pac::Sandbox s = adapter::pac::DiagnosisSandbox();
   auto lookup = adapter::dns::Lookup(
       adapter::dns::GuardedExchange(std::move(allowed)),
       std::move(resolvers), QueryID, 100ms);
   s.Ports.Resolve = [lookup](std::string_view host) { return lookup(std::string(host)); };
   s.Ports.Now = base::SystemNow;
-  s.Budget = 700ms;
-  s.Ceiling = 64 << 20;
-  s.MaxSource = 1 << 20;
-  s.MaxStack = 2000;
-  s.MaxLookups = 4;
-  s.MaxAnswer = 16 << 10;
-  s.MaxDirectives = 64;
   return s;
 }
 
