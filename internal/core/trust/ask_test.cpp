@@ -71,6 +71,16 @@ std::vector<std::string> Summaries(const Result& r) {
 
 const TrustStore& Row(const Result& r, std::size_t i) { return *r.Findings->at(i).TrustStore; }
 
+// The leaf the signing-authority finding names, issued under the bench's
+// intermediate.
+std::optional<report::Certificate> BenchLeaf() {
+  report::Certificate leaf;
+  leaf.Subject = "CN=leaf.test";
+  leaf.Issuer = "CN=Bench Intermediate";
+  leaf.FingerprintSHA256 = std::string(64, 'b');
+  return leaf;
+}
+
 TEST(TrustAsk, MissingInputsNameWhatIsMissing) {
   struct Case {
     std::function<void(Input&)> spoil;
@@ -253,13 +263,7 @@ TEST(TrustAsk, TheSignerFirstThenRowsWithTheirFixes) {
   Input in = Valid({{"system-store", Gives({Store("system-store", "debian", false, TrustFailure::UnknownAuthority)})},
                     {"git", Gives({openEnded})}});
   in.Machine.Home = "/root";
-  in.PresentedLeaf = [] {
-    report::Certificate leaf;
-    leaf.Subject = "CN=leaf.test";
-    leaf.Issuer = "CN=Bench Intermediate";
-    leaf.FingerprintSHA256 = std::string(64, 'b');
-    return std::optional<report::Certificate>(leaf);
-  };
+  in.PresentedLeaf = BenchLeaf;
   Result r = Ask(base::Context::Background(), in);
   ASSERT_TRUE(r.Findings);
   ASSERT_EQ(r.Findings->size(), 3u);
@@ -299,13 +303,7 @@ TEST(TrustAsk, OneCommandPerStore) {
       {"curl", Gives({refusing("curl", "/usr/bin/curl", "/usr/lib/ssl/cert.pem", bundle)})},
   });
   in.Machine.Home = "/root";
-  in.PresentedLeaf = [] {
-    report::Certificate leaf;
-    leaf.Subject = "CN=leaf.test";
-    leaf.Issuer = "CN=Bench Intermediate";
-    leaf.FingerprintSHA256 = std::string(64, 'b');
-    return std::optional<report::Certificate>(leaf);
-  };
+  in.PresentedLeaf = BenchLeaf;
   const Result r = Ask(base::Context::Background(), in);
   ASSERT_TRUE(r.Findings);
   ASSERT_EQ(r.Findings->size(), 7u);
