@@ -128,20 +128,15 @@ check "old hello" "$(l4 '"\(.status) \(.reason) \(.detail)"')" \
   "UNKNOWN undetermined this program's own TLS library ended the handshake with 1 of 1 address(es) itself (unsupported protocol), so whether another client would complete it cannot be told here"
 kill "$BENCH_PID"
 
-# Like s_server -naccept 1, without waiting for the first connection to end:
-# the listener is gone before L4 dials. On a busy machine the server can
-# still be waking to close it when L4's connection arrives, so the case is
-# tried up to three times.
-want_once="UNKNOWN transport_error layer L3 connected to this address, and the second connection made for the handshake did not open (the connection was refused)"
-for attempt in 1 2 3; do
-  tls_canned once 127.0.0.10 443 once
-  run -- https://svc.bench.test/
-  got_once=$(l4 '"\(.status) \(.reason) \(.findings[0].tls_handshake.not_completed)"')
-  kill "$BENCH_PID" 2>/dev/null
-  wait "$BENCH_PID" 2>/dev/null
-  [ "$got_once" = "$want_once" ] && break
-done
-check "one accept" "$got_once" "$want_once"
+# The listener stays, but only L3's connection gets through.
+tls_canned once 127.0.0.10 443 silent
+bench_refuse_after_first 127.0.0.10 443
+run -- https://svc.bench.test/
+check "one accept" "$(l4 '"\(.status) \(.reason) \(.findings[0].tls_handshake.not_completed)"')" \
+  "UNKNOWN transport_error layer L3 connected to this address, and the second connection made for the handshake did not open (the connection was refused)"
+bench_refuse_off
+kill "$BENCH_PID"
+wait "$BENCH_PID" 2>/dev/null
 
 tls_canned silent 127.0.0.10 443 silent
 start=$(date +%s%N)

@@ -10,8 +10,6 @@ Prints "ready PORT" once it listens (port 0 picks a spare one). MODE:
     tls10hello  answers a client hello with a TLS 1.0 ServerHello and waits
     fullqueue   listens with a backlog of 0 and fills it with a connection
                 of its own, never accepting: later SYNs go unanswered
-    once        stops listening as soon as one connection has arrived, so
-                the next attempt is refused
 """
 
 import socket
@@ -48,11 +46,6 @@ def main(host, port, mode):
         return
     sock.listen(64)
     print(f"ready {sock.getsockname()[1]}", flush=True)
-    if mode == "once":
-        conn, _ = sock.accept()
-        sock.close()
-        serve(conn, "silent")
-        return
     while True:
         conn, _ = sock.accept()
         threading.Thread(target=serve, args=(conn, mode), daemon=True).start()

@@ -24,6 +24,9 @@
 #   bench_listen HOST PORT [hold|close]   a TCP listener
 #   bench_start NAME COMMAND... a background server whose standard output is
 #                               $BENCH/NAME.out; waits for its "ready" line
+#   bench_refuse_after_first HOST PORT   the first connection to an IPv4
+#                               HOST:PORT opens, the kernel refuses the rest
+#   bench_refuse_off            ends that
 #   wait_port HOST PORT, wait_file PATH, wait_line FILE REGEX
 #                               poll every 10 ms, give up after 30 s
 #   bench_vantrel [VAR=value ...] -- ARGS   vantrel under env -i
@@ -144,6 +147,23 @@ bench_start() {
   fi
   BENCH_PORT=$(sed -n 's/^ready \([0-9]*\).*/\1/p' "$BENCH/$name.out")
 }
+
+# A listener that closes after its first accept races the client's next
+# dial; a packet filter refuses the next SYN whatever the scheduler does.
+bench_refuse_after_first() {
+  nft -f - <<EOF || exit 1
+table ip bench_once {
+  set seen { type ipv4_addr . inet_service; }
+  chain input {
+    type filter hook input priority 0;
+    tcp flags & (syn | ack) == syn ip daddr . tcp dport @seen reject with tcp reset
+    tcp flags & (syn | ack) == syn ip daddr $1 tcp dport $2 add @seen { ip daddr . tcp dport }
+  }
+}
+EOF
+}
+
+bench_refuse_off() { nft delete table ip bench_once || exit 1; }
 
 bench_dns() {
   n=$(ls "$BENCH" | grep -c '^dns[0-9]*\.table$')

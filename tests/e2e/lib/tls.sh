@@ -11,7 +11,7 @@
 #   tls_serve NAME HOST PORT OPTION...    openssl s_server -www; waits until
 #                                         it accepts
 #   tls_canned NAME HOST PORT MODE        canned.py (http, silent,
-#                                         tls10hello, fullqueue, once)
+#                                         tls10hello, fullqueue)
 #
 # Files live in $BENCH/tls as NAME.key and NAME.pem. s_server reads no
 # configuration of this machine (OPENSSL_CONF=/dev/null), so the bench's
