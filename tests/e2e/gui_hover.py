@@ -29,8 +29,7 @@ ENTRIES = ["Certificate decoder", "CSR decoder", "NO_PROXY tester", "JWT decoder
 def face_point(pid, name):
     """A point on the entry's face clear of its words: near its right end,
     half-way down."""
-    node = atspi.find(pid, name, "push button")
-    box = atspi.Atspi.Component.get_extents(node, atspi.Atspi.CoordType.SCREEN)
+    box = atspi.extents(pid, name, "push button")
     return box.x + box.width - 8, box.y + box.height // 2
 
 
