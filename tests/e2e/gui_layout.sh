@@ -64,6 +64,11 @@ first=$(fact row "$T/menu.png" | sed -n 1p | cut -d' ' -f1)
 shot matrix-long-path "$T/mlp.png" --width 800
 check "matrix: no text cut, no row too tall" "$(fact clipped "$T/mlp.png") $(fact loose "$T/mlp.png")" "0 0"
 check "matrix rows as high as they need" "$(fact row "$T/mlp.png" | awk '$1 != $2' | wc -l)" 0
+# Narrower than a line's least, "Where" gets no width: it shows nothing, so
+# it must not stand the rows a letter a line tall.
+shot matrix-long-path "$T/narrow.png" --width 420
+check "matrix narrower than a line: rows one line high" "$(fact row "$T/narrow.png" | cut -d' ' -f1 | tr '\n' ' ')" \
+  "46 46 46 "
 
 shot number "$T/n.png" --width 200
 left=$(png "$T/n.png" --extent "$page" | cut -d, -f1)

@@ -41,6 +41,17 @@ check "band at a width" "$(sed -n 2p "$T/wide.png.txt") $(png "$T/wide.png" 199,
 P shot icon "$T/icon.png" || fail "shot icon exited $?"
 check "icon holds page, ink.muted and blends only" "$(png "$T/icon.png" --between "#16181c" "#a0a6ad")" ""
 check "icon is drawn" "$(png "$T/icon.png" 8,2 8,13 2,8 13,8 | grep -c a0a6ad)" 4
+# At scale 2 a picture is drawn with the screen's own pixels, not doubled from
+# its size at scale 1.
+E="QT_SCALE_FACTOR=2"
+for sample in icon:16 mark-1:28; do
+  P shot "${sample%:*}" "$T/x2.png" || fail "shot ${sample%:*} at scale 2 exited $?"
+  side=$((${sample#*:} * 2))
+  png "$T/x2.png" --blocks >"$T/blocks"
+  check "${sample%:*} at scale 2" "$(cut -d' ' -f1 "$T/blocks") $(test "$(cut -d' ' -f2 "$T/blocks")" -gt 0 && echo sharp)" \
+    "${side}x$side sharp"
+done
+E=""
 P shot nope "$T/x.png" 2>"$T/err"
 check "unknown sample" "$(cat "$T/err")" "gui_probe: nope is not a sample (gui_probe samples lists them)"
 

@@ -5,7 +5,10 @@
   gui_look_png.py FILE --extent BG    "x0,y0 x1,y1": the box around every pixel
                                       that is not BG (nothing when there is none)
   gui_look_png.py FILE --farthest BG  the pixel colour farthest from BG
-  gui_look_png.py FILE --count A      how many pixels are exactly A"""
+  gui_look_png.py FILE --count A      how many pixels are exactly A
+  gui_look_png.py FILE --blocks       "WxH N": the size, and how many 2x2 blocks at even
+                                      places hold more than one colour (0 for a picture
+                                      drawn at half the pixels and doubled)"""
 import struct
 import sys
 import zlib
@@ -76,6 +79,11 @@ def main():
     if sys.argv[2] == "--count":
         want = rgb(sys.argv[3])
         print(sum(row.count(want) for row in rows))
+        return
+    if sys.argv[2] == "--blocks":
+        mixed = sum(1 for y in range(0, len(rows) - 1, 2) for x in range(0, len(rows[0]) - 1, 2)
+                    if len({rows[y][x], rows[y][x + 1], rows[y + 1][x], rows[y + 1][x + 1]}) > 1)
+        print(f"{len(rows[0])}x{len(rows)} {mixed}")
         return
     if sys.argv[2] == "--between":
         a, b = rgb(sys.argv[3]), rgb(sys.argv[4])

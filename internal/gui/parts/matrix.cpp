@@ -70,7 +70,10 @@ qreal columnsLayout::HeightFor(const Objects& objects, qreal width) const {
   const std::array<float, kColumns> widths = ColumnWidths(static_cast<float>(width));
   qreal height = 0;
   for (std::size_t i = 0; i < objects.size() && i < kColumns; ++i) {
-    if (width >= 0 && widths[i] < 0) continue;
+    // A column left out, or squeezed to nothing in a line narrower than its
+    // least, shows none of its cell: a path wrapped at no width would stand
+    // the line a letter a line tall.
+    if (width >= 0 && widths[i] <= 0) continue;
     height = std::max(height, HeightAt(objects[i], width < 0 ? -1 : widths[i]));
   }
   return height;

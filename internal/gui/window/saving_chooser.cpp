@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QScreen>
+#include <QWindow>
 
 #include "internal/base/utf8.hpp"
 #include "internal/gui/look/measures.hpp"
+#include "internal/gui/window/frame.hpp"
 #include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::window {
@@ -16,7 +19,12 @@ std::optional<std::string> chooseFolder(QWidget* over, const std::string& start)
   dialog.setOption(QFileDialog::ShowDirsOnly);
   dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(words::T("save.choose.use")));
   dialog.setLabelText(QFileDialog::Reject, QString::fromStdString(words::T("action.cancel")));
-  dialog.resize(look::ChooserWidth, look::ChooserHeight);
+  // On a small screen its buttons would otherwise lie past the edge; the
+  // window manager frames it as it framed the window.
+  const QSize wanted(look::ChooserWidth, look::ChooserHeight);
+  const QWindow* window = over->window()->windowHandle();
+  const QMargins frame = window != nullptr ? window->frameMargins() : QMargins();
+  dialog.resize(PlaceOn(wanted, wanted, over->screen()->availableGeometry(), frame).Client.size());
   if (!start.empty()) dialog.setDirectory(QString::fromStdString(start));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();

@@ -14,7 +14,8 @@ namespace vantrel::gui::window {
 // toolkit starts); none when it was dismissed. Tests answer in its place.
 using Chooser = std::function<std::optional<std::string>(QWidget* over, const std::string& start)>;
 
-// The toolkit's own folder dialog, 904 by 544, with the window's words.
+// The toolkit's own folder dialog, 904 by 544 or what the screen has room
+// for, with the window's words.
 std::optional<std::string> chooseFolder(QWidget* over, const std::string& start);
 
 // Where the chooser starts for the folder box's text: that folder when the

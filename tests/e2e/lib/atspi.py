@@ -14,6 +14,8 @@
     atspi.py PID set NAME TEXT [ROLE] makes TEXT the whole text of that box
     atspi.py PID text NAME [ROLE]     prints the text of that box
     atspi.py PID selected NAME [ROLE] prints the selected text of that box
+    atspi.py PID extents NAME [ROLE]  "X Y W H": where the object is on the
+                                      screen
     atspi.py PID key KEY              presses KEY ("Return") where the
                                       keyboard focus is
     atspi.py PID states NAME [ROLE]   the states a screen reader is told of,
@@ -78,6 +80,11 @@ def find(pid, name, role=None, test=lambda node: True):
         if time.monotonic() > deadline:
             sys.exit(f"atspi: nothing named {name!r} in process {pid}")
         time.sleep(0.05)
+
+
+def extents(pid, name, role=None):
+    """Where the object is on the screen: x, y, width and height."""
+    return Atspi.Component.get_extents(find(pid, name, role), Atspi.CoordType.SCREEN)
 
 
 def matching(pid, pattern):
@@ -157,6 +164,9 @@ def run(pid, command, rest):
     elif command == "states":
         states = find(pid, *rest[:2]).get_state_set()
         print(",".join(s for s in STATES if states.contains(getattr(Atspi.StateType, s.upper()))))
+    elif command == "extents":
+        box = extents(pid, *rest[:2])
+        print(box.x, box.y, box.width, box.height)
     elif command == "told":
         print(told(pid, re.compile(rest[0])))
     elif command == "key":

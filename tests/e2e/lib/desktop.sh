@@ -6,7 +6,8 @@
 #   desktop_tmp                a /tmp of the bench's own over the real one,
 #                              with no display socket of this machine in it
 #   desktop_start              desktop_tmp, then a desktop: sets DISPLAY and
-#                              DBUS_SESSION_BUS_ADDRESS
+#                              DBUS_SESSION_BUS_ADDRESS; the screen is
+#                              DESKTOP_SCREEN (WxH), 1600x1000 when unset
 #   gui_start NAME [ARGS]      vantrel-gui in the background under env -i;
 #                              GUI_PID, its output in $BENCH/NAME.out and .err;
 #                              GUI_BIN runs another copy, GUI_ENV adds
@@ -31,7 +32,7 @@ desktop_tmp() {
 
 desktop_start() {
   desktop_tmp
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$BENCH/display" 2>"$BENCH/xvfb.err" &
+  Xvfb -displayfd 3 -screen 0 "${DESKTOP_SCREEN:-1600x1000}x24" -nolisten tcp 3>"$BENCH/display" 2>"$BENCH/xvfb.err" &
   bench_until "Xvfb to take a display" grep -q '^[0-9]' "$BENCH/display"
   DISPLAY=:$(cat "$BENCH/display")
   export DISPLAY

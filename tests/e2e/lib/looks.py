@@ -7,6 +7,8 @@ Until the file STOP exists, grabs the top HEIGHT rows of X window WINDOW
 whenever the look differs from the one before: TIME is when the grab
 ended, in seconds since the epoch, so a look was on screen no later than
 its TIME. The last line is the look when STOP appeared.
+
+Imported, `Screen` reads the colour of one pixel of $DISPLAY.
 """
 import ctypes
 import hashlib
@@ -36,11 +38,13 @@ ALL_PLANES = ctypes.c_ulong(-1)
 Z_PIXMAP = 2
 
 
-def main(argv):
-    window, height, stop = int(argv[1]), int(argv[2]), argv[3]
+def xlib():
+    """Xlib with the calls used here declared, and $DISPLAY opened."""
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     x11.XGetImage.restype = ctypes.POINTER(XImage)
     x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                               ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
@@ -51,6 +55,29 @@ def main(argv):
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("looks: no display")
+    return x11, display
+
+
+class Screen:
+    """Pixels of the whole display, as the user sees them."""
+
+    def __init__(self):
+        self.x11, self.display = xlib()
+        self.root = self.x11.XDefaultRootWindow(self.display)
+        self.image = self.x11.XGetImage(self.display, self.root, 0, 0, 1, 1, ALL_PLANES, Z_PIXMAP)
+        if not self.image or self.image.contents.depth != 24:
+            sys.exit("looks: the display is not 24-bit colour")
+
+    def colour(self, x, y):
+        """"#rrggbb" of the pixel at (x, y)."""
+        self.x11.XGetSubImage(self.display, self.root, x, y, 1, 1, ALL_PLANES, Z_PIXMAP, self.image, 0, 0)
+        blue, green, red = ctypes.string_at(self.image.contents.data, 3)
+        return f"#{red:02x}{green:02x}{blue:02x}"
+
+
+def main(argv):
+    window, height, stop = int(argv[1]), int(argv[2]), argv[3]
+    x11, display = xlib()
 
     class Attributes(ctypes.Structure):
         _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),

@@ -19,7 +19,9 @@
 //                                       then "face: WORDS" for each shown text face in tree
 //                                       order, a line feed in the words written as \n); a
 //                                       part with no page size is drawn at its minimum, or
-//                                       at its height for --width
+//                                       at its height for --width; the image holds the
+//                                       screen's pixels per unit (QT_SCALE_FACTOR), the
+//                                       facts are in units
 //   gui_probe shots DIR NAME...         each sample as shot draws it, to DIR/NAME.png
 // A failure is "gui_probe: " and the reason on standard error, with exit 1.
 #include <fmt/format.h>
@@ -349,8 +351,10 @@ std::string Draw(std::string_view name, const std::string& file, const probe::Ar
     size.setWidth(*given.Width);
   }
   parts::Put(shown.Part.get(), {0, 0}, QSizeF(size));
-  QImage image(size, QImage::Format_ARGB32);
-  image.setDevicePixelRatio(1);
+  // At the screen's ratio (QT_SCALE_FACTOR=2 gives 2), as the window draws.
+  const qreal ratio = shown.Part->devicePixelRatioF();
+  QImage image(size * ratio, QImage::Format_ARGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(look::Colour("page"));
   shown.Part->render(&image);
   if (!image.save(QString::fromStdString(file), "PNG")) return fmt::format("{} could not be written", file);
