@@ -5,8 +5,10 @@
 // judged or says why not; no chain, and a leaf that does not parse, are
 // never judged; under a library that refuses the leaf's key a refusal for
 // any other reason is left undetermined. The made chain is trusted by a
-// listing with its root first, by no listing without that root, and never
-// out of its dates.
+// listing with its root first (unless it also holds another certificate
+// named as the root or the intermediate), by no listing without that root,
+// and never out of its dates.
+#include "internal/adapter/probe/names.hpp"
 #include "internal/adapter/probe/verifier.hpp"
 #include "internal/adapter/probe/verify.hpp"
 #include "internal/tool/certfacts/fingerprint.hpp"
@@ -37,16 +39,31 @@ probe::RefusedKeys LeafKeyRefused(const Chain& chain) {
   return refused;
 }
 
-// The made chain against the listing: its root listed first trusts it, and
-// no listing trusts it out of its dates.
+// Whether the listing holds a certificate other than the made root or
+// intermediate under the name of either: OpenSSL may take that one for the
+// issuer, by its name, and look no further.
+bool HoldsNamesake(std::string_view listing) {
+  const auto& made = vantrel::fuzz::Chain().made;
+  for (const probe::Der& der : vantrel::tool::certfacts::CertificateBlocks(listing)) {
+    for (const auto* cert : {&made.root, &made.intermediate}) {
+      if (der != cert->der() && probe::SubjectOf(der) == probe::SubjectOf(cert->der())) return true;
+    }
+  }
+  return false;
+}
+
+// The made chain against the listing: its root listed first trusts it
+// unless a namesake stands in the way, and no listing trusts it out of its
+// dates.
 void RequireMadeChain(std::string_view listing, std::size_t blocks) {
   const auto& presented = vantrel::fuzz::Chain();
   const std::string planted = presented.made.root.pem() + "\n" + std::string(listing);
+  const bool namesake = HoldsNamesake(listing);
   for (bool selfSignedOnly : {false, true}) {
     TrustStore row;
     probe::VerifyKeeping(row, planted, presented.chain, probe::testing::kInside, selfSignedOnly);
     vantrel::fuzz::RequireJudged(row, blocks + 1);
-    Require(row.TrustsPresentedChain == true, "the root listed first trusts the chain");
+    Require(namesake || row.TrustsPresentedChain == true, "the root listed first trusts the chain");
   }
   for (const auto at : {vantrel::base::Instant::FromCivil(2025, 6, 1, 0, 0, 0),
                         vantrel::base::Instant::FromCivil(2027, 6, 1, 0, 0, 0)}) {
