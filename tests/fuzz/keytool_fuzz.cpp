@@ -8,7 +8,6 @@
 // listing with its root first (unless it also holds another certificate
 // named as the root or the intermediate), by no listing without that root,
 // and never out of its dates.
-#include "internal/adapter/probe/names.hpp"
 #include "internal/adapter/probe/verifier.hpp"
 #include "internal/adapter/probe/verify.hpp"
 #include "internal/tool/certfacts/fingerprint.hpp"
@@ -40,13 +39,18 @@ probe::RefusedKeys LeafKeyRefused(const Chain& chain) {
 }
 
 // Whether the listing holds a certificate other than the made root or
-// intermediate under the name of either: OpenSSL may take that one for the
-// issuer, by its name, and look no further.
+// intermediate that OpenSSL reads under the name of either: OpenSSL may take
+// that one for the issuer, by its name, and look no further.
 bool HoldsNamesake(std::string_view listing) {
   const auto& made = vantrel::fuzz::Chain().made;
   for (const probe::Der& der : vantrel::tool::certfacts::CertificateBlocks(listing)) {
-    for (const auto* cert : {&made.root, &made.intermediate}) {
-      if (der != cert->der() && probe::SubjectOf(der) == probe::SubjectOf(cert->der())) return true;
+    auto cert = probe::Parse(der);
+    if (!cert) continue;
+    for (const auto* issuer : {&made.root, &made.intermediate}) {
+      if (X509_cmp(cert->get(), issuer->cert.get()) != 0 &&
+          X509_NAME_cmp(X509_get_subject_name(cert->get()), X509_get_subject_name(issuer->cert.get())) == 0) {
+        return true;
+      }
     }
   }
   return false;
