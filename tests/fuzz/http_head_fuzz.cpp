@@ -1,7 +1,7 @@
-// HTTP responses as the proxy question and the PAC fetch read them: the head
-// and the body read the same whether the bytes come at once or one at a
-// time, the body stays under its cap, and what is kept of a head (header
-// names, values, the offered proxy schemes) carries no line break.
+// HTTP responses as the proxy question and the PAC fetch's GET read them:
+// the head and the body read the same whether the bytes come at once or one
+// at a time, the body stays under its cap, and what is kept of a head
+// (header names, values, the offered proxy schemes) carries no line break.
 #include <algorithm>
 
 #include "internal/adapter/http/get.hpp"
@@ -40,24 +40,27 @@ struct Reading {
   bool headRead = false;
   int status = 0;
   std::vector<std::pair<std::string, std::string>> headers;
-  std::string rest;
   vantrel::base::Result<std::string> body = std::string();
 };
 
+// The input read as the answer to a GET, handed out `step` bytes at a time.
 Reading Read(std::string_view bytes, std::size_t step) {
   const Context ctx = Context::Background();
-  auto stream = std::make_unique<ScriptedStream>(bytes, step);
+  const vantrel::adapter::dial::Dialer dial = [&](const Context&, std::string_view)
+      -> vantrel::base::Result<std::unique_ptr<vantrel::adapter::dial::Stream>> {
+    return std::make_unique<ScriptedStream>(bytes, step);
+  };
+  static const vantrel::base::URL url = *vantrel::base::ParseURL("http://pac.test/proxy.pac?v=1");
   Reading r;
-  auto head = http::ReadResponseHead(ctx, *stream, http::kMaxHead, r.rest);
-  if (!head) {
-    vantrel::fuzz::RequireSentence(head.error(), "a refused head is a sentence");
+  auto response = http::Get(ctx, dial, "pac.test:80", url, "vantrel");
+  if (!response) {
+    vantrel::fuzz::RequireSentence(response.error(), "a refused head is a sentence");
     return r;
   }
   r.headRead = true;
-  r.status = head->Status;
-  r.headers = head->Headers;
-  http::Response response(*head, std::move(stream), r.rest);
-  r.body = response.ReadBody(ctx, kBodyCap);
+  r.status = response->Head().Status;
+  r.headers = response->Head().Headers;
+  r.body = response->ReadBody(ctx, kBodyCap);
   return r;
 }
 

@@ -1,7 +1,8 @@
 // The tool contract as a program speaks it: a request read for any tool has
 // exactly one form per input and one entry per input the tool has, every
 // refusal begins "the request"; a tool document that reads strictly is
-// written again and reads back to the same bytes.
+// written again and reads back to the same bytes. The input is also a
+// search of the tools.
 #include "internal/tool/spec/catalogue.hpp"
 #include "internal/tool/spec/document.hpp"
 #include "internal/tool/spec/request.hpp"
@@ -10,9 +11,25 @@
 namespace spec = vantrel::tool::spec;
 using vantrel::fuzz::Require;
 
+namespace {
+
+// The input as a search of the tools: blind to the case of ASCII letters,
+// and a tool is found by its own title.
+void RequireSearch(const spec::Tool& tool, std::string_view query) {
+  std::string upper(query);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  Require(tool.Match(query) == tool.Match(upper), "a search is blind to the case of ASCII letters", query);
+  Require(tool.Match(tool.Title), "a tool is found by its own title", tool.ID);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = vantrel::fuzz::Text(data, size);
   for (const spec::Tool& tool : spec::All()) {
+    RequireSearch(tool, text);
     auto request = spec::ReadRequest(text, tool);
     if (!request) {
       Require(request.error().Message().starts_with("the request"), "a refusal begins \"the request\"",
