@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 
 #include <cmath>
@@ -238,6 +239,19 @@ TEST(Box, ShownBoxPlacesAgainWhenAChildChanges) {
   delete a;
   QApplication::processEvents();
   EXPECT_EQ(outer->minimumSizeHint().height(), 0) << "a deleted child leaves the box";
+}
+
+TEST(Box, MeasuresAStockControlAgainWhenTheWindowItJoinsRestylesIt) {
+  // Screens are built outside the window and measured as they are built; the
+  // window's sheet reaches their stock controls only when they are put in it.
+  auto* tick = new QCheckBox("Mask names");
+  Box* row = Row(0, {tick});
+  const qreal outside = row->MinWidth();
+  QWidget window;
+  window.setStyleSheet("QCheckBox { spacing: 48px; }");
+  row->setParent(&window);
+  EXPECT_GT(MinWidth(tick), outside) << "the sheet spaces the tick box wider";
+  EXPECT_EQ(row->MinWidth(), MinWidth(tick));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "internal/gui/look/apply.hpp"
+
 namespace vantrel::gui::window {
 
 Placed PlaceOn(QSize wanted, QSize least, QRect available, QMargins frame) {
@@ -16,7 +18,11 @@ Placed PlaceOn(QSize wanted, QSize least, QRect available, QMargins frame) {
                 least.boundedTo(room)};
 }
 
-Frame::Frame() { setMinimumSize(kMinimum); }
+Frame::Frame() {
+  setMinimumSize(kMinimum);
+  // On the window, so that building a screen outside it costs no restyling.
+  setStyleSheet(QString::fromStdString(look::StyleSheet()));
+}
 
 void Frame::SetContent(QWidget* content) {
   if (content_ == content) return;

@@ -408,6 +408,9 @@ int WithApplication(const std::function<int()>& f) {
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   look::Apply(app);
+  // Over the whole application, so that a part drawn outside a window looks
+  // as it does in one.
+  app.setStyleSheet(QString::fromStdString(look::StyleSheet()));
   return f();
 }
 
