@@ -57,8 +57,6 @@ int main(int argc, char** argv) {
   timer.start();
   parts::Scroll* page = vantrel::gui::screens::layerPage(layer, -1);
   const qint64 built = timer.elapsed();
-  // Dressed as the window dresses what is put in it.
-  page->setStyleSheet(QString::fromStdString(vantrel::gui::look::StyleSheet()));
   page->setAttribute(Qt::WA_DontShowOnScreen);
   parts::Put(page, {0, 0}, {976, 740});
   const qint64 placed = timer.elapsed();

@@ -14,11 +14,19 @@ namespace vantrel::gui::look {
 void Apply(QApplication& app);
 
 // The style sheet of the stock entries, tick boxes and scroll bars, from the
-// installed theme. The window sets it on itself, not on the application:
-// under an application sheet Qt polishes a widget's whole subtree again each
-// time it is put in a container, which for screens built of nested
-// containers costs their depth times their size.
+// installed theme.
 std::string StyleSheet();
+
+// Gives a stock control (and what it holds) that sheet, and returns it. Set
+// on each control, never on the window or the application: Qt restyles every
+// widget a sheet reaches, and a whole subtree again each time it is put in a
+// container, which for the thousands of containers and texts a screen is
+// built of costs most of the time it takes to show.
+template <typename Control>
+Control* Dressed(Control* control) {
+  control->setStyleSheet(QString::fromStdString(StyleSheet()));
+  return control;
+}
 
 // The theme Apply installed.
 const Ours& Installed();

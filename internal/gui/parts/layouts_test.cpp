@@ -241,16 +241,13 @@ TEST(Box, ShownBoxPlacesAgainWhenAChildChanges) {
   EXPECT_EQ(outer->minimumSizeHint().height(), 0) << "a deleted child leaves the box";
 }
 
-TEST(Box, MeasuresAStockControlAgainWhenTheWindowItJoinsRestylesIt) {
-  // Screens are built outside the window and measured as they are built; the
-  // window's sheet reaches their stock controls only when they are put in it.
+TEST(Box, MeasuresAStockControlAgainWhenItIsRestyled) {
+  // A control is measured as the screen is built; a sheet may reach it later.
   auto* tick = new QCheckBox("Mask names");
-  Box* row = Row(0, {tick});
-  const qreal outside = row->MinWidth();
-  QWidget window;
-  window.setStyleSheet("QCheckBox { spacing: 48px; }");
-  row->setParent(&window);
-  EXPECT_GT(MinWidth(tick), outside) << "the sheet spaces the tick box wider";
+  std::unique_ptr<Box> row(Row(0, {tick}));
+  const qreal before = row->MinWidth();
+  tick->setStyleSheet("QCheckBox { spacing: 48px; }");
+  EXPECT_GT(MinWidth(tick), before) << "the sheet spaces the tick box wider";
   EXPECT_EQ(row->MinWidth(), MinWidth(tick));
 }
 

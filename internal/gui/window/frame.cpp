@@ -5,8 +5,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "internal/gui/look/apply.hpp"
-
 namespace vantrel::gui::window {
 
 Placed PlaceOn(QSize wanted, QSize least, QRect available, QMargins frame) {
@@ -18,11 +16,7 @@ Placed PlaceOn(QSize wanted, QSize least, QRect available, QMargins frame) {
                 least.boundedTo(room)};
 }
 
-Frame::Frame() {
-  setMinimumSize(kMinimum);
-  // On the window, so that building a screen outside it costs no restyling.
-  setStyleSheet(QString::fromStdString(look::StyleSheet()));
-}
+Frame::Frame() { setMinimumSize(kMinimum); }
 
 void Frame::SetContent(QWidget* content) {
   if (content_ == content) return;

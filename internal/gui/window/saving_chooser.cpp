@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "internal/base/utf8.hpp"
+#include "internal/gui/look/apply.hpp"
 #include "internal/gui/look/measures.hpp"
 #include "internal/gui/words/words.hpp"
 
@@ -17,6 +18,7 @@ std::optional<std::string> chooseFolder(QWidget* over, const std::string& start)
   dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(words::T("save.choose.use")));
   dialog.setLabelText(QFileDialog::Reject, QString::fromStdString(words::T("action.cancel")));
   dialog.resize(look::ChooserWidth, look::ChooserHeight);
+  look::Dressed(&dialog);
   if (!start.empty()) dialog.setDirectory(QString::fromStdString(start));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
