@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   vantrel::gui::look::Apply(app);
+  // Over the whole application too, so that a stock control made here
+  // rather than by the window's parts looks as theirs do.
+  app.setStyleSheet(QString::fromStdString(vantrel::gui::look::StyleSheet()));
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -53,7 +53,7 @@ QWidget* ButtonRow(Kind kind, const words::Key& label, const look::Resource& ico
 }
 
 QWidget* Entry(const words::Key& caption, const char* text, bool enabled) {
-  auto* entry = new QLineEdit(QString::fromUtf8(text));
+  auto* entry = look::Dressed(new QLineEdit(QString::fromUtf8(text)));
   // A screen reader names the sample by what the gallery calls it.
   entry->setAccessibleName(QString::fromStdString(T(caption)));
   entry->setEnabled(enabled);
@@ -63,7 +63,7 @@ QWidget* Entry(const words::Key& caption, const char* text, bool enabled) {
 }
 
 QWidget* Tick(bool ticked, bool enabled) {
-  auto* box = new QCheckBox(QString::fromStdString(T("opt.redact")));
+  auto* box = look::Dressed(new QCheckBox(QString::fromStdString(T("opt.redact"))));
   box->setChecked(ticked);
   box->setEnabled(enabled);
   return box;
@@ -156,7 +156,7 @@ QWidget* buttons() {
 }
 
 Focusing fields() {
-  auto* empty = new QLineEdit;
+  auto* empty = look::Dressed(new QLineEdit);
   empty->setPlaceholderText(QString::fromStdString(T("target.example")));
   QWidget* focus = Entry("cat.focus", core::example::kExampleAddress, true);
   QWidget* entries = Row(look::GapCard, {

@@ -59,6 +59,8 @@ QPalette Palette() {
   return p;
 }
 
+}  // namespace
+
 std::string StyleSheet() {
   const Ours& t = Installed();
   return fmt::format(
@@ -86,6 +88,8 @@ std::string StyleSheet() {
       fmt::arg("thumb", Css("scrollBar")), fmt::arg("half", t.Size("scrollBarSize") / 2),
       fmt::arg("min", t.Size("scrollBarMinSize")));
 }
+
+namespace {
 
 // Fusion edges a tick box a shade darker than the window, which on the dark
 // page cannot be seen; ours has the control edge of every other control, and
@@ -153,7 +157,6 @@ void Apply(QApplication& app) {
   app.setStyle(new TickStyle(QStyleFactory::create("Fusion")));
   app.setPalette(Palette());
   app.setFont(QtFont(Installed().FontFor({}), Installed().Size("text")));
-  app.setStyleSheet(QString::fromStdString(StyleSheet()));
 }
 
 }  // namespace vantrel::gui::look

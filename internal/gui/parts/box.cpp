@@ -135,6 +135,9 @@ bool Box::eventFilter(QObject* watched, QEvent* event) {
   // A child shown or hidden by anyone but this box's own placing.
   const QEvent::Type type = event->type();
   if ((type == QEvent::ShowToParent || type == QEvent::HideToParent) && !Placing()) Changed(this);
+  // A stock control restyled after it was measured (a sheet set on it or
+  // above it); a container hears of its own children itself.
+  if (type == QEvent::StyleChange && dynamic_cast<Measured*>(watched) == nullptr) Changed(this);
   return QWidget::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 
 #include <cmath>
@@ -238,6 +239,16 @@ TEST(Box, ShownBoxPlacesAgainWhenAChildChanges) {
   delete a;
   QApplication::processEvents();
   EXPECT_EQ(outer->minimumSizeHint().height(), 0) << "a deleted child leaves the box";
+}
+
+TEST(Box, MeasuresAStockControlAgainWhenItIsRestyled) {
+  // A control is measured as the screen is built; a sheet may reach it later.
+  auto* tick = new QCheckBox("Mask names");
+  std::unique_ptr<Box> row(Row(0, {tick}));
+  const qreal before = row->MinWidth();
+  tick->setStyleSheet("QCheckBox { spacing: 48px; }");
+  EXPECT_GT(MinWidth(tick), before) << "the sheet spaces the tick box wider";
+  EXPECT_EQ(row->MinWidth(), MinWidth(tick));
 }
 
 }  // namespace

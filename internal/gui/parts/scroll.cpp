@@ -26,6 +26,7 @@ Scroll::Scroll(QWidget* content) {
   // The wheel and the bars scroll it; a Tab stop on it would show nothing.
   setFocusPolicy(Qt::NoFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  look::Dressed(verticalScrollBar());
   setWidgetResizable(false);
   setWidget(content);
   Place();

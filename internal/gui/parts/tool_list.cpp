@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "internal/gui/look/apply.hpp"
 #include "internal/gui/look/measures.hpp"
 #include "internal/gui/parts/choose.hpp"
 #include "internal/gui/parts/faces.hpp"
@@ -19,7 +20,7 @@ QWidget* ToolItem(std::string_view title, std::string_view summary, bool chosen,
 
 ToolList::ToolList(std::string_view title, std::string_view hint, std::string_view nothing,
                    const std::vector<ToolGroup>& groups, std::string_view chosen)
-    : Holder(Stack(look::GapTight, {})), Search(new QLineEdit()) {
+    : Holder(Stack(look::GapTight, {})), Search(look::Dressed(new QLineEdit())) {
   list_ = static_cast<Box*>(Children().front());
   Search->setPlaceholderText(QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
   if (!title.empty()) list_->Add(Inset(look::InsetRow, 0, 0, look::step2, Text(CaptionStrong, title)));

@@ -17,7 +17,7 @@ using words::T;
 look::Resource Icon(std::string_view name) { return look::Installed().Icon(name); }
 
 QLineEdit* NewBox(std::string_view text, const words::Key& label) {
-  auto* box = new QLineEdit(QString::fromStdString(std::string(text)));
+  auto* box = look::Dressed(new QLineEdit(QString::fromStdString(std::string(text))));
   // Screen readers, and the desktop tests, find each box by its label.
   box->setAccessibleName(QString::fromStdString(T(label)));
   return box;

@@ -24,7 +24,7 @@ QWidget* OptionField(const request::Option& option, QWidget* control) {
 StartScreen Start(const look::Resource& icon, const std::string& version, bool optionsOpen, bool software) {
   StartScreen start;
   StartForm& form = start.Form;
-  form.Address = new QLineEdit;
+  form.Address = look::Dressed(new QLineEdit);
   form.Address->setPlaceholderText(QString::fromStdString(T("target.example")));
   // Named by its card's title: a placeholder read out sounds like a value.
   form.Address->setAccessibleName(QString::fromStdString(T("target.cardnew")));

@@ -1,5 +1,6 @@
 #include "internal/gui/screens/start_form.hpp"
 
+#include "internal/gui/look/apply.hpp"
 #include "internal/gui/parts/faces.hpp"
 #include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/words/words.hpp"
@@ -14,13 +15,13 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 QWidget* StartForm::control(const request::Option& option) {
   QString label = Q(words::T(words::Key(option.Label)));
   if (option.Control() == request::Control::Tick) {
-    auto* box = new QCheckBox;
+    auto* box = look::Dressed(new QCheckBox);
     box->setAccessibleName(label);
     ticked[option.Switch] = box;
     // As high as an entry, so the fields line up.
     return parts::Height(36, parts::Own(box));
   }
-  auto* entry = new QLineEdit;
+  auto* entry = look::Dressed(new QLineEdit);
   entry->setAccessibleName(label);
   typed[option.Switch] = entry;
   if (option.Control() == request::Control::Seconds) {

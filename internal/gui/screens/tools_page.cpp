@@ -32,6 +32,7 @@ QWidget* Sized(LimitedEntry* box) {
   box->setWordWrapMode(QTextOption::WrapAnywhere);
   const int rows = QFontMetrics(box->font()).lineSpacing() * look::ToolInputRows;
   const int frame = 2 * (box->frameWidth() + static_cast<int>(box->document()->documentMargin()));
+  look::Dressed(box);
   return Height(static_cast<float>(rows + frame), box);
 }
 

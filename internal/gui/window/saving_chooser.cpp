@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "internal/base/utf8.hpp"
+#include "internal/gui/look/apply.hpp"
 #include "internal/gui/look/measures.hpp"
 #include "internal/gui/window/frame.hpp"
 #include "internal/gui/words/words.hpp"
@@ -25,6 +26,7 @@ std::optional<std::string> chooseFolder(QWidget* over, const std::string& start)
   const QWindow* window = over->window()->windowHandle();
   const QMargins frame = window != nullptr ? window->frameMargins() : QMargins();
   dialog.resize(PlaceOn(wanted, wanted, over->screen()->availableGeometry(), frame).Client.size());
+  look::Dressed(&dialog);
   if (!start.empty()) dialog.setDirectory(QString::fromStdString(start));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
