@@ -26,6 +26,15 @@ echo "nameserver 127.0.0.53" | bench_file /run/systemd/resolve/resolv.conf || ex
 bench_dir /etc/ssl/certs
 [ -z "$(ls /etc/ssl/certs)" ] || fail "bench_dir did not give an empty folder"
 
+# A wait gives up on the clock, however long each try takes.
+bench_now
+started=$bench_t
+(BENCH_WAIT=1 && bench_until "a slow answer" sh -c 'sleep 0.3; exit 1') 2>"$BENCH/wait.err" &&
+  fail "a wait for what never came succeeded"
+bench_now
+[ $((bench_t - started)) -lt 500 ] || fail "a wait of 1 s took $(((bench_t - started) * 10)) ms"
+grep -qx 'bench: gave up waiting for a slow answer' "$BENCH/wait.err" || fail "a wait gave up without saying for what"
+
 bench_dns 127.0.0.1 ::1 <<'EOF'
 # comments and blank lines are skipped
 

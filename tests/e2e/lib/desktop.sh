@@ -61,10 +61,12 @@ gui_has_window() { GUI_WID=$(xdotool search --all --onlyvisible --pid "$GUI_PID"
 gui_window() { bench_until "the window Vantrel" gui_has_window; }
 
 gui_ended() {
-  tries=6000
-  while kill -0 "$GUI_PID" 2>/dev/null && [ "$tries" -gt 0 ]; do
+  bench_now
+  bench_deadline=$((bench_t + 6000))
+  while kill -0 "$GUI_PID" 2>/dev/null; do
+    bench_now
+    [ "$bench_t" -lt "$bench_deadline" ] || break
     sleep 0.01
-    tries=$((tries - 1))
   done
   if kill -0 "$GUI_PID" 2>/dev/null; then
     GUI_CODE=running

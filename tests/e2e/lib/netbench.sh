@@ -29,6 +29,7 @@
 #   bench_refuse_off            ends that
 #   wait_port HOST PORT, wait_file PATH, wait_line FILE REGEX
 #                               poll every 10 ms, give up after 30 s
+#                               (BENCH_WAIT seconds)
 #   bench_vantrel [VAR=value ...] -- ARGS   vantrel under env -i
 #   fail TEXT, finish           count failures; finish exits 1 when any
 #
@@ -111,19 +112,29 @@ bench_dir() {
 }
 
 # bench_until WHAT COMMAND...: COMMAND is tried every 10 ms until it
-# succeeds; after 3000 tries the script ends saying what it waited for.
+# succeeds; after BENCH_WAIT seconds (30) the script ends saying what it
+# waited for. The limit is on the clock, not a count of tries: on a loaded
+# machine one try of a slow command can take far longer than the pause.
 bench_until() {
   what=$1
   shift
-  tries=0
+  bench_now
+  bench_deadline=$((bench_t + ${BENCH_WAIT:-30} * 100))
   until "$@"; do
-    tries=$((tries + 1))
-    if [ "$tries" -ge 3000 ]; then
+    bench_now
+    if [ "$bench_t" -ge "$bench_deadline" ]; then
       echo "bench: gave up waiting for $what" >&2
       exit 1
     fi
     sleep 0.01
   done
+}
+
+# bench_now: bench_t is the time since boot in hundredths of a second, read
+# without starting a process.
+bench_now() {
+  read -r bench_t _ </proc/uptime
+  bench_t=${bench_t%.*}${bench_t#*.}
 }
 
 wait_port() { bench_until "port $2 of $1" bash -c ': >"/dev/tcp/$1/$2"' - "$1" "$2" 2>/dev/null; }
