@@ -412,9 +412,6 @@ int WithApplication(const std::function<int()>& f) {
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   look::Apply(app);
-  // Over the whole application too, so that a stock control made here
-  // rather than by the window's parts looks as theirs do.
-  app.setStyleSheet(QString::fromStdString(look::StyleSheet()));
   return f();
 }
 

@@ -42,7 +42,7 @@ Shown Icon(const Args&) {
 Shown Ticks(const Args&) {
   parts::Objects boxes;
   for (int i = 0; i < 3; ++i) {
-    auto* box = new QCheckBox(QStringLiteral("Mask host names"));
+    auto* box = look::Dressed(new QCheckBox(QStringLiteral("Mask host names")));
     box->setChecked(i == 1);
     box->setEnabled(i != 2);
     boxes.push_back(box);
