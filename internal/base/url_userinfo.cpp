@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "internal/base/utf8.hpp"
+
 namespace vantrel::base {
 namespace {
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 bool IsSchemeChar(char c) {
-  return IsLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '.' || c == '-';
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '.' || c == '-';
 }
 
 bool IsOpening(char c) {
@@ -25,13 +21,13 @@ std::size_t SkipSlashes(std::string_view s, std::size_t i) {
 }
 
 std::size_t SkipOpening(std::string_view s, std::size_t i, std::size_t end) {
-  while (i < end && (IsBlank(s[i]) || IsOpening(s[i]))) ++i;
+  while (i < end && (IsAsciiSpace(s[i]) || IsOpening(s[i]))) ++i;
   return i;
 }
 
 // Past "scheme:" and at least one slash, when the value starts that way.
 std::optional<std::size_t> AfterScheme(std::string_view value, std::size_t start) {
-  if (start >= value.size() || !IsLetter(value[start])) return std::nullopt;
+  if (start >= value.size() || !IsAsciiLetter(value[start])) return std::nullopt;
   std::size_t i = start;
   while (i < value.size() && IsSchemeChar(value[i])) ++i;
   if (value.substr(i, 2) != ":/") return std::nullopt;
@@ -72,9 +68,9 @@ std::vector<UserInfoSpan> FindUserInfoInText(std::string_view text) {
   std::vector<UserInfoSpan> spans;
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsAsciiSpace(text[i])) ++i;
     std::size_t end = i;
-    while (end < text.size() && !IsBlank(text[end])) ++end;
+    while (end < text.size() && !IsAsciiSpace(text[end])) ++end;
     if (auto span = FindUserInfo(text.substr(i, end - i))) {
       spans.push_back({i + span->begin, i + span->at});
     }

@@ -181,6 +181,12 @@ std::string AsciiLower(std::string_view s) {
   return out;
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsAsciiSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
 std::string_view TrimSpace(std::string_view s) {
   std::size_t begin = s.size();
   std::size_t end = 0;

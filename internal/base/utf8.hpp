@@ -41,6 +41,9 @@ std::string ToLower(std::string_view s);
 std::string ToUpper(std::string_view s);
 // ASCII-only lower-casing, for protocol words.
 std::string AsciiLower(std::string_view s);
+bool IsAsciiLetter(char c);  // A-Z, a-z
+// The six ASCII spaces of C's isspace in the C locale, whatever the locale.
+bool IsAsciiSpace(char c);
 // Go's strings.TrimSpace: leading and trailing IsSpace runes removed.
 std::string_view TrimSpace(std::string_view s);
 // Go's strings.ToValidUTF8 with U+FFFD: each run of bytes that is not

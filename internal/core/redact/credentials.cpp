@@ -7,8 +7,6 @@
 namespace vantrel::core::redact {
 namespace {
 
-using Groups = std::span<const std::string_view>;
-
 const re2::RE2& HeaderPattern() {
   static const re2::RE2 re(R"re((?i)\b((?:proxy-)?authorization|(?:set-)?cookie)(\s*[:=]\s*)([^\r\n]*))re", ByteOptions());
   return re;
@@ -104,15 +102,15 @@ void MaskQuery(std::string& text) {
   });
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
 HeaderValue SplitHeaderValue(std::string_view value) {
   for (std::size_t i = 1; i < value.size(); ++i) {
-    if (!IsBlank(value[i])) continue;
+    if (!IsSpaceOrTab(value[i])) continue;
     std::size_t next = i;
-    while (next < value.size() && IsBlank(value[next])) ++next;
+    while (next < value.size() && IsSpaceOrTab(value[next])) ++next;
     if (re2::RE2::PartialMatch(value.substr(next), EnvironmentAssignmentPattern())) {
       return {value.substr(0, i), value.substr(i)};
     }

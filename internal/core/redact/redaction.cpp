@@ -16,16 +16,10 @@
 namespace vantrel::core::redact {
 namespace {
 
-using Groups = std::span<const std::string_view>;
-
 // Where a URL starts: a scheme and "://".
 const re2::RE2& URLStartPattern() {
   static const re2::RE2 re(R"re([a-zA-Z][a-zA-Z0-9+.\-]*://)re", ByteOptions());
   return re;
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
 // Punctuation a URL may be wrapped in, which never begins a host.
@@ -33,7 +27,9 @@ bool IsWrapping(char c) {
   return std::string_view(",.;!)]}'\"`>").find(c) != std::string_view::npos;
 }
 
-bool EndsHost(char c) { return c == '/' || c == '?' || c == '#' || c == '@' || IsBlank(c); }
+bool EndsHost(char c) {
+  return c == '/' || c == '?' || c == '#' || c == '@' || base::IsAsciiSpace(c);
+}
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -150,7 +146,7 @@ void Redaction::MaskHostsInURLs(std::string& subject) {
          URLStartPattern().Match(text, pos, text.size(), re2::RE2::UNANCHORED, &found, 1)) {
     const std::size_t start = static_cast<std::size_t>(found.data() - text.data());
     std::size_t word_end = start;
-    while (word_end < text.size() && !IsBlank(text[word_end])) ++word_end;
+    while (word_end < text.size() && !base::IsAsciiSpace(text[word_end])) ++word_end;
     auto user = base::FindUserInfo(text.substr(start, word_end - start));
     std::size_t host = user ? start + user->at + 1 : start + found.size();
     while (host < word_end && IsWrapping(text[host])) ++host;

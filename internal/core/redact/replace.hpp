@@ -22,7 +22,8 @@ struct Replacement {
 };
 
 // groups[0] is the whole match; a group that took no part is empty.
-using Replacer = std::function<Replacement(std::span<const std::string_view> groups)>;
+using Groups = std::span<const std::string_view>;
+using Replacer = std::function<Replacement(Groups groups)>;
 
 // Replaces in place; a text without a match is left alone, not copied, so
 // the passes over a long text cost no allocation when nothing is found.
