@@ -10,7 +10,7 @@ namespace vantrel::base {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 bool Readable(int fd, int timeout_ms = 0) {
   pollfd p{fd, POLLIN, 0};
@@ -107,14 +107,14 @@ TEST(Context, CancelFromAnotherThreadWakesPoll) {
   CancelScope parent = WithCancel(Context::Background());
   CancelScope child = WithTimeout(parent.ctx(), 1h);
   const int fd = child.ctx().WakeFd();
-  Clock::time_point cancelled_at;
+  SteadyClock::time_point cancelled_at;
   std::jthread canceller([cancel = parent.Canceller(), &cancelled_at] {
     std::this_thread::sleep_for(30ms);
-    cancelled_at = Clock::now();
+    cancelled_at = SteadyClock::now();
     cancel();
   });
   EXPECT_TRUE(Readable(fd, 5000));
-  const auto woke_at = Clock::now();
+  const auto woke_at = SteadyClock::now();
   canceller.join();
   EXPECT_LT(woke_at - cancelled_at, 100ms);
   EXPECT_TRUE(child.ctx().Done());
@@ -122,24 +122,24 @@ TEST(Context, CancelFromAnotherThreadWakesPoll) {
 
 TEST(Context, WaitForReturnsEarlyOnlyWhenEnded) {
   CancelScope scope = WithCancel(Context::Background());
-  auto start = Clock::now();
+  auto start = SteadyClock::now();
   EXPECT_FALSE(scope.ctx().WaitFor(20ms));
-  EXPECT_GE(Clock::now() - start, 20ms);
+  EXPECT_GE(SteadyClock::now() - start, 20ms);
 
   CancelScope short_lived = WithTimeout(scope.ctx(), 20ms);
-  start = Clock::now();
+  start = SteadyClock::now();
   EXPECT_TRUE(short_lived.ctx().WaitFor(10s));
-  EXPECT_LT(Clock::now() - start, 2s);
+  EXPECT_LT(SteadyClock::now() - start, 2s);
   EXPECT_TRUE(Is(short_lived.ctx().Err(), DeadlineExceeded));
 
-  Clock::time_point cancelled_at;
+  SteadyClock::time_point cancelled_at;
   std::jthread canceller([&] {
     std::this_thread::sleep_for(20ms);
-    cancelled_at = Clock::now();
+    cancelled_at = SteadyClock::now();
     scope.Cancel();
   });
   EXPECT_TRUE(scope.ctx().WaitFor(10s));
-  const auto woke_at = Clock::now();
+  const auto woke_at = SteadyClock::now();
   canceller.join();
   EXPECT_LT(woke_at - cancelled_at, 100ms);
 }

@@ -5,7 +5,11 @@
 namespace vantrel::core::proxy {
 namespace {
 
-using namespace testing;
+using testing::answered;
+using testing::ended;
+using testing::readLens;
+using testing::scriptOf;
+using testing::unreadLens;
 
 TEST(GradeOf, Table) {
   const Target target{"http", "ci.lan", ""};

@@ -5,7 +5,11 @@
 namespace vantrel::core::proxy {
 namespace {
 
-using namespace testing;
+using testing::answered;
+using testing::readLens;
+using testing::scriptOf;
+using testing::unreadLens;
+using testing::withBypass;
 
 Input inputOf(std::vector<Lens> lenses, Target target) {
   Input in;

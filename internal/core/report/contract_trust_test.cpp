@@ -11,7 +11,7 @@ namespace {
 using fixture::ExpectClauses;
 using fixture::With;
 
-Finding Platform(const std::function<void(TrustStore&)>& change) {
+Finding PlatformWith(const std::function<void(TrustStore&)>& change) {
   return With(fixture::PlatformStore(), [&](Finding& f) { change(*f.TrustStore); });
 }
 Finding Refusing(const std::function<void(TrustStore&)>& change) {
@@ -37,8 +37,8 @@ void Deferring(TrustStore& s) {
 
 TEST(TrustContractTest, TrustStore) {
   ExpectClauses({
-      {"platform store without a verdict", Platform(Unassessed), ""},
-      {"deferring store", Platform(Deferring), ""},
+      {"platform store without a verdict", PlatformWith(Unassessed), ""},
+      {"deferring store", PlatformWith(Deferring), ""},
       {"pip with its certifi list",
        Refusing([](TrustStore& s) {
          s.Runtime = "pip";
@@ -55,19 +55,19 @@ TEST(TrustContractTest, TrustStore) {
       {"fix ready to paste", Refusing([](TrustStore& s) {
          s.Fix->Placeholders = std::vector<std::string>{};
        }), ""},
-      {"no runtime", Platform([](TrustStore& s) { s.Runtime.clear(); }),
+      {"no runtime", PlatformWith([](TrustStore& s) { s.Runtime.clear(); }),
        "carries no runtime, and a store belonging to nothing is a row nobody can act on"},
-      {"no instance", Platform([](TrustStore& s) { s.Instance.clear(); }),
+      {"no instance", PlatformWith([](TrustStore& s) { s.Instance.clear(); }),
        "carries no instance, and a runtime alone cannot tell two stores of it apart"},
-      {"no form", Platform([](TrustStore& s) { s.StoreForm = StoreForm(); }),
+      {"no form", PlatformWith([](TrustStore& s) { s.StoreForm = StoreForm(); }),
        "carries the store form \"\", which is outside the registry"},
       {"file without path", Refusing([](TrustStore& s) { s.StorePath.clear(); }),
        "calls the store a file and gives no path, and a path is the one thing a person needs to act"},
       {"builtin with path", Refusing([](TrustStore& s) { s.StoreForm = StoreForm::Builtin; }),
        "calls the store a list compiled into the program and gives a path, which no edit there would change"},
-      {"negative anchors", Platform([](TrustStore& s) { s.TrustAnchorCount = -1; }),
+      {"negative anchors", PlatformWith([](TrustStore& s) { s.TrustAnchorCount = -1; }),
        "reports -1 trust anchors, which is not a count"},
-      {"no selection list", Platform([](TrustStore& s) { s.SelectedBy.reset(); }),
+      {"no selection list", PlatformWith([](TrustStore& s) { s.SelectedBy.reset(); }),
        "carries no selection list at all, and an empty one is the answer when nothing selects this instance"},
       {"pip judged without variant", Refusing([](TrustStore& s) { s.Runtime = "pip"; }),
        "judges a chain for pip without saying which of pip's two lists it judged"},
@@ -77,26 +77,26 @@ TEST(TrustContractTest, TrustStore) {
          s.Variant = "system";
        }),
        "is a pip row of the variant \"system\", and only \"truststore\" and \"certifi\" say which list pip trusts"},
-      {"silent about no verdict", Platform([](TrustStore& s) { s.TrustsPresentedChain.reset(); }),
+      {"silent about no verdict", PlatformWith([](TrustStore& s) { s.TrustsPresentedChain.reset(); }),
        "gives no verdict on the presented chain and does not say why, and silence about a failure is forbidden"},
       {"unread store with anchors",
-       Platform([](TrustStore& s) {
+       PlatformWith([](TrustStore& s) {
          Unassessed(s);
          s.TrustAnchorCount = 3;
        }),
        "could not read the store and still counts anchors in it, which nothing could have counted"},
-      {"verdict and why not", Platform([](TrustStore& s) { s.NotAssessed = "no reason"; }),
+      {"verdict and why not", PlatformWith([](TrustStore& s) { s.NotAssessed = "no reason"; }),
        "gives a verdict on the presented chain and also says why it could not"},
-      {"negative unreadable", Platform([](TrustStore& s) { s.UnreadableCount = -2; }),
+      {"negative unreadable", PlatformWith([](TrustStore& s) { s.UnreadableCount = -2; }),
        "reports -2 certificates it could not read, which is not a count"},
       {"unreadable beside a refusal", Refusing([](TrustStore& s) { s.UnreadableCount = 1; }),
        "counts certificates it could not read beside a chain it did not trust, and such a refusal cannot be told"},
-      {"unreadable beside a trust", Platform([](TrustStore& s) { s.UnreadableCount = 1; }), ""},
+      {"unreadable beside a trust", PlatformWith([](TrustStore& s) { s.UnreadableCount = 1; }), ""},
       {"refusal without failure", Refusing([](TrustStore& s) { s.TrustFailure = TrustFailure(); }),
        "refuses the presented chain and does not say in which way, and only one of those ways is fixable"},
-      {"failure without refusal", Platform([](TrustStore& s) { s.TrustFailure = TrustFailure::Expired; }),
+      {"failure without refusal", PlatformWith([](TrustStore& s) { s.TrustFailure = TrustFailure::Expired; }),
        "names a way of refusing the presented chain that it did not refuse"},
-      {"refusal detail without refusal", Platform([](TrustStore& s) { s.RefusalDetail = "x509: unknown authority"; }),
+      {"refusal detail without refusal", PlatformWith([](TrustStore& s) { s.RefusalDetail = "x509: unknown authority"; }),
        "explains a refusal of the presented chain that it did not make"},
       {"unknown failure", Refusing([](TrustStore& s) { s.TrustFailure = TrustFailure("revoked"); }),
        "carries the trust failure \"revoked\", which is outside the registry"},
@@ -108,27 +108,27 @@ TEST(TrustContractTest, TrustStore) {
        }),
        "says the platform's list would close the chain, and only a chain refused for an unknown authority is one "
        "more certificates close"},
-      {"defers to curl", Platform([](TrustStore& s) {
+      {"defers to curl", PlatformWith([](TrustStore& s) {
          Deferring(s);
          s.DefersTo->Runtime = "curl";
        }),
        "defers to a \"curl\" row, and only the platform's own store is one a runtime defers to"},
-      {"defers to no instance", Platform([](TrustStore& s) {
+      {"defers to no instance", PlatformWith([](TrustStore& s) {
          Deferring(s);
          s.DefersTo->Instance.clear();
        }),
        "defers to the platform's own store without saying which instance of it"},
-      {"platform store defers to itself", Platform([](TrustStore& s) {
+      {"platform store defers to itself", PlatformWith([](TrustStore& s) {
          s.DefersTo = StoreRef{.Runtime = "system-store", .Instance = "linux"};
        }),
        "is the platform's own store and defers to it as well, which judges one store twice"},
-      {"defers and names a file", Platform([](TrustStore& s) {
+      {"defers and names a file", PlatformWith([](TrustStore& s) {
          Deferring(s);
          s.StoreForm = StoreForm::File;
          s.StorePath = "/etc/ssl/cert.pem";
        }),
        "defers to the platform's own store and also names a file of its own"},
-      {"fix for a trusting store", Platform([](TrustStore& s) { s.Fix = fixture::RefusingStore().TrustStore->Fix; }),
+      {"fix for a trusting store", PlatformWith([](TrustStore& s) { s.Fix = fixture::RefusingStore().TrustStore->Fix; }),
        "carries a remediation command for a store that did not refuse the presented chain"},
       {"fix for an expired chain", Refusing([](TrustStore& s) { s.TrustFailure = TrustFailure::Expired; }),
        "carries a remediation command for a store that refused the chain because a certificate in the path is past "

@@ -12,7 +12,7 @@ using redact::Mode;
 using redact::Redaction;
 using redact::Resolver;
 
-Finding With(FindingKind kind, std::string summary) {
+Finding FindingOf(FindingKind kind, std::string summary) {
   Finding f;
   f.Kind = std::move(kind);
   f.Summary = std::move(summary);
@@ -53,7 +53,7 @@ ProxyChallenge Challenge() {
 
 TEST(MaskFinding, CredentialsOnlyKeepsNames) {
   Redaction r(Mode::kCredentials, {Host("example.com")});
-  Finding stack = With(FindingKind::ProxyStack, "proxy at proxy.corp:3128");
+  Finding stack = FindingOf(FindingKind::ProxyStack, "proxy at proxy.corp:3128");
   stack.ProxyStack = Stack();
   MaskFinding(r, stack);
   EXPECT_EQ(stack.ProxyStack->Detail, "read from HTTPS_PROXY=http://[redacted]@proxy.corp:3128");
@@ -66,13 +66,13 @@ TEST(MaskFinding, CredentialsOnlyKeepsNames) {
   MaskFinding(r, stack);
   EXPECT_EQ(stack.ProxyStack->Bypass, "[redacted]@h/");
 
-  Finding script = With(FindingKind::PACScript, "script");
+  Finding script = FindingOf(FindingKind::PACScript, "script");
   script.PACScript = Script();
   MaskFinding(r, script);
   EXPECT_EQ(script.PACScript->Answer, "PROXY proxy.corp:3128; DIRECT");
   EXPECT_EQ(script.PACScript->Selected->Endpoint, "proxy.corp:3128");
 
-  Finding challenge = With(FindingKind::ProxyChallenge, "challenge");
+  Finding challenge = FindingOf(FindingKind::ProxyChallenge, "challenge");
   challenge.ProxyChallenge = Challenge();
   MaskFinding(r, challenge);
   EXPECT_EQ((*challenge.ProxyChallenge->Schemes)[0].Realm, "Corp Realm");
@@ -85,7 +85,7 @@ TEST(MaskFinding, WhatAScriptRepeatsOfTheTargetIsMaskedAsTheTargetIs) {
     Redaction r(mode, {Host("example.com")});
     (void)r.Target("http://example.com/inbox?session=planted-token");
     const std::string seen = "http://example.com/inbox?session=planted-token";
-    Finding script = With(FindingKind::PACScript, "the PAC script gave no usable answer: " + seen);
+    Finding script = FindingOf(FindingKind::PACScript, "the PAC script gave no usable answer: " + seen);
     script.PACScript = Script();
     script.PACScript->Detail = "the PAC file failed while answering: " + seen + " at FindProxyForURL (<eval>:1:0)";
     script.PACScript->Answer = "PROXY planted-token.evil:80; DIRECT " + seen;
@@ -110,7 +110,7 @@ TEST(MaskFinding, WhatAScriptRepeatsOfTheTargetIsMaskedAsTheTargetIs) {
 
 TEST(MaskFinding, NamesModeHidesNamesAndWholeFields) {
   Redaction r(Mode::kNames, {Host("example.com")});
-  Finding challenge = With(FindingKind::ProxyChallenge, "asked proxy.corp:3128");
+  Finding challenge = FindingOf(FindingKind::ProxyChallenge, "asked proxy.corp:3128");
   challenge.ProxyChallenge = Challenge();
   MaskFinding(r, challenge);
   EXPECT_EQ(challenge.Summary, "asked proxy.corp:3128");  // free text: only sensitive names and URL hosts
@@ -120,7 +120,7 @@ TEST(MaskFinding, NamesModeHidesNamesAndWholeFields) {
   EXPECT_EQ((*challenge.ProxyChallenge->Schemes)[0].Scheme, "Basic");
   EXPECT_EQ((*challenge.ProxyChallenge->Schemes)[1].Realm, "");
 
-  Finding script = With(FindingKind::PACScript, "script");
+  Finding script = FindingOf(FindingKind::PACScript, "script");
   script.PACScript = Script();
   MaskFinding(r, script);
   const PACScript& s = *script.PACScript;
@@ -131,7 +131,7 @@ TEST(MaskFinding, NamesModeHidesNamesAndWholeFields) {
   EXPECT_EQ(s.Selected->Endpoint, "[host-1]:3128");
   EXPECT_EQ((*s.Asked)[0], "[host-4]");
 
-  Finding stack = With(FindingKind::ProxyStack, "stack");
+  Finding stack = FindingOf(FindingKind::ProxyStack, "stack");
   stack.ProxyStack = Stack();
   stack.ProxyStack->Bypass = "";
   MaskFinding(r, stack);
@@ -153,14 +153,14 @@ TEST(MaskFinding, EnvironmentVariableValues) {
            Case{false, "", "", false},
        }) {
     Redaction r(Mode::kCredentials, {});
-    Finding f = With(FindingKind::EnvironmentVariable, "HTTP_PROXY");
+    Finding f = FindingOf(FindingKind::EnvironmentVariable, "HTTP_PROXY");
     f.EnvironmentVariable = EnvironmentVariable{.Name = "HTTP_PROXY", .Value = c.value, .Set = c.set};
     MaskFinding(r, f);
     EXPECT_EQ(f.EnvironmentVariable->Value, c.shown) << c.value;
     EXPECT_EQ(f.EnvironmentVariable->CarriedCredentials, c.carried) << c.value;
   }
   Redaction r(Mode::kCredentials, {});
-  Finding secret = With(FindingKind::EnvironmentVariable, "SSL_KEY_PASSWORD");
+  Finding secret = FindingOf(FindingKind::EnvironmentVariable, "SSL_KEY_PASSWORD");
   secret.EnvironmentVariable = EnvironmentVariable{.Name = "SSL_KEY_PASSWORD", .Value = "hunter2", .Set = true};
   MaskFinding(r, secret);
   EXPECT_EQ(secret.EnvironmentVariable->Value, "[redacted]");
@@ -185,7 +185,7 @@ TEST(MaskBetween, PlaceholdersStayExactly) {
 
 TEST(MaskFinding, TrustAndTLSBodies) {
   Redaction r(Mode::kNames, {Host("www.example.com")});
-  Finding tls = With(FindingKind::TLSHandshake, "handshake");
+  Finding tls = FindingOf(FindingKind::TLSHandshake, "handshake");
   tls.TLSHandshake = TLSHandshake{.Address = "192.0.2.1", .ServerName = "www.example.com"};
   MaskFinding(r, tls);
   EXPECT_EQ(tls.TLSHandshake->ServerName, "[host-1]");
@@ -199,7 +199,7 @@ TEST(MaskFinding, TrustAndTLSBodies) {
   EXPECT_EQ((*tls.TLSHandshake->Chain)[0].Issuer, "CN=Corp CA");
   EXPECT_EQ((*(*tls.TLSHandshake->Chain)[0].DNSNames)[0], "[host-1]");
 
-  Finding store = With(FindingKind::TrustStore, "store");
+  Finding store = FindingOf(FindingKind::TrustStore, "store");
   store.TrustStore = TrustStore{.Instance = "https://u:p@www.example.com/jdk",
                                 .StorePath = "/opt/www.example.com/cacerts",
                                 .Fix = report::Fix{.Command = "keytool -storepass changeit -keystore <STORE>",
@@ -209,7 +209,7 @@ TEST(MaskFinding, TrustAndTLSBodies) {
   EXPECT_EQ(store.TrustStore->StorePath, "/opt/[host-1]/cacerts");
   EXPECT_EQ(store.TrustStore->Fix->Command, "keytool -storepass changeit -keystore <STORE>");
 
-  Finding authority = With(FindingKind::SigningAuthority, "signer");
+  Finding authority = FindingOf(FindingKind::SigningAuthority, "signer");
   authority.SigningAuthority =
       SigningAuthority{.Issuer = "CN=www.example.com", .RefusingStores = std::vector<std::string>{"curl www.example.com"}};
   MaskFinding(r, authority);
@@ -220,13 +220,13 @@ TEST(MaskFinding, TrustAndTLSBodies) {
 
 TEST(MaskFinding, BodiesWithoutTextKeepEverythingButTheSummary) {
   Redaction r(Mode::kNames, {Resolver("10.0.0.53")});
-  Finding connect = With(FindingKind::TCPConnect, "10.0.0.53 answered");
+  Finding connect = FindingOf(FindingKind::TCPConnect, "10.0.0.53 answered");
   connect.TCPConnect = TCPConnect{.Address = "10.0.0.53", .Port = 53};
   MaskFinding(r, connect);
   EXPECT_EQ(connect.Summary, "[resolver-1] answered");
   EXPECT_EQ(connect.TCPConnect->Address, "10.0.0.53");
 
-  Finding divergence = With(FindingKind::StackDivergence, "token=abc");
+  Finding divergence = FindingOf(FindingKind::StackDivergence, "token=abc");
   divergence.StackDivergence = StackDivergence{.Class = "agree", .Stacks = std::vector<std::string>{"10.0.0.53"}};
   MaskFinding(r, divergence);
   EXPECT_EQ(divergence.Summary, "token=[redacted]");
@@ -237,11 +237,11 @@ TEST(Mask, PseudonymsFollowTheWalkingOrder) {
   Redaction r(Mode::kNames, {Host("example.com"), Resolver("10.0.0.53")});
   std::vector<LayerResult> rows(2);
   rows[0].Detail = "asked 10.0.0.53 about example.com";
-  Finding lookup = With(FindingKind::NameResolution, "see http://first.test/");
+  Finding lookup = FindingOf(FindingKind::NameResolution, "see http://first.test/");
   lookup.NameResolution = NameResolution{.Name = "example.com", .Resolver = "10.0.0.53"};
   rows[0].Findings = std::vector<Finding>{lookup};
   rows[1].Detail = "password=x";
-  Finding stack = With(FindingKind::ProxyStack, "http://second.test/");
+  Finding stack = FindingOf(FindingKind::ProxyStack, "http://second.test/");
   stack.ProxyStack = ProxyStack{.Servers = std::vector<ProxyServer>{{.Address = "fourth.test:3128"}},
                                 .PACURL = "http://third.test/p.pac"};
   rows[1].Findings = std::vector<Finding>{stack};

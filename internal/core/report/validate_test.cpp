@@ -26,7 +26,7 @@ std::vector<std::string> Problems(const Report& r) {
 
 // The assembled report with a change, its verdict worked out again so that
 // only the change is judged.
-Report Changed(const std::function<void(Report&)>& change) {
+Report ChangedReport(const std::function<void(Report&)>& change) {
   Report r = fixture::Assembled();
   change(r);
   r.Verdict = Assess(*r.Layers);
@@ -62,7 +62,7 @@ TEST(ValidateTest, AnEmptyReportGivesEveryProblemInOrder) {
 }
 
 TEST(ValidateTest, Run) {
-  const Report r = Changed([](Report& r) {
+  const Report r = ChangedReport([](Report& r) {
     r.Run.PrivilegeLevel = PrivilegeLevel("root");
     r.Run.Platform.Arch.clear();
     r.Run.Platform.Container = Tristate(3);
@@ -76,14 +76,14 @@ TEST(ValidateTest, Run) {
                              "render as null and read as an answer nobody gave",
                              "the run reports a negative duration of -1.5ms",
                          }));
-  EXPECT_EQ(Problems(Changed([](Report& r) { r.Run.Duration = -std::chrono::milliseconds(3'720'500); })),
+  EXPECT_EQ(Problems(ChangedReport([](Report& r) { r.Run.Duration = -std::chrono::milliseconds(3'720'500); })),
             std::vector<std::string>{"the run reports a negative duration of -1h2m0.5s"});
 }
 
 TEST(ValidateTest, RowCountAndOrder) {
   // Five rows: one problem for the count, none per row, and the verdict is
   // still weighed against those five rows.
-  Report five = Changed([](Report& r) {
+  Report five = ChangedReport([](Report& r) {
     r.Layers->pop_back();
     r.Layers->front().Status = Status("OK");
   });
@@ -98,7 +98,7 @@ TEST(ValidateTest, RowCountAndOrder) {
             }));
 
   // Swapped rows: two order problems, and each row is still checked.
-  const Report swapped = Changed([](Report& r) {
+  const Report swapped = ChangedReport([](Report& r) {
     std::swap((*r.Layers)[0], (*r.Layers)[1]);
     (*r.Layers)[0].Detail.clear();
   });
@@ -108,7 +108,7 @@ TEST(ValidateTest, RowCountAndOrder) {
                                    "layer row 1 is \"L0\", report order puts \"L1\" there",
                                }));
 
-  const Report undeclared = Changed([](Report& r) { r.Layers->back().ID = ID("L9"); });
+  const Report undeclared = ChangedReport([](Report& r) { r.Layers->back().ID = ID("L9"); });
   EXPECT_EQ(Problems(undeclared), (std::vector<std::string>{
                                       "layer row 5 is \"L9\", report order puts \"L5\" there",
                                       "layer row \"L9\" is not a declared layer",
@@ -149,13 +149,13 @@ TEST(ValidateTest, RowRules) {
       {"an empty findings list", withFindings(Row(ID::L3, Status::Pass, ""), {}), {}},
   };
   for (const Case& c : cases) {
-    const Report r = Changed([&](Report& r) { (*r.Layers)[3] = c.row; });
+    const Report r = ChangedReport([&](Report& r) { (*r.Layers)[3] = c.row; });
     EXPECT_EQ(Problems(r), c.problems) << c.name;
   }
 }
 
 TEST(ValidateTest, Verdict) {
-  const Report failing = Changed([](Report& r) { (*r.Layers)[3] = Row(ID::L3, Status::Fail, "every address refused"); });
+  const Report failing = ChangedReport([](Report& r) { (*r.Layers)[3] = Row(ID::L3, Status::Fail, "every address refused"); });
   Report r = failing;
   r.Verdict = Verdict{.Status = Status::Pass,
                       .Sentence = "Everything that mattered was assessed and passed.",
@@ -175,7 +175,7 @@ TEST(ValidateTest, Verdict) {
 }
 
 TEST(ValidateTest, Notes) {
-  const Report r = Changed([](Report& r) {
+  const Report r = ChangedReport([](Report& r) {
     r.Notes->push_back(Note{.Kind = NoteKind("gone"), .Layer = ID("l2"), .Reason = Reason("later")});
     r.Notes->push_back(Note{.Kind = NoteKind::Reduced, .Field = "run.target", .Detail = "the target is shortened"});
   });
@@ -186,10 +186,10 @@ TEST(ValidateTest, Notes) {
                              "note 5 carries the reason \"later\", which is outside the closed list",
                          }));
 
-  const Report over = Changed([](Report& r) { r.Run.BudgetExceeded = true; });
+  const Report over = ChangedReport([](Report& r) { r.Run.BudgetExceeded = true; });
   EXPECT_EQ(Problems(over),
             std::vector<std::string>{"the run says it exceeded its budget and no note says what it dropped"});
-  const Report noted = Changed([](Report& r) {
+  const Report noted = ChangedReport([](Report& r) {
     r.Run.BudgetExceeded = true;
     r.Notes->push_back(Note{.Kind = NoteKind::Skipped,
                             .Layer = ID::L5,

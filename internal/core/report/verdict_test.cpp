@@ -36,14 +36,14 @@ void Add(std::vector<LayerResult>& rows, const ID& id, Finding f) {
   findings->push_back(std::move(f));
 }
 
-struct Case {
+struct VerdictCase {
   std::string name;
   std::vector<LayerResult> rows;
   Verdict want;
 };
 
-void ExpectVerdicts(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+void ExpectVerdicts(const std::vector<VerdictCase>& cases) {
+  for (const VerdictCase& c : cases) {
     const Verdict got = Assess(c.rows);
     EXPECT_EQ(got.Status, c.want.Status) << c.name;
     EXPECT_EQ(got.Sentence, c.want.Sentence) << c.name;
@@ -52,7 +52,7 @@ void ExpectVerdicts(const std::vector<Case>& cases) {
   }
 }
 
-std::vector<LayerResult> Changed(const std::function<void(std::vector<LayerResult>&)>& change) {
+std::vector<LayerResult> ChangedRows(const std::function<void(std::vector<LayerResult>&)>& change) {
   std::vector<LayerResult> rows = Passing();
   change(rows);
   return rows;
@@ -61,17 +61,17 @@ std::vector<LayerResult> Changed(const std::function<void(std::vector<LayerResul
 TEST(VerdictTest, WithoutFailures) {
   ExpectVerdicts({
       {"no rows", {}, {Status::Unknown, "Nothing could be assessed yet.", {}, Code::Inconclusive}},
-      {"all unknown", Changed([](auto& rows) {
+      {"all unknown", ChangedRows([](auto& rows) {
          for (const ID& id : layer::All()) Set(rows, id, Status::Unknown, "not implemented", Reason::ProbeError);
        }),
        {Status::Unknown, "Nothing could be assessed yet.", {}, Code::Inconclusive}},
       {"all passed", Passing(), {Status::Pass, "Everything that mattered was assessed and passed.", {}, Code::OK}},
-      {"one warning", Changed([](auto& rows) { Set(rows, ID::L0, Status::Warn, "a proxy variable is malformed"); }),
+      {"one warning", ChangedRows([](auto& rows) { Set(rows, ID::L0, Status::Warn, "a proxy variable is malformed"); }),
        {Status::Warn, "Everything assessed passed. Warnings in 1 of 6 diagnostic layers.", {}, Code::OK}},
-      {"one unknown", Changed([](auto& rows) { Set(rows, ID::L5, Status::Unknown, "probes ran out of time", Reason::Timeout); }),
+      {"one unknown", ChangedRows([](auto& rows) { Set(rows, ID::L5, Status::Unknown, "probes ran out of time", Reason::Timeout); }),
        {Status::Unknown, "Everything assessed passed. 1 of 6 diagnostic layers could not be assessed.", {},
         Code::Inconclusive}},
-      {"warning and unknown", Changed([](auto& rows) {
+      {"warning and unknown", ChangedRows([](auto& rows) {
          Set(rows, ID::L5, Status::Unknown, "probes ran out of time", Reason::Timeout);
          Set(rows, ID::L0, Status::Warn, "a proxy variable is malformed");
        }),
@@ -79,7 +79,7 @@ TEST(VerdictTest, WithoutFailures) {
         "Everything assessed passed. Warnings in 1 of 6 diagnostic layers. 1 of 6 diagnostic layers could not be "
         "assessed.",
         {}, Code::Inconclusive}},
-      {"credentials required", Changed([](auto& rows) {
+      {"credentials required", ChangedRows([](auto& rows) {
          Set(rows, ID::L2, Status::Unknown, "the proxy at proxy.example:3128 wants credentials",
              Reason::CredentialsRequired);
        }),
@@ -87,27 +87,27 @@ TEST(VerdictTest, WithoutFailures) {
         "Everything assessed passed, but the proxy at proxy.example:3128 wants credentials. 1 of 6 diagnostic layers "
         "could not be assessed.",
         ID::L2, Code::Inconclusive}},
-      {"credentials before an undetermined handshake", Changed([](auto& rows) {
+      {"credentials before an undetermined handshake", ChangedRows([](auto& rows) {
          Set(rows, ID::L4, Status::Unknown, "the handshake settled nothing.", Reason::Undetermined);
          Set(rows, ID::L2, Status::Unknown, "the proxy wants credentials", Reason::CredentialsRequired);
        }),
        {Status::Unknown,
         "Everything assessed passed, but the proxy wants credentials. 2 of 6 diagnostic layers could not be assessed.",
         ID::L2, Code::Inconclusive}},
-      {"undetermined handshake", Changed([](auto& rows) {
+      {"undetermined handshake", ChangedRows([](auto& rows) {
          Set(rows, ID::L4, Status::Unknown, "the handshake settled nothing.", Reason::Undetermined);
        }),
        {Status::Unknown,
         "Everything assessed passed, but the handshake settled nothing. 1 of 6 diagnostic layers could not be "
         "assessed.",
         ID::L4, Code::Inconclusive}},
-      {"handshake lost on the wire", Changed([](auto& rows) {
+      {"handshake lost on the wire", ChangedRows([](auto& rows) {
          Set(rows, ID::L4, Status::Unknown, "every handshake was reset", Reason::TransportError);
        }),
        {Status::Unknown,
         "Everything assessed passed, but every handshake was reset. 1 of 6 diagnostic layers could not be assessed.",
         ID::L4, Code::Inconclusive}},
-      {"platform store without verdict", Changed([](auto& rows) {
+      {"platform store without verdict", ChangedRows([](auto& rows) {
          Set(rows, ID::L5, Status::Warn, "one store could not be read");
          Add(rows, ID::L5, With(fixture::PlatformStore(), [](Finding& f) {
                f.Summary = "the system store gave no verdict";
@@ -118,7 +118,7 @@ TEST(VerdictTest, WithoutFailures) {
        {Status::Warn,
         "Everything assessed passed, but the system store gave no verdict. Warnings in 1 of 6 diagnostic layers.",
         ID::L5, Code::OK}},
-      {"status outside the vocabulary counts as unknown", Changed([](auto& rows) {
+      {"status outside the vocabulary counts as unknown", ChangedRows([](auto& rows) {
          Set(rows, ID::L3, Status("OK"), "fine");
        }),
        {Status::Unknown, "Everything that mattered was assessed and passed.", {}, Code::OK}},
@@ -136,14 +136,14 @@ Finding NotAsked(std::string endpoint, std::string why) {
 
 TEST(VerdictTest, FailureCauses) {
   ExpectVerdicts({
-      {"connect fails alone", Changed([](auto& rows) { Set(rows, ID::L3, Status::Fail, kRefused); }),
+      {"connect fails alone", ChangedRows([](auto& rows) { Set(rows, ID::L3, Status::Fail, kRefused); }),
        {Status::Fail, "Every address refused the connection.", ID::L3, Code::Diagnosis}},
-      {"resolution comes before connection", Changed([](auto& rows) {
+      {"resolution comes before connection", ChangedRows([](auto& rows) {
          Set(rows, ID::L3, Status::Fail, kRefused);
          Set(rows, ID::L1, Status::Fail, "example.com does not exist");
        }),
        {Status::Fail, "Example.com does not exist. Failures in 2 of 6 diagnostic layers.", ID::L1, Code::Diagnosis}},
-      {"measured on the direct route", Changed([](auto& rows) {
+      {"measured on the direct route", ChangedRows([](auto& rows) {
          Set(rows, ID::L3, Status::Fail, kRefused);
          Add(rows, ID::L2, fixture::Challenge());
        }),
@@ -151,7 +151,7 @@ TEST(VerdictTest, FailureCauses) {
         "Every address refused the connection, but that was measured on the direct route, and a proxy applies to "
         "this URL - a program set to use it goes through the proxy instead.",
         ID::L3, Code::Diagnosis}},
-      {"direct route after a detail with its own full stop", Changed([](auto& rows) {
+      {"direct route after a detail with its own full stop", ChangedRows([](auto& rows) {
          Set(rows, ID::L3, Status::Fail, kRefused + ".");
          Set(rows, ID::L0, Status::Warn, "a proxy variable is malformed");
          Add(rows, ID::L2, fixture::Challenge());
@@ -160,7 +160,7 @@ TEST(VerdictTest, FailureCauses) {
         "Every address refused the connection, but that was measured on the direct route, and a proxy applies to "
         "this URL - a program set to use it goes through the proxy instead. Warnings in 1 of 6 diagnostic layers.",
         ID::L3, Code::Diagnosis}},
-      {"the proxy could not be reached either", Changed([](auto& rows) {
+      {"the proxy could not be reached either", ChangedRows([](auto& rows) {
          Set(rows, ID::L3, Status::Fail, kRefused);
          Set(rows, ID::L2, Status::Fail, "the proxy this URL goes through could not be connected to");
          Add(rows, ID::L2, NotAsked("skipped.example:1080", "a SOCKS proxy"));
@@ -170,12 +170,12 @@ TEST(VerdictTest, FailureCauses) {
         "Every address refused the connection, and the proxy it would go through, proxy.example:3128, could not be "
         "reached either. Failures in 2 of 6 diagnostic layers.",
         ID::L3, Code::Diagnosis}},
-      {"a proxy that was not asked is no way through", Changed([](auto& rows) {
+      {"a proxy that was not asked is no way through", ChangedRows([](auto& rows) {
          Set(rows, ID::L3, Status::Fail, kRefused);
          Add(rows, ID::L2, NotAsked("proxy.example:3128", "this proxy was not asked: the time for this layer ran out first"));
        }),
        {Status::Fail, "Every address refused the connection.", ID::L3, Code::Diagnosis}},
-      {"one proxy answered: a program goes through it", Changed([](auto& rows) {
+      {"one proxy answered: a program goes through it", ChangedRows([](auto& rows) {
          Set(rows, ID::L3, Status::Fail, kRefused);
          Set(rows, ID::L2, Status::Fail, "the proxy this URL goes through could not be connected to");
          Add(rows, ID::L2, NotAsked("dead.example:3128", "this proxy could not be reached: the dial failed"));
@@ -185,12 +185,12 @@ TEST(VerdictTest, FailureCauses) {
         "Every address refused the connection, but that was measured on the direct route, and a proxy applies to "
         "this URL - a program set to use it goes through the proxy instead. Failures in 2 of 6 diagnostic layers.",
         ID::L3, Code::Diagnosis}},
-      {"the first step that applies decides, even with nothing to say", Changed([](auto& rows) {
+      {"the first step that applies decides, even with nothing to say", ChangedRows([](auto& rows) {
          Set(rows, ID::L1, Status::Fail, "");
          Set(rows, ID::L3, Status::Fail, kRefused);
        }),
        {Status::Fail, "Failures in 2 of 6 diagnostic layers.", {}, Code::Diagnosis}},
-      {"any other layer in walking order", Changed([](auto& rows) {
+      {"any other layer in walking order", ChangedRows([](auto& rows) {
          Set(rows, ID::L2, Status::Fail, "the PAC script sends it nowhere");
          Set(rows, ID::L0, Status::Fail, "the clock is wrong");
        }),
@@ -200,7 +200,7 @@ TEST(VerdictTest, FailureCauses) {
 
 // A trust matrix row that failed, with the authority and stores given.
 std::vector<LayerResult> TrustFailed(const std::vector<Finding>& findings, std::string detail = "no store trusts the chain") {
-  return Changed([&](auto& rows) {
+  return ChangedRows([&](auto& rows) {
     Set(rows, ID::L5, Status::Fail, std::move(detail));
     for (const Finding& f : findings) Add(rows, ID::L5, f);
   });

@@ -12,7 +12,15 @@ namespace vantrel::core::resolve {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace testing;
+using testing::Answers;
+using testing::Bytes;
+using testing::Fails;
+using testing::FakeExchange;
+using testing::NXDomain;
+using testing::Reply;
+using testing::ReplyBuilder;
+using testing::SteppingClock;
+using testing::V4;
 using dnsmsg::A;
 using dnsmsg::AAAA;
 using report::NoAnswer;

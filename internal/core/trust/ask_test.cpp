@@ -69,7 +69,7 @@ std::vector<std::string> Summaries(const Result& r) {
   return out;
 }
 
-const TrustStore& Row(const Result& r, std::size_t i) { return *r.Findings->at(i).TrustStore; }
+const TrustStore& StoreAt(const Result& r, std::size_t i) { return *r.Findings->at(i).TrustStore; }
 
 // The leaf the signing-authority finding names, issued under the bench's
 // intermediate.
@@ -249,7 +249,7 @@ TEST(TrustAsk, DeferringRowsTakeTheirStoresAnswer) {
     if (c.store) probes["system-store"] = Gives({*c.store});
     Result r = Ask(base::Context::Background(), Valid(probes, c.selfSignedLeaf));
     ASSERT_TRUE(r.Findings) << c.name;
-    const TrustStore& curl = Row(r, r.Findings->size() - 1);
+    const TrustStore& curl = StoreAt(r, r.Findings->size() - 1);
     EXPECT_EQ(curl.TrustsPresentedChain, c.trusts) << c.name;
     EXPECT_EQ(curl.TrustAnchorCount, c.anchors) << c.name;
     EXPECT_EQ(curl.NotAssessed.empty(), c.trusts.has_value()) << c.name;
@@ -270,9 +270,9 @@ TEST(TrustAsk, TheSignerFirstThenRowsWithTheirFixes) {
   EXPECT_EQ(r.Findings->at(0).Kind, report::FindingKind::SigningAuthority);
   EXPECT_EQ(r.Findings->at(0).SigningAuthority->RefusingStores,
             (std::vector<std::string>{"system-store debian", "git /usr/bin/git"}));
-  ASSERT_TRUE(Row(r, 1).Fix);
-  EXPECT_EQ(Row(r, 1).Fix->Command, "cat '<certificate.pem>' | sudo tee -a '/store/debian' > /dev/null");
-  EXPECT_FALSE(Row(r, 2).Fix);
+  ASSERT_TRUE(StoreAt(r, 1).Fix);
+  EXPECT_EQ(StoreAt(r, 1).Fix->Command, "cat '<certificate.pem>' | sudo tee -a '/store/debian' > /dev/null");
+  EXPECT_FALSE(StoreAt(r, 2).Fix);
   EXPECT_EQ(r.Findings->at(2).Summary,
             "git /usr/bin/git does NOT trust the presented chain (144 anchors) - no command is offered for it: the file does not end with a line break, so a certificate appended to it would continue its last line, and neither the certificate ending there nor the one appended would be read - end the file with a line break and run this again");
   for (const auto& f : *r.Findings) EXPECT_EQ(f.Breach(), "") << f.Summary;
@@ -280,7 +280,7 @@ TEST(TrustAsk, TheSignerFirstThenRowsWithTheirFixes) {
   // An incomplete chain that no store closed gets no command.
   in.ChainComplete = [] { return false; };
   r = Ask(base::Context::Background(), in);
-  EXPECT_FALSE(Row(r, 1).Fix);
+  EXPECT_FALSE(StoreAt(r, 1).Fix);
   EXPECT_EQ(r.Findings->at(2).Summary, "git /usr/bin/git does NOT trust the presented chain (144 anchors)");
 }
 
@@ -322,13 +322,13 @@ TEST(TrustAsk, OneCommandPerStore) {
       {false, "- the command offered for system-store debian adds the certificate here as well, so it is not offered again"},
   };
   for (std::size_t i = 0; i < std::size(want); ++i) {
-    EXPECT_EQ(Row(r, i + 1).Fix.has_value(), want[i].fix) << i;
+    EXPECT_EQ(StoreAt(r, i + 1).Fix.has_value(), want[i].fix) << i;
     EXPECT_TRUE(r.Findings->at(i + 1).Summary.ends_with(want[i].summaryEnd)) << r.Findings->at(i + 1).Summary;
   }
   // A shared file is not the build's own store.
-  EXPECT_EQ(Row(r, 3).Fix->Caveat,
+  EXPECT_EQ(StoreAt(r, 3).Fix->Caveat,
             "this store is the file /etc/ssl/certs/java/cacerts, which lies outside the install, so every Java whose store leads there trusts the certificate too, and whatever maintains that file - on Debian, ca-certificates-java - may rebuild it without the certificate");
-  EXPECT_EQ(Row(r, 5).Fix->Caveat,
+  EXPECT_EQ(StoreAt(r, 5).Fix->Caveat,
             "installing a newer build of this runtime brings its own store and does not carry this certificate across");
   for (const auto& f : *r.Findings) EXPECT_EQ(f.Breach(), "") << f.Summary;
 }
@@ -346,7 +346,7 @@ TEST(TrustAsk, AProbeThatThrowsIsItsFamilysRowOnly) {
   EXPECT_EQ(Summaries(r), (std::vector<std::string>{"git could not be asked: it fell over inside this program: boom",
                                                     "java /jdk trusts the presented chain (144 anchors)",
                                                     "node could not be asked: no home folder"}));
-  const TrustStore& git = Row(r, 0);
+  const TrustStore& git = StoreAt(r, 0);
   EXPECT_EQ(git.Instance, "git");
   EXPECT_EQ(git.StoreForm, StoreForm::System);
   EXPECT_EQ(git.NotAssessed, "the probe could not run: it fell over inside this program: boom");
@@ -365,7 +365,7 @@ TEST(TrustAsk, TimeRunningOutIsATimeout) {
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(r.Status, Status::Unknown);
   EXPECT_EQ(r.Reason, Reason::Timeout);
-  EXPECT_EQ(Row(r, 0).NotAssessed,
+  EXPECT_EQ(StoreAt(r, 0).NotAssessed,
             "the probe could not run: this layer had no time left to ask, so this store was never read");
 
   // A probe that outlives its own limit: its rows stand, the family timed out.

@@ -10,8 +10,8 @@ using report::StoreForm;
 using report::TrustFailure;
 using report::TrustStore;
 
-Row Store(std::string runtime, std::string instance, std::optional<bool> trusts,
-          TrustFailure failure = TrustFailure::UnknownAuthority, std::string path = "") {
+Row StoreRow(std::string runtime, std::string instance, std::optional<bool> trusts,
+             TrustFailure failure = TrustFailure::UnknownAuthority, std::string path = "") {
   TrustStore s;
   s.Runtime = std::move(runtime);
   s.Instance = std::move(instance);
@@ -22,8 +22,8 @@ Row Store(std::string runtime, std::string instance, std::optional<bool> trusts,
   return {s, ""};
 }
 
-Row Deferring(std::string runtime, std::string instance, report::StoreRef to, bool trusts) {
-  Row r = Store(std::move(runtime), std::move(instance), trusts);
+Row DeferringRow(std::string runtime, std::string instance, report::StoreRef to, bool trusts) {
+  Row r = StoreRow(std::move(runtime), std::move(instance), trusts);
   r.store.DefersTo = std::move(to);
   return r;
 }
@@ -77,24 +77,24 @@ TEST(AuthorityOf, SidesHoldingAndSummary) {
     std::string summary;
   };
   const Case cases[] = {
-      {"one refusing store", {Store("system-store", "debian", false, TrustFailure::UnknownAuthority, "/b")},
+      {"one refusing store", {StoreRow("system-store", "debian", false, TrustFailure::UnknownAuthority, "/b")},
        "no_stores", {}, {"system-store debian"},
        "CN=Bench Intermediate signed this certificate, and none of the 1 store(s) assessed here holds an anchor for it"},
       {"a deferring row and its store are one",
-       {Store("system-store", "CurrentUser", true), Deferring("curl", "/c", currentUser, true)}, "all_stores",
+       {StoreRow("system-store", "CurrentUser", true), DeferringRow("curl", "/c", currentUser, true)}, "all_stores",
        {"system-store CurrentUser"}, {},
        "CN=Bench Intermediate signed this certificate, and all 1 store(s) assessed here hold an anchor for it"},
       {"two rows of one file count once",
-       {Store("git", "/g", true, {}, "/etc/ssl/certs/ca-certificates.crt"),
-        Store("curl", "/c", true, {}, "/etc/ssl/certs/ca-certificates.crt")},
+       {StoreRow("git", "/g", true, {}, "/etc/ssl/certs/ca-certificates.crt"),
+        StoreRow("curl", "/c", true, {}, "/etc/ssl/certs/ca-certificates.crt")},
        "all_stores", {"git /g"}, {}, ""},
       {"python on the platform store is that store",
-       {Store("system-store", "CurrentUser", true), Store("python", "/p", true)}, "all_stores",
+       {StoreRow("system-store", "CurrentUser", true), StoreRow("python", "/p", true)}, "all_stores",
        {"system-store CurrentUser"}, {}, ""},
       {"some hold it",
-       {Store("java", "/j", true, {}, "/j/cacerts"), Store("git", "/g", false, TrustFailure::UnknownAuthority, "/g.crt"),
-        Store("curl", "/c", false, TrustFailure::UnknownAuthority, "/c.crt"), Store("node", "/n", std::nullopt),
-        Store("pip", "/p", false, TrustFailure::Expired, "/p.pem")},
+       {StoreRow("java", "/j", true, {}, "/j/cacerts"), StoreRow("git", "/g", false, TrustFailure::UnknownAuthority, "/g.crt"),
+        StoreRow("curl", "/c", false, TrustFailure::UnknownAuthority, "/c.crt"), StoreRow("node", "/n", std::nullopt),
+        StoreRow("pip", "/p", false, TrustFailure::Expired, "/p.pem")},
        "some_stores", {"java /j"}, {"git /g", "curl /c"},
        "CN=Bench Intermediate signed this certificate, and 1 store(s) assessed here hold an anchor for it and 2 do not"},
   };
@@ -115,9 +115,9 @@ TEST(AuthorityOf, SidesHoldingAndSummary) {
 }
 
 TEST(AuthorityOf, NoneWithoutAVerdictOnTheSigner) {
-  const std::vector<Row> expired{Store("git", "/g", false, TrustFailure::Expired, "/g")};
+  const std::vector<Row> expired{StoreRow("git", "/g", false, TrustFailure::Expired, "/g")};
   EXPECT_FALSE(AuthorityOf(Leaf("CN=x"), expired));
-  const std::vector<Row> trusting{Store("git", "/g", true, {}, "/g")};
+  const std::vector<Row> trusting{StoreRow("git", "/g", true, {}, "/g")};
   EXPECT_FALSE(AuthorityOf(std::nullopt, trusting));
   report::Certificate noPrint = Leaf("CN=x");
   noPrint.FingerprintSHA256.clear();
@@ -126,7 +126,7 @@ TEST(AuthorityOf, NoneWithoutAVerdictOnTheSigner) {
 }
 
 TEST(AuthorityOf, InspectionProductsAndSelfSignedLeaves) {
-  const std::vector<Row> refusing{Store("system-store", "debian", false, TrustFailure::UnknownAuthority, "/b")};
+  const std::vector<Row> refusing{StoreRow("system-store", "debian", false, TrustFailure::UnknownAuthority, "/b")};
   auto f = AuthorityOf(Leaf("CN=mitmproxy,O=mitmproxy"), refusing);
   ASSERT_TRUE(f);
   ASSERT_TRUE(f->SigningAuthority->Inspection);
