@@ -13,7 +13,7 @@ constexpr std::uint8_t kDNS = 0x82;
 constexpr std::uint8_t kURI = 0x86;
 constexpr std::uint8_t kIP = 0x87;
 
-base::Error Unreadable() { return base::Error::New("its subject alternative name extension cannot be read"); }
+base::Error UnreadableAltNames() { return base::Error::New("its subject alternative name extension cannot be read"); }
 
 // IA5String content: seven-bit characters only.
 std::optional<std::string> IA5(der::Bytes content) {
@@ -29,12 +29,12 @@ std::optional<std::string> IA5(der::Bytes content) {
 
 base::Result<AltNames> AltNamesOf(std::span<const std::uint8_t> value) {
   auto sequence = der::Read(value);
-  if (!sequence || sequence->tag != der::kSequence) return base::Fail(Unreadable());
+  if (!sequence || sequence->tag != der::kSequence) return base::Fail(UnreadableAltNames());
   AltNames out;
   der::Reader names(sequence->content);
   while (!names.Done()) {
     auto name = names.Next();
-    if (!name || (name->tag & 0xC0) != 0x80) return base::Fail(Unreadable());
+    if (!name || (name->tag & 0xC0) != 0x80) return base::Fail(UnreadableAltNames());
     if (name->tag == kIP) {
       auto ip = base::IPFromBytes(name->content);
       if (!ip) {
@@ -50,7 +50,7 @@ base::Result<AltNames> AltNamesOf(std::span<const std::uint8_t> value) {
                                                            : nullptr;
     if (list == nullptr) continue;
     auto text = IA5(name->content);
-    if (!text) return base::Fail(Unreadable());
+    if (!text) return base::Fail(UnreadableAltNames());
     list->push_back(std::move(*text));
   }
   return out;

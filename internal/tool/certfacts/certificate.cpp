@@ -21,16 +21,12 @@
 namespace vantrel::tool::certfacts {
 namespace {
 
-base::Error Refuse(std::string clause) { return base::Error::New(std::move(clause)); }
-
-std::vector<std::uint8_t> Copy(der::Bytes bytes) { return {bytes.begin(), bytes.end()}; }
-
 // The parts of the DER this reader takes byte for byte.
-struct Layout {
+struct CertificateLayout {
   der::Bytes serial, issuer, subject, spki;
 };
 
-base::Result<Layout> ReadLayout(der::Bytes in) {
+base::Result<CertificateLayout> ReadCertificateLayout(der::Bytes in) {
   auto outer = der::Read(in);
   if (!outer || outer->tag != der::kSequence) return base::Fail(NotShapedAs(in, "certificate"));
   if (outer->whole.size() != in.size()) {
@@ -56,7 +52,7 @@ base::Result<Layout> ReadLayout(der::Bytes in) {
   if (!std::ranges::equal(algorithm->whole, outer_algorithm->whole)) {
     return base::Fail(Refuse("its signed and outer signature algorithms differ"));
   }
-  return Layout{serial->content, issuer->whole, subject->whole, spki->whole};
+  return CertificateLayout{serial->content, issuer->whole, subject->whole, spki->whole};
 }
 
 base::Result<base::Instant> Time(const ASN1_TIME* time, std::string_view which) {
@@ -87,7 +83,7 @@ base::Error ListExtensions(X509* x509, Certificate& out) {
 
 // An extension decoded by OpenSSL; null when the certificate has none.
 template <class T, auto Free>
-base::Result<Owned<T, Free>> Extension(X509* x509, int nid, std::string_view what) {
+base::Result<Owned<T, Free>> DecodedExtension(X509* x509, int nid, std::string_view what) {
   int critical = 0;
   Owned<T, Free> value(static_cast<T*>(X509_get_ext_d2i(x509, nid, &critical, nullptr)));
   if (!value && critical >= 0) {
@@ -116,12 +112,12 @@ base::Error ReadAltNames(X509* x509, Certificate& out) {
 }
 
 base::Error ReadUsages(X509* x509, Certificate& out) {
-  auto usage = Extension<ASN1_BIT_STRING, ASN1_BIT_STRING_free>(x509, NID_key_usage, "key usage");
+  auto usage = DecodedExtension<ASN1_BIT_STRING, ASN1_BIT_STRING_free>(x509, NID_key_usage, "key usage");
   if (!usage) return usage.error();
   for (int bit = 0; *usage && bit < static_cast<int>(keyUsageNames.size()); ++bit) {
     if (ASN1_BIT_STRING_get_bit(usage->get(), bit)) out.KeyUsage |= KeyUsageBits(1u << bit);
   }
-  auto extended = Extension<EXTENDED_KEY_USAGE, EXTENDED_KEY_USAGE_free>(x509, NID_ext_key_usage, "extended key usage");
+  auto extended = DecodedExtension<EXTENDED_KEY_USAGE, EXTENDED_KEY_USAGE_free>(x509, NID_ext_key_usage, "extended key usage");
   if (!extended) return extended.error();
   std::vector<std::string> oids;
   for (int i = 0; *extended && i < sk_ASN1_OBJECT_num(extended->get()); ++i) {
@@ -132,7 +128,7 @@ base::Error ReadUsages(X509* x509, Certificate& out) {
 }
 
 base::Error ReadConstraints(X509* x509, Certificate& out) {
-  auto constraints = Extension<BASIC_CONSTRAINTS, BASIC_CONSTRAINTS_free>(x509, NID_basic_constraints, "basic constraints");
+  auto constraints = DecodedExtension<BASIC_CONSTRAINTS, BASIC_CONSTRAINTS_free>(x509, NID_basic_constraints, "basic constraints");
   if (!constraints) return constraints.error();
   if (!*constraints) return {};
   out.IsCA = (*constraints)->ca != 0;
@@ -153,10 +149,10 @@ std::vector<std::uint8_t> Octets(const ASN1_OCTET_STRING* octets) {
 }
 
 base::Error ReadKeyIDs(X509* x509, Certificate& out) {
-  auto subject = Extension<ASN1_OCTET_STRING, ASN1_OCTET_STRING_free>(x509, NID_subject_key_identifier, "subject key identifier");
+  auto subject = DecodedExtension<ASN1_OCTET_STRING, ASN1_OCTET_STRING_free>(x509, NID_subject_key_identifier, "subject key identifier");
   if (!subject) return subject.error();
   if (*subject) out.SubjectKeyID = Octets(subject->get());
-  auto authority = Extension<AUTHORITY_KEYID, AUTHORITY_KEYID_free>(x509, NID_authority_key_identifier, "authority key identifier");
+  auto authority = DecodedExtension<AUTHORITY_KEYID, AUTHORITY_KEYID_free>(x509, NID_authority_key_identifier, "authority key identifier");
   if (!authority) return authority.error();
   if (*authority && (*authority)->keyid != nullptr) out.AuthorityKeyID = Octets((*authority)->keyid);
   return {};
@@ -169,7 +165,7 @@ std::optional<std::string> URI(const GENERAL_NAME* name) {
 }
 
 base::Error ReadAccess(X509* x509, Certificate& out) {
-  auto access = Extension<AUTHORITY_INFO_ACCESS, AUTHORITY_INFO_ACCESS_free>(x509, NID_info_access, "authority information access");
+  auto access = DecodedExtension<AUTHORITY_INFO_ACCESS, AUTHORITY_INFO_ACCESS_free>(x509, NID_info_access, "authority information access");
   if (!access) return access.error();
   for (int i = 0; *access && i < sk_ACCESS_DESCRIPTION_num(access->get()); ++i) {
     const ACCESS_DESCRIPTION* place = sk_ACCESS_DESCRIPTION_value(access->get(), i);
@@ -190,7 +186,7 @@ base::Error ReadAccess(X509* x509, Certificate& out) {
 }
 
 base::Error ReadCRLs(X509* x509, Certificate& out) {
-  auto points = Extension<CRL_DIST_POINTS, CRL_DIST_POINTS_free>(x509, NID_crl_distribution_points, "CRL distribution points");
+  auto points = DecodedExtension<CRL_DIST_POINTS, CRL_DIST_POINTS_free>(x509, NID_crl_distribution_points, "CRL distribution points");
   if (!points) return points.error();
   for (int i = 0; *points && i < sk_DIST_POINT_num(points->get()); ++i) {
     const DIST_POINT_NAME* name = sk_DIST_POINT_value(points->get(), i)->distpoint;
@@ -216,15 +212,15 @@ base::Result<X509Ptr> OpenSSLCertificate(der::Bytes in) {
 }  // namespace
 
 base::Result<Certificate> ParseCertificate(std::span<const std::uint8_t> der) {
-  auto layout = ReadLayout(der);
+  auto layout = ReadCertificateLayout(der);
   if (!layout) return base::Fail(layout.error());
   auto x509 = OpenSSLCertificate(der);
   if (!x509) return base::Fail(x509.error());
   Certificate out;
-  out.Raw = Copy(der);
-  out.RawIssuer = Copy(layout->issuer);
-  out.RawSubject = Copy(layout->subject);
-  out.RawSubjectPublicKeyInfo = Copy(layout->spki);
+  out.Raw = der::Copy(der);
+  out.RawIssuer = der::Copy(layout->issuer);
+  out.RawSubject = der::Copy(layout->subject);
+  out.RawSubjectPublicKeyInfo = der::Copy(layout->spki);
   out.SerialNumber = der::Magnitude(layout->serial);
   auto issuer = Name(layout->issuer);
   auto subject = Name(layout->subject);

@@ -104,6 +104,8 @@ std::optional<std::int64_t> SmallInteger(Bytes content) {
   return value;
 }
 
+std::vector<std::uint8_t> Copy(Bytes bytes) { return {bytes.begin(), bytes.end()}; }
+
 std::vector<std::uint8_t> Magnitude(Bytes content) {
   std::vector<std::uint8_t> out(content.begin(), content.end());
   if (!out.empty() && (out[0] & 0x80)) {

@@ -73,6 +73,9 @@ std::optional<std::int64_t> Integer(Bytes content);
 // Bytes as lower-case hexadecimal digits, two per byte.
 std::string Hex(Bytes bytes);
 
+// Bytes kept past the input they were read from.
+std::vector<std::uint8_t> Copy(Bytes bytes);
+
 // A small non-negative INTEGER's value; nothing for other contents.
 std::optional<std::int64_t> SmallInteger(Bytes content);
 

@@ -130,26 +130,26 @@ std::optional<std::string> Attribute(const der::Element& atv) {
   return *oid + "=#" + der::Hex(value->whole);
 }
 
-base::Error Unreadable() { return base::Error::New("the distinguished name is not DER"); }
+base::Error UnreadableName() { return base::Error::New("the distinguished name is not DER"); }
 
 }  // namespace
 
 base::Result<std::string> Name(std::span<const std::uint8_t> der) {
   auto name = der::Read(der);
   if (!name || name->tag != der::kSequence || name->whole.size() != der.size()) {
-    return base::Fail(Unreadable());
+    return base::Fail(UnreadableName());
   }
   std::vector<std::string> rdns;
   der::Reader reader(name->content);
   while (!reader.Done()) {
     auto rdn = reader.NextIf(der::kSet);
-    if (!rdn || rdn->content.empty()) return base::Fail(Unreadable());
+    if (!rdn || rdn->content.empty()) return base::Fail(UnreadableName());
     std::string text;
     der::Reader values(rdn->content);
     while (!values.Done()) {
       auto atv = values.Next();
       auto attribute = atv ? Attribute(*atv) : std::nullopt;
-      if (!attribute) return base::Fail(Unreadable());
+      if (!attribute) return base::Fail(UnreadableName());
       if (!text.empty()) text += "+";
       text += *attribute;
     }

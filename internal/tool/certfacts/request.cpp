@@ -17,16 +17,13 @@ namespace {
 
 constexpr std::string_view kExtensionRequest = "1.2.840.113549.1.9.14";
 
-base::Error Refuse(std::string clause) { return base::Error::New(std::move(clause)); }
 base::Error NotARequest(der::Bytes in) { return NotShapedAs(in, "certificate request"); }
 
-std::vector<std::uint8_t> Copy(der::Bytes bytes) { return {bytes.begin(), bytes.end()}; }
-
-struct Layout {
+struct RequestLayout {
   der::Bytes tbs, version, subject, spki, attributes;
 };
 
-base::Result<Layout> ReadLayout(der::Bytes in) {
+base::Result<RequestLayout> ReadRequestLayout(der::Bytes in) {
   auto outer = der::Read(in);
   if (!outer || outer->tag != der::kSequence) return base::Fail(NotARequest(in));
   if (outer->whole.size() != in.size()) {
@@ -47,7 +44,7 @@ base::Result<Layout> ReadLayout(der::Bytes in) {
   auto spki = info.NextIf(der::kSequence);
   auto attributes = info.NextIf(der::Context(0));
   if (!version || !subject || !spki || !attributes || !info.Done()) return base::Fail(NotARequest(in));
-  return Layout{tbs->whole, version->content, subject->whole, spki->whole, attributes->content};
+  return RequestLayout{tbs->whole, version->content, subject->whole, spki->whole, attributes->content};
 }
 
 // Extension ::= SEQUENCE { extnID OID, critical BOOLEAN DEFAULT FALSE,
@@ -66,7 +63,7 @@ std::optional<Extension> ReadExtension(const der::Element& element) {
   }
   auto value = fields.NextIf(der::kOctetString);
   if (!value || !fields.Done()) return std::nullopt;
-  out.Value = Copy(value->content);
+  out.Value = der::Copy(value->content);
   return out;
 }
 
@@ -115,7 +112,7 @@ std::optional<std::vector<Extension>> ExtensionsOf(std::span<const std::uint8_t>
 }
 
 base::Result<Request> ParseRequest(std::span<const std::uint8_t> der) {
-  auto layout = ReadLayout(der);
+  auto layout = ReadRequestLayout(der);
   if (!layout) return base::Fail(layout.error());
   auto version = der::Integer(layout->version);
   if (!version) return base::Fail(Refuse("its version cannot be read"));
@@ -124,10 +121,10 @@ base::Result<Request> ParseRequest(std::span<const std::uint8_t> der) {
   auto key = Key(layout->spki);
   if (!key) return base::Fail(key.error());
   Request out;
-  out.Raw = Copy(der);
-  out.RawTBS = Copy(layout->tbs);
-  out.RawSubject = Copy(layout->subject);
-  out.RawSubjectPublicKeyInfo = Copy(layout->spki);
+  out.Raw = der::Copy(der);
+  out.RawTBS = der::Copy(layout->tbs);
+  out.RawSubject = der::Copy(layout->subject);
+  out.RawSubjectPublicKeyInfo = der::Copy(layout->spki);
   out.Version = *version;
   out.Subject = *subject;
   out.CommonName = CommonName(layout->subject);

@@ -89,4 +89,6 @@ base::Error NotShapedAs(der::Bytes in, std::string_view thing) {
   return base::Error::New(fmt::format("it is DER, but not shaped as a {}", thing));
 }
 
+base::Error Refuse(std::string clause) { return base::Error::New(std::move(clause)); }
+
 }  // namespace vantrel::tool::certfacts

@@ -5,12 +5,16 @@
 // of it being shown.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "internal/base/error.hpp"
 #include "internal/tool/certfacts/der.hpp"
 
 namespace vantrel::tool::certfacts {
+
+// One clause of a reader's refusal, as the reader words it.
+base::Error Refuse(std::string clause);
 
 // "it is not DER" unless `in` is one whole, well-formed DER element; then
 // "it is a PKCS #7 structure", "it is a PKCS #8 private key", "it is an

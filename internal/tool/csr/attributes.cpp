@@ -6,8 +6,6 @@
 namespace vantrel::tool::csr {
 namespace {
 
-namespace der = certfacts::der;
-
 constexpr std::string_view kChallengePassword = "1.2.840.113549.1.9.7";
 constexpr std::string_view kMicrosoftExtensionRequest = "1.3.6.1.4.1.311.2.1.14";
 

@@ -18,6 +18,8 @@
 
 namespace vantrel::tool::csr {
 
+namespace der = certfacts::der;
+
 struct input {
   std::string form{};  // "pem", "base64" or "der"
   derinput::Bytes der{};

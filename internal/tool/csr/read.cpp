@@ -8,8 +8,6 @@
 namespace vantrel::tool::csr {
 namespace {
 
-namespace der = certfacts::der;
-
 const derinput::Kind& requests() {
   static const derinput::Kind kind{
       .Thing = "certificate request",
