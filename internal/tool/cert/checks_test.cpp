@@ -9,8 +9,7 @@ using core::status::Status;
 using testing::At;
 using testing::Chains;
 using testing::InputOf;
-
-const base::Instant kMidway = At("2026-06-01T00:00:00Z");  // every certificate but three is valid
+using testing::kMidway;
 
 std::vector<spec::Check> ChecksOf(const std::vector<std::string>& names,
                                   const base::Instant& now = kMidway) {

@@ -30,4 +30,6 @@ input InputOf(const std::vector<std::string>& names, std::string form) {
 
 base::Instant At(const std::string& text) { return base::ParseRFC3339(text).value(); }
 
+const base::Instant kMidway = At("2026-06-01T00:00:00Z");
+
 }  // namespace vantrel::tool::cert::testing

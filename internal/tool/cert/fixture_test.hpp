@@ -22,4 +22,7 @@ input InputOf(const std::vector<std::string>& names, std::string form = "pem");
 // An instant from RFC 3339 text.
 base::Instant At(const std::string& text);
 
+// 2026-06-01, when every made certificate but three is valid.
+extern const base::Instant kMidway;
+
 }  // namespace vantrel::tool::cert::testing

@@ -8,16 +8,15 @@
 namespace vantrel::tool::cert {
 namespace {
 
+using certfacts::testing::AsText;
 using testing::At;
 using testing::Chains;
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-
 std::string File(const std::string& name) {
-  return Text(certfacts::testing::ReadFile(Chains().Path(name)));
+  return AsText(certfacts::testing::ReadFile(Chains().Path(name)));
 }
 
-std::string Base64(const std::string& name) { return base::EncodeBase64(Text(Chains().Der(name))); }
+std::string Base64(const std::string& name) { return base::EncodeBase64(AsText(Chains().Der(name))); }
 
 // A PEM block of any type around the bytes.
 std::string PEM(const std::string& type, const std::string& bytes) {
@@ -40,7 +39,7 @@ TEST_F(CertRead, Forms) {
   const std::string x5c = "[\"" + Base64("leaf") + "\", \"" + Base64("inter") + "\"]";
   const Case cases[] = {
       {"PEM", File("leaf.pem") + File("inter.pem"), "pem", 2, {}},
-      {"DER", Text(Chains().Der("leaf")), "der", 1, {}},
+      {"DER", AsText(Chains().Der("leaf")), "der", 1, {}},
       {"base64", Base64("leaf") + "\n", "base64", 1, {}},
       {"x5c", x5c, "x5c", 2, {}},
       {"x5c in quotes", "\"" + x5c + "\"", "x5c", 2, {"Took off the quotes around the input."}},
@@ -80,7 +79,7 @@ TEST_F(CertRead, TrustedCertificate) {
           "Block 2 of the input is a TRUSTED CERTIFICATE: its certificate was read, and the trust settings OpenSSL keeps after it were not."}));
 
   // Only a certificate inside: read without a note; not DER: left to the parser.
-  in = read(PEM("TRUSTED CERTIFICATE", Text(Chains().Der("root"))));
+  in = read(PEM("TRUSTED CERTIFICATE", AsText(Chains().Der("root"))));
   ASSERT_TRUE(in);
   EXPECT_TRUE(in->entries[0].cert);
   EXPECT_EQ(in->notes, std::vector<std::string>{});
@@ -91,10 +90,10 @@ TEST_F(CertRead, TrustedCertificate) {
 }
 
 TEST_F(CertRead, Refusals) {
-  const std::string csr = Text(certfacts::testing::ReadFile(Chains().Path("leaf.csr.der")));
+  const std::string csr = AsText(certfacts::testing::ReadFile(Chains().Path("leaf.csr.der")));
   const std::string bad = PEM("CERTIFICATE", csr);
-  const std::string key = Text(certfacts::testing::ReadFile(Chains().Path("leaf.key.der")));
-  const std::string bundle = Text(certfacts::testing::ReadFile(Chains().Path("bundle.p7b")));
+  const std::string key = AsText(certfacts::testing::ReadFile(Chains().Path("leaf.key.der")));
+  const std::string bundle = AsText(certfacts::testing::ReadFile(Chains().Path("bundle.p7b")));
   const std::string x5c =
       "The input starts with [ but is not a JSON array of base64 certificates (an x5c), or the array is empty.";
   const std::pair<std::string, std::string> cases[] = {

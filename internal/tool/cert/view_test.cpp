@@ -8,9 +8,9 @@ namespace vantrel::tool::cert {
 namespace {
 
 using core::status::Status;
-using testing::At;
 using testing::Chains;
 using testing::InputOf;
+using testing::kMidway;
 
 std::vector<spec::Block> ViewOf(const std::vector<std::string>& names, const base::Instant& now,
                                 std::string form = "pem") {
@@ -30,8 +30,6 @@ std::vector<std::string> Lines(const spec::Block& b) {
   }
   return out;
 }
-
-const base::Instant kMidway = At("2026-06-01T00:00:00Z");
 
 class CertView : public ::testing::Test {
  protected:

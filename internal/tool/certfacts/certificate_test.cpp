@@ -15,7 +15,11 @@ namespace vantrel::tool::certfacts {
 namespace {
 
 using testing::Made;
-using namespace testing::build;
+using testing::build::Bytes;
+using testing::build::OID;
+using testing::build::Replaced;
+using testing::build::Text;
+using testing::build::kSHA256WithRSA;
 
 base::IP IPv4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
   base::IP ip;

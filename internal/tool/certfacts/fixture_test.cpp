@@ -156,6 +156,8 @@ Bytes ReadFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
 const Made& Made::Get() {
   static const Made made = Make("certfacts", kScript);
   return made;

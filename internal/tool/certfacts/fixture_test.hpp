@@ -34,5 +34,7 @@ class Made {
 };
 
 Bytes ReadFile(const std::string& path);
+// The bytes as they are, for a reader of text.
+std::string AsText(const Bytes& bytes);
 
 }  // namespace vantrel::tool::certfacts::testing

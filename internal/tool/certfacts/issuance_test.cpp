@@ -9,7 +9,11 @@ namespace vantrel::tool::certfacts {
 namespace {
 
 using testing::Made;
-using namespace testing::build;
+using testing::build::Bytes;
+using testing::build::Flipped;
+using testing::build::Replaced;
+using testing::build::kMD2WithRSA;
+using testing::build::kSHA256WithRSA;
 
 Certificate Read(const Bytes& der) {
   auto certificate = ParseCertificate(der);

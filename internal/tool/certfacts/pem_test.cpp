@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "internal/tool/certfacts/fixture_test.hpp"
+
 namespace vantrel::tool::certfacts {
 namespace {
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+using testing::AsText;
 
 // Each block's type and bytes as "TYPE=bytes", in order.
 std::vector<std::string> Blocks(std::string_view text) {
   std::vector<std::string> out;
   for (PEMNext next = DecodePEM(text); next.block; next = DecodePEM(next.rest)) {
-    out.push_back(next.block->Type + "=" + Text(next.block->Bytes));
+    out.push_back(next.block->Type + "=" + AsText(next.block->Bytes));
   }
   return out;
 }
@@ -55,8 +57,8 @@ TEST(PEM, CertificateBlocksKeepsOnlyThatType) {
       "-----BEGIN CERTIFICATE-----\nZQ==\n-----END CERTIFICATE-----";
   auto blocks = CertificateBlocks(text);
   ASSERT_EQ(blocks.size(), 2u);
-  EXPECT_EQ(Text(blocks[0]), "b");
-  EXPECT_EQ(Text(blocks[1]), "e");
+  EXPECT_EQ(AsText(blocks[0]), "b");
+  EXPECT_EQ(AsText(blocks[1]), "e");
 }
 
 TEST(PEM, EncodedBlocksReadBack) {

@@ -11,7 +11,10 @@ namespace {
 
 using core::status::Status;
 using testing::Made;
-using namespace testing::build;
+using testing::build::Bytes;
+using testing::build::Cat;
+using testing::build::OID;
+using testing::build::TLV;
 
 Bytes SPKI(std::string_view oid, const Bytes& key) {
   return TLV(0x30, Cat({TLV(0x30, OID(oid)), TLV(0x03, Cat({{0x00}, key}))}));

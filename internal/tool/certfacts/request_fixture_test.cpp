@@ -10,9 +10,13 @@
 namespace vantrel::tool::certfacts::testing {
 namespace {
 
-using namespace build;
+using build::Bytes;
+using build::Cat;
+using build::OID;
+using build::TLV;
+using build::Text;
 
-constexpr std::string_view kScript = R"SH(
+constexpr std::string_view kRequestScript = R"SH(
 key() { openssl genpkey -algorithm $2 -pkeyopt $3 -out $1.key 2>/dev/null; }
 req() { name=$1; key=$2; shift 2
   openssl req -new -key $key.key "$@" -out $name.csr
@@ -55,7 +59,7 @@ openssl cms -sign -binary -nodetach -in web.der -signer cert.pem -inkey p256.key
 }  // namespace
 
 const Made& Requests() {
-  static const Made made = Made::Make("requests", kScript);
+  static const Made made = Made::Make("requests", kRequestScript);
   return made;
 }
 

@@ -9,7 +9,11 @@
 namespace vantrel::tool::certfacts {
 namespace {
 
-using namespace testing::build;
+using testing::build::Bytes;
+using testing::build::Cat;
+using testing::build::OID;
+using testing::build::TLV;
+using testing::build::Text;
 using testing::Attribute;
 using testing::Ext;
 using testing::ExtensionRequest;

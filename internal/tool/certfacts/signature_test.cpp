@@ -10,7 +10,12 @@ namespace {
 
 using core::status::Status;
 using testing::Made;
-using namespace testing::build;
+using testing::build::Bytes;
+using testing::build::Flipped;
+using testing::build::Replaced;
+using testing::build::Text;
+using testing::build::kMD2WithRSA;
+using testing::build::kSHA256WithRSA;
 
 TEST(SignatureAlgorithm, NamesTheOuterAlgorithmOrGivesItsOID) {
   const Made& made = Made::Get();

@@ -8,12 +8,22 @@
 namespace vantrel::tool::csr {
 namespace {
 
-using namespace certfacts::testing::build;
+using certfacts::testing::build::Bytes;
+using certfacts::testing::build::Cat;
+using certfacts::testing::build::OID;
+using certfacts::testing::build::TLV;
+using certfacts::testing::build::Text;
 using certfacts::testing::Attribute;
 using certfacts::testing::Ext;
 using certfacts::testing::ExtensionRequest;
 using certfacts::testing::SignedRequest;
-using namespace testing;
+using testing::Decoded;
+using testing::Everything;
+using testing::FieldOf;
+using testing::JSONText;
+using testing::Member;
+using testing::Statuses;
+using testing::Summary;
 using ::testing::ElementsAre;
 
 const Bytes kSAN = TLV(0x30, TLV(0x82, Text("a.example")));

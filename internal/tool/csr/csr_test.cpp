@@ -9,7 +9,16 @@ namespace vantrel::tool::csr {
 namespace {
 
 using certfacts::testing::Requests;
-using namespace testing;
+using testing::AsText;
+using testing::Bytes;
+using testing::Decoded;
+using testing::Everything;
+using testing::FieldOf;
+using testing::JSONText;
+using testing::Member;
+using testing::ReasonOf;
+using testing::Statuses;
+using testing::Summary;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;

@@ -8,12 +8,22 @@
 namespace vantrel::tool::csr {
 namespace {
 
-using namespace certfacts::testing::build;
+using certfacts::testing::build::Bytes;
+using certfacts::testing::build::Cat;
+using certfacts::testing::build::OID;
+using certfacts::testing::build::TLV;
+using certfacts::testing::build::Text;
+using certfacts::testing::build::kSHA256WithRSA;
 using certfacts::testing::Ext;
 using certfacts::testing::ExtensionRequest;
 using certfacts::testing::SignedRequest;
 using certfacts::testing::Subject;
-using namespace testing;
+using testing::Decoded;
+using testing::FieldOf;
+using testing::JSONText;
+using testing::Member;
+using testing::Statuses;
+using testing::Summary;
 
 struct Names {
   std::vector<std::string> dns{}, email{}, uri{};

@@ -20,8 +20,7 @@ namespace vantrel::tool::csr::testing {
 
 using Bytes = certfacts::testing::build::Bytes;
 
-inline std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
-
+using certfacts::testing::AsText;
 
 // Check id to status word.
 inline std::map<std::string, std::string> Statuses(const spec::Outcome& out) {

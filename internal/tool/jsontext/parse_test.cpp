@@ -12,7 +12,7 @@ namespace vantrel::tool::jsontext {
 namespace {
 
 // The error text of parsing `data`, or "ok".
-std::string Fault(std::string_view data) {
+std::string FaultOf(std::string_view data) {
   auto parsed = Parse(data);
   return parsed ? "ok" : parsed.error().Message();
 }
@@ -69,7 +69,7 @@ TEST(Parse, FaultsCarryTheirProblemAndByte) {
       {"null,", "goes on after its JSON value at byte 5"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Fault(c.data), c.want) << c.data;
+    EXPECT_EQ(FaultOf(c.data), c.want) << c.data;
   }
 }
 
@@ -206,12 +206,12 @@ TEST(Parse, NestsAtMostSixtyFourLevels) {
     for (int i = 0; i < levels; ++i) s += open == '[' ? "]" : "}";
     return s;
   };
-  EXPECT_EQ(Fault(nested(64, '[', "")), "ok");
-  EXPECT_EQ(Fault(nested(65, '[', "")), "nests deeper than 64 levels at byte 64");
-  EXPECT_EQ(Fault(nested(64, '{', "1")), "ok");
-  EXPECT_EQ(Fault(nested(64, '{', "{}")), "nests deeper than 64 levels at byte 320");
+  EXPECT_EQ(FaultOf(nested(64, '[', "")), "ok");
+  EXPECT_EQ(FaultOf(nested(65, '[', "")), "nests deeper than 64 levels at byte 64");
+  EXPECT_EQ(FaultOf(nested(64, '{', "1")), "ok");
+  EXPECT_EQ(FaultOf(nested(64, '{', "{}")), "nests deeper than 64 levels at byte 320");
   // A very deep input fails at the 65th bracket without reading further.
-  EXPECT_EQ(Fault(std::string(100000, '[')), "nests deeper than 64 levels at byte 64");
+  EXPECT_EQ(FaultOf(std::string(100000, '[')), "nests deeper than 64 levels at byte 64");
 }
 
 }  // namespace
