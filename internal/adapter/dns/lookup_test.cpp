@@ -8,7 +8,13 @@ namespace vantrel::adapter::dns {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace core::resolve::testing;
+using core::resolve::testing::Answers;
+using core::resolve::testing::Bytes;
+using core::resolve::testing::Fails;
+using core::resolve::testing::FakeExchange;
+using core::resolve::testing::NXDomain;
+using core::resolve::testing::ReplyBuilder;
+using core::resolve::testing::V4;
 using core::dnsmsg::A;
 using core::dnsmsg::AAAA;
 using Addresses = std::vector<std::string>;

@@ -73,7 +73,7 @@ std::vector<Rule> Allowed() {
   return rules;
 }
 
-base::Error Failed(const char* what, int rc) { return base::Errorf("{}: {}", what, base::ErrnoText(-rc)); }
+base::Error FilterError(const char* what, int rc) { return base::Errorf("{}: {}", what, base::ErrnoText(-rc)); }
 
 base::Error InstallFilter() {
   Filter filter(seccomp_init(SCMP_ACT_ERRNO(EPERM)), seccomp_release);
@@ -81,10 +81,10 @@ base::Error InstallFilter() {
   for (const Rule& r : Allowed()) {
     const int rc = seccomp_rule_add_array(filter.get(), r.action, r.syscall, static_cast<unsigned>(r.args.size()),
                                           r.args.data());
-    if (rc != 0) return Failed("a rule of the system-call filter was refused", rc);
+    if (rc != 0) return FilterError("a rule of the system-call filter was refused", rc);
   }
   if (const int rc = seccomp_load(filter.get()); rc != 0) {
-    return Failed("the system-call filter could not be loaded", rc);
+    return FilterError("the system-call filter could not be loaded", rc);
   }
   return {};
 }

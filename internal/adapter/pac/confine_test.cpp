@@ -30,7 +30,7 @@ namespace {
 pid_t parent = 0;
 // A folder of the test's own: were a call let through, it is all it touches.
 std::string scratch;
-std::string file;
+std::string scratchFile;
 uid_t uid = 0;
 gid_t gid = 0;
 
@@ -42,15 +42,15 @@ int Confined(int (*probe)()) {
   gid = ::getgid();
   char dir[] = "/tmp/pac-confine-XXXXXX";
   scratch = ::mkdtemp(dir);
-  file = scratch + "/file";
-  ::close(::open(file.c_str(), O_WRONLY | O_CREAT, 0600));
+  scratchFile = scratch + "/file";
+  ::close(::open(scratchFile.c_str(), O_WRONLY | O_CREAT, 0600));
   const pid_t pid = ::fork();
   if (pid == 0) ::_exit(Confine() ? 100 : probe());
   int status = 0;
   ::waitpid(pid, &status, 0);
   (void)::umount2(scratch.c_str(), MNT_DETACH);
   ::unlink((scratch + "/created").c_str());
-  ::unlink(file.c_str());
+  ::unlink(scratchFile.c_str());
   ::rmdir(scratch.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -84,9 +84,9 @@ TEST(PACConfine, RefusesEverythingAnEvaluationDoesNotMake) {
          io_uring_params params{};
          return Refused(::syscall(SYS_io_uring_setup, 8, &params), ENOSYS);
        }},
-      {"remove", [] { return Refused(::unlink(file.c_str())); }},
-      {"chmod", [] { return Refused(::chmod(file.c_str(), 0600)); }},
-      {"chown", [] { return Refused(::chown(file.c_str(), uid, gid)); }},
+      {"remove", [] { return Refused(::unlink(scratchFile.c_str())); }},
+      {"chmod", [] { return Refused(::chmod(scratchFile.c_str(), 0600)); }},
+      {"chown", [] { return Refused(::chown(scratchFile.c_str(), uid, gid)); }},
       {"mount", [] { return Refused(::mount("none", scratch.c_str(), "tmpfs", 0, nullptr)); }},
       {"open_by_handle_at", [] {
          char handle[sizeof(file_handle) + 8]{};

@@ -55,8 +55,8 @@ void Finish(const Evaluation& ev, Result& r, bool read_clock) {
 }
 
 // Steps 8 to 11: load the script, find FindProxyForURL, call it, read it.
-Result Converse(Evaluation& ev, std::string_view source, std::string_view raw_url,
-                std::string_view host) {
+Result RunFindProxy(Evaluation& ev, std::string_view source, std::string_view raw_url,
+                    std::string_view host) {
   duk_context* ctx = ev.engine.ctx();
   const bool loaded = Protected(ctx, [source](duk_context* c) {
     duk_push_string(c, "");
@@ -111,7 +111,7 @@ Result Run(const Sandbox& box, const base::Context& ctx, std::string_view source
 
   engine->LimitGrowth(box.Ceiling);
   std::jthread stopwatch = Stopwatch(ev);
-  Result r = Converse(ev, source, raw_url, host);
+  Result r = RunFindProxy(ev, source, raw_url, host);
   stopwatch.request_stop();
   stopwatch.join();
   Finish(ev, r, read_clock);

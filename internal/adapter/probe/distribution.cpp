@@ -9,7 +9,7 @@ namespace vantrel::adapter::probe {
 namespace {
 
 constexpr std::string_view kUnknown = "linux";
-constexpr std::size_t kLongestLine = 64 << 10;
+constexpr std::size_t kLongestReleaseLine = 64 << 10;
 
 std::string_view Unquoted(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
@@ -33,7 +33,7 @@ std::string IDOf(std::string_view text) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
-    if (line.size() > kLongestLine) break;
+    if (line.size() > kLongestReleaseLine) break;
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     const std::string_view trimmed = base::TrimSpace(line);
     const std::size_t eq = trimmed.find('=');

@@ -16,7 +16,7 @@ struct Floor {
   int ec;
 };
 
-std::string SubjectOf(X509* cert) {
+std::string SubjectText(X509* cert) {
   const unsigned char* der = nullptr;
   std::size_t len = 0;
   if (X509_NAME_get0_der(X509_get_subject_name(cert), &der, &len) != 1) return "a certificate";
@@ -48,7 +48,7 @@ std::optional<std::string> KeyUnder(X509* cert, bool leaf, Floor floor) {
   const int least = kind == "EC" ? floor.ec : kind.empty() ? 0 : floor.rsa;
   if (bits >= least) return std::nullopt;
   if (leaf) return fmt::format("the server's {} key of {} bits is under the {} this runtime requires", kind, bits, least);
-  return fmt::format("the {} key of {} bits of {} is under the {} this runtime requires", kind, bits, SubjectOf(cert), least);
+  return fmt::format("the {} key of {} bits of {} is under the {} this runtime requires", kind, bits, SubjectText(cert), least);
 }
 
 // "<subject> is signed with SHA-1, which this runtime refuses", or none.
@@ -56,7 +56,7 @@ std::optional<std::string> SignedWith(X509* cert, const std::vector<int>& refuse
   int md = NID_undef;
   if (X509_get_signature_info(cert, &md, nullptr, nullptr, nullptr) != 1) return std::nullopt;
   for (int nid : refused) {
-    if (md == nid) return fmt::format("{} is signed with {}, which this runtime refuses", SubjectOf(cert), OBJ_nid2sn(md));
+    if (md == nid) return fmt::format("{} is signed with {}, which this runtime refuses", SubjectText(cert), OBJ_nid2sn(md));
   }
   return std::nullopt;
 }

@@ -8,7 +8,7 @@
 namespace vantrel::adapter::probe {
 namespace {
 
-constexpr std::size_t kLongestLine = 64 << 10;
+constexpr std::size_t kLongestDatabaseLine = 64 << 10;
 
 // Calls `line` for each line of the file until it answers true. A missing
 // file has no lines; a line over 64 KiB is a failure.
@@ -21,8 +21,8 @@ base::Result<bool> anyLine(const file::Source& source, const std::string& path,
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     const std::string_view one = rest.substr(0, end);
-    if (one.size() > kLongestLine)
-      return base::Fail(base::Errorf("{} holds a line longer than {} bytes", path, kLongestLine));
+    if (one.size() > kLongestDatabaseLine)
+      return base::Fail(base::Errorf("{} holds a line longer than {} bytes", path, kLongestDatabaseLine));
     if (line(one)) return true;
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
   }

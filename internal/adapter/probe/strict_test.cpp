@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "internal/adapter/probe/cert_factory_test.hpp"
+#include "internal/adapter/probe/row_outcome_test.hpp"
 #include "internal/adapter/probe/verifier.hpp"
 
 namespace vantrel::adapter::probe {
@@ -31,11 +32,10 @@ testing::Ext SomeKeyID() {
   return Raw("2.5.29.35", false, value);
 }
 
-std::string Outcome(const TrustStore& row) {
-  if (!row.TrustsPresentedChain) return "undetermined: " + row.NotAssessed;
-  if (*row.TrustsPresentedChain) return "trusted";
-  if (row.RefusalDetail.empty()) return "refused: " + row.TrustFailure.String();
-  return "refused: " + row.RefusalDetail;
+// A refusal reads with its detail where the row gives one.
+std::string OutcomeWithDetail(const TrustStore& row) {
+  if (row.TrustsPresentedChain == false && !row.RefusalDetail.empty()) return "refused: " + row.RefusalDetail;
+  return testing::Outcome(row);
 }
 
 // The shapes every fixture draws on, made once.
@@ -96,17 +96,17 @@ std::vector<Fixture> Fixtures() {
       {"loose intermediate", s.root.pem(), {s.looseLeaf.der(), s.loose.der()},
        "refused: the intermediate CN=Loose is a certificate authority whose basic constraints are not marked critical" + refuses},
       {"loose intermediate, not trusted first", s.root.pem(), {s.looseLeaf.der(), s.loose.der()},
-       "undetermined: this runtime checks OpenSSL's strict rules on a chain it builds without partial chains or without its own certificates first, and only a chain built with both is judged here",
+       "not assessed: this runtime checks OpenSSL's strict rules on a chain it builds without partial chains or without its own certificates first, and only a chain built with both is judged here",
        0x80020},
       {"loose intermediate, no anchor for it", s.looseRoot.pem(), {s.looseLeaf.der(), s.loose.der()}, "refused: unknown_authority"},
       {"the server's certificate held, issued by another", s.leaf.pem(), {s.leaf.der(), s.inter.der()},
-       "undetermined: the server's own certificate is on this list, and OpenSSL looks for the certificate that signed it before it settles for that one, so which chain it builds is undetermined"},
+       "not assessed: the server's own certificate is on this list, and OpenSSL looks for the certificate that signed it before it settles for that one, so which chain it builds is undetermined"},
       {"a self-signed server certificate held", s.selfSignedLeaf.pem(), {s.selfSignedLeaf.der()}, "trusted"},
       {"a server certificate that signs certificates, alone", s.signingLeaf.pem(), {s.signingLeaf.der()},
        "refused: the server's certificate CN=sign.test allows signing certificates in its key usage and has no basic constraints extension" + refuses},
       {"a held intermediate ends the chain before a loose root", s.looseRoot.pem() + s.crossInter.pem(), {s.leaf.der(), s.crossInter.der()}, "trusted"},
       {"two chains, one of them loose", s.root.pem() + s.looseRoot.pem(), {s.leaf.der(), s.inter.der(), s.crossInter.der()},
-       "undetermined: OpenSSL could build more than one chain from this list, and only some of them keep to its strict rules, so what it makes of the chain is undetermined"},
+       "not assessed: OpenSSL could build more than one chain from this list, and only some of them keep to its strict rules, so what it makes of the chain is undetermined"},
       {"a version 1 root", s.v1Root.pem(), {s.underV1.der()},
        "refused: the anchor CN=Old Root is a version 1 certificate naming itself as its issuer, with no basic constraints" + refuses},
       {"a version 1 intermediate with extensions", s.root.pem(), {s.underV1Inter.der(), s.v1Inter.der()},
@@ -142,7 +142,7 @@ TEST(VerifyStrictly, JudgesTheChainsOpenSSLBuilds) {
   for (const Fixture& f : Fixtures()) {
     TrustStore row;
     VerifyStrictly(row, f.anchors, f.chain, testing::kInside, {f.flags});
-    EXPECT_EQ(Outcome(row), f.want) << f.name;
+    EXPECT_EQ(OutcomeWithDetail(row), f.want) << f.name;
     if (row.TrustsPresentedChain == false && !row.RefusalDetail.empty()) {
       EXPECT_EQ(row.TrustFailure, core::report::TrustFailure::NonconformingCertificate) << f.name;
     }

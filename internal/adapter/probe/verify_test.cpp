@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/adapter/probe/chain_maker_test.hpp"
+#include "internal/adapter/probe/row_outcome_test.hpp"
 #include "internal/adapter/probe/verifier.hpp"
 #include "internal/tool/certfacts/der.hpp"
 #include "internal/tool/certfacts/fingerprint.hpp"
@@ -15,15 +16,10 @@ using core::report::TrustStore;
 using testing::Chain3;
 using testing::Der;
 using testing::Issue;
+using testing::Outcome;
 
 // A CERTIFICATE block whose bytes are no certificate.
 const std::string kUnreadable = "-----BEGIN CERTIFICATE-----\nbm90IGEgY2VydGlmaWNhdGU=\n-----END CERTIFICATE-----\n";
-
-std::string Outcome(const TrustStore& row) {
-  if (!row.TrustsPresentedChain) return "not assessed: " + row.NotAssessed;
-  if (*row.TrustsPresentedChain) return "trusted";
-  return "refused: " + row.TrustFailure.String();
-}
 
 TEST(Verify, JudgesWithTheStoreAsTheOnlyAnchors) {
   const Chain3 made;

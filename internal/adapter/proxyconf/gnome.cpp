@@ -12,7 +12,7 @@ namespace vantrel::adapter::proxyconf {
 namespace {
 
 constexpr std::string_view gsettings = "/usr/bin/gsettings";
-constexpr std::string_view source = "gsettings org.gnome.system.proxy";
+constexpr std::string_view kGnomeSource = "gsettings org.gnome.system.proxy";
 const std::string schema = "org.gnome.system.proxy";
 const std::string httpSchema = schema + ".http";
 const std::string httpsSchema = schema + ".https";
@@ -22,7 +22,9 @@ using core::proxy::Lens;
 using core::proxy::Server;
 using core::proxy::Stack;
 
-Lens unreadable(std::string why) { return core::proxy::UnreadableLens(Stack::Gnome, std::string(source), std::move(why)); }
+Lens unreadable(std::string why) {
+  return core::proxy::UnreadableLens(Stack::Gnome, std::string(kGnomeSource), std::move(why));
+}
 
 // One gsettings run: its arguments and what came of it.
 struct asked {
@@ -120,7 +122,7 @@ bool keepsOwnSettings(const Ports& ports) {
 Lens readLens() {
   Lens lens;
   lens.Stack = Stack::Gnome;
-  lens.Source = std::string(source);
+  lens.Source = std::string(kGnomeSource);
   lens.Read = true;
   lens.Servers.emplace();
   lens.AutoDetect = core::proxy::Tristate::No;

@@ -16,7 +16,7 @@
 namespace vantrel::adapter::proxyconf {
 namespace {
 
-constexpr std::string_view source = "DefaultEnvironment= of the systemd manager";
+constexpr std::string_view kSystemdSource = "DefaultEnvironment= of the systemd manager";
 constexpr std::string_view managerFile = "/etc/systemd/system.conf";
 constexpr std::array<std::string_view, 4> dropInFolders{
     "/etc/systemd/system.conf.d",
@@ -140,7 +140,7 @@ void applyManagerFile(std::string_view text, variables& env) {
 std::optional<core::proxy::Lens> systemdPlace(const Ports& ports) {
   if (!ports.Test || ports.Test("/run/systemd/system") != PathKind::Folder) return std::nullopt;
   const auto unreadable = [](std::string why) {
-    return core::proxy::UnreadableLens(core::proxy::Stack::Systemd, std::string(source), std::move(why));
+    return core::proxy::UnreadableLens(core::proxy::Stack::Systemd, std::string(kSystemdSource), std::move(why));
   };
   std::string why;
   const std::optional<std::map<std::string, std::string>> extra = dropIns(ports, why);
@@ -159,7 +159,7 @@ std::optional<core::proxy::Lens> systemdPlace(const Ports& ports) {
     if (*text) applyManagerFile(**text, env);
   }
   if (!env.holdProxyVariable()) return std::nullopt;
-  return variablesLens(core::proxy::Stack::Systemd, std::string(source), env);
+  return variablesLens(core::proxy::Stack::Systemd, std::string(kSystemdSource), env);
 }
 
 }  // namespace vantrel::adapter::proxyconf

@@ -11,9 +11,9 @@
 namespace vantrel::adapter::render {
 namespace {
 
-using Env = std::map<std::string, std::string>;
+using Vars = std::map<std::string, std::string>;
 
-LookupEnv From(const Env& env) {
+LookupEnv From(const Vars& env) {
   return [env](const std::string& name) -> std::optional<std::string> {
     auto it = env.find(name);
     if (it == env.end()) return std::nullopt;
@@ -27,16 +27,16 @@ const Capability kPlain{ColorOff, GlyphASCII};
 const Capability kFull{ColorOn, GlyphUnicode};
 
 TEST(Capability, DecisionTable) {
-  const Env utf8{{"TERM", "xterm-256color"}, {"LANG", "en_US.UTF-8"}};
+  const Vars utf8{{"TERM", "xterm-256color"}, {"LANG", "en_US.UTF-8"}};
   struct Case {
     const char* name;
     TerminalCheck destination;
-    Env env;
+    Vars env;
     bool no_color_flag;
     Capability want;
   };
-  auto with = [&](Env extra) {
-    Env env = utf8;
+  auto with = [&](Vars extra) {
+    Vars env = utf8;
     for (auto& [k, v] : extra) env[k] = v;
     return env;
   };
@@ -48,18 +48,18 @@ TEST(Capability, DecisionTable) {
       {"NO_COLOR=1", kTerminal, with({{"NO_COLOR", "1"}}), false, {ColorOff, GlyphUnicode}},
       {"NO_COLOR=0", kTerminal, with({{"NO_COLOR", "0"}}), false, {ColorOff, GlyphUnicode}},
       {"NO_COLOR empty", kTerminal, with({{"NO_COLOR", ""}}), false, kFull},
-      {"TERM unset", kTerminal, Env{{"LANG", "C.UTF-8"}}, false, {ColorOff, GlyphUnicode}},
+      {"TERM unset", kTerminal, Vars{{"LANG", "C.UTF-8"}}, false, {ColorOff, GlyphUnicode}},
       {"TERM empty", kTerminal, with({{"TERM", ""}}), false, {ColorOff, GlyphUnicode}},
       {"TERM dumb", kTerminal, with({{"TERM", "dumb"}}), false, {ColorOff, GlyphUnicode}},
       {"LC_ALL=C wins", kTerminal, with({{"LC_ALL", "C"}}), false, {ColorOn, GlyphASCII}},
       {"LC_CTYPE before LANG", kTerminal, with({{"LC_CTYPE", "POSIX"}}), false, {ColorOn, GlyphASCII}},
       {"empty LC_ALL is unset", kTerminal, with({{"LC_ALL", ""}}), false, kFull},
-      {"utf8 spelling", kTerminal, Env{{"TERM", "xterm"}, {"LC_ALL", "C.utf8"}}, false, kFull},
-      {"modifier", kTerminal, Env{{"TERM", "xterm"}, {"LANG", "de_DE.UTF-8@euro"}}, false, kFull},
-      {"latin-1 locale", kTerminal, Env{{"TERM", "xterm"}, {"LANG", "de_DE.ISO-8859-1"}}, false,
+      {"utf8 spelling", kTerminal, Vars{{"TERM", "xterm"}, {"LC_ALL", "C.utf8"}}, false, kFull},
+      {"modifier", kTerminal, Vars{{"TERM", "xterm"}, {"LANG", "de_DE.UTF-8@euro"}}, false, kFull},
+      {"latin-1 locale", kTerminal, Vars{{"TERM", "xterm"}, {"LANG", "de_DE.ISO-8859-1"}}, false,
        {ColorOn, GlyphASCII}},
-      {"no locale", kTerminal, Env{{"TERM", "xterm"}}, false, {ColorOn, GlyphASCII}},
-      {"empty environment", kTerminal, Env{}, false, kPlain},
+      {"no locale", kTerminal, Vars{{"TERM", "xterm"}}, false, {ColorOn, GlyphASCII}},
+      {"empty environment", kTerminal, Vars{}, false, kPlain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,10 +96,10 @@ class RealDescriptors : public ::testing::Test {
 };
 
 TEST_F(RealDescriptors, DetectedAsThePageWouldBe) {
-  const Env utf8{{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
-  Env no_color = utf8;
+  const Vars utf8{{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+  Vars no_color = utf8;
   no_color["NO_COLOR"] = "1";
-  Env c_locale = utf8;
+  Vars c_locale = utf8;
   c_locale["LC_ALL"] = "C";
 
   EXPECT_EQ(DetectCapability(TerminalAt(slave_), From(utf8), false), kFull);

@@ -12,7 +12,15 @@
 namespace vantrel::adapter::render {
 namespace {
 
-using namespace testing;
+namespace report = core::report;
+using testing::ExpectWritersErrorComesBack;
+using testing::Finding;
+using testing::FindingKind;
+using testing::FullReport;
+using testing::ID;
+using testing::MinimalReport;
+using testing::Rendered;
+using testing::Status;
 
 bool Has(const std::string& page, const std::string& part) { return page.find(part) != std::string::npos; }
 

@@ -14,7 +14,15 @@ namespace {
 namespace report = core::report;
 namespace jsontext = tool::jsontext;
 using jsontext::Value;
-using namespace detail;
+using detail::FindingOf;
+using detail::List;
+using detail::NullableList;
+using detail::Object;
+using detail::Optional;
+using detail::OptionalWord;
+using detail::Sink;
+using detail::Text;
+using detail::Tristate;
 
 void ToolOf(Sink& s, const report::Tool& t) {
   Object v(s);

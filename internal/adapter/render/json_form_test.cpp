@@ -8,7 +8,11 @@
 namespace vantrel::adapter::render {
 namespace {
 
-using namespace testing;
+namespace report = core::report;
+using testing::At;
+using testing::ExpectJqReads;
+using testing::Full;
+using testing::Value;
 namespace jsontext = tool::jsontext;
 
 // The written document, after checking that it keeps the schema and that jq

@@ -10,7 +10,10 @@
 namespace vantrel::adapter::render {
 namespace {
 
-using namespace testing;
+namespace report = core::report;
+using testing::ExpectGolden;
+using testing::ExpectJqReads;
+using testing::Full;
 
 TEST(JsonGoldenTest, AFullReportIsWrittenReadBackAndWrittenAgainByteForByte) {
   const report::Report full = Full();

@@ -6,6 +6,10 @@ namespace vantrel::adapter::render {
 
 namespace {
 
+// The shape's own small language, kept apart so that its words (Text,
+// Object, Finding, ...) never meet the report's types or another file's.
+namespace nodes {
+
 using Fields = std::vector<std::pair<std::string, Node>>;
 
 Node Leaf(Kind k) { return Node{.Kind = k}; }
@@ -187,6 +191,7 @@ Node Document() {
                               {"detail", Text()}}))}});
 }
 
+}  // namespace nodes
 }  // namespace
 
 std::string_view String(Kind k) {
@@ -211,7 +216,7 @@ const Node* Node::Field(std::string_view name) const {
 }
 
 const Node& Schema() {
-  static const Node root = Document();
+  static const Node root = nodes::Document();
   return root;
 }
 

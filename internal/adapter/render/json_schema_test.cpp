@@ -10,7 +10,9 @@
 namespace vantrel::adapter::render {
 namespace {
 
-using namespace testing;
+using testing::At;
+using testing::Changed;
+using testing::Value;
 namespace jsontext = tool::jsontext;
 
 std::vector<std::string> Problems(const std::string& document) {

@@ -10,19 +10,19 @@ namespace {
 
 namespace report = core::report;
 
-void WriteHeading(std::string& out, const report::Report& r) {
+void WriteMarkdownHeading(std::string& out, const report::Report& r) {
   out += fmt::format("# {} {} - {}\n\n", MdText(r.Tool.Name), MdText(r.Tool.Version), MdText(r.Run.Target));
   out += fmt::format("{} - {} - privilege: {} - took {}\n", MdText(UTCSeconds(r.Run.StartedAt)),
                      MdText(r.Run.Platform.OS + "/" + r.Run.Platform.Arch), MdText(r.Run.PrivilegeLevel.String()),
                      MdText(TookText(r.Run.Duration)));
 }
 
-void WriteVerdict(std::string& out, const report::Verdict& v) {
+void WriteMarkdownVerdict(std::string& out, const report::Verdict& v) {
   out += fmt::format("\n## Verdict\n\n**{}** - {}\n\n", MdText(v.Status.String()), MdText(v.Sentence));
   out += fmt::format("exit {} {}\n", v.ExitCode.Int(), MdText(v.ExitCode.Name()));
 }
 
-void WriteLayerTable(std::string& out, const std::vector<report::LayerResult>& layers) {
+void WriteMarkdownLayerTable(std::string& out, const std::vector<report::LayerResult>& layers) {
   out += "\n## Layers\n\n| Layer | | Status | Reason | Detail |\n|---|---|---|---|---|\n";
   for (const report::LayerResult& l : layers) {
     out += fmt::format("| {} | {} | {} | {} | {} |\n", MdText(l.ID.String()), MdText(l.ID.Name()),
@@ -30,7 +30,7 @@ void WriteLayerTable(std::string& out, const std::vector<report::LayerResult>& l
   }
 }
 
-void WriteChain(std::string& out, const std::vector<report::Certificate>& chain) {
+void WriteMarkdownChain(std::string& out, const std::vector<report::Certificate>& chain) {
   for (std::size_t i = 0; i < chain.size(); ++i) {
     const report::Certificate& c = chain[i];
     out += fmt::format("  - {}. {}\n", i + 1, MdText(SubjectLine(c) + (c.IsCA ? " (CA)" : "")));
@@ -42,7 +42,7 @@ void WriteChain(std::string& out, const std::vector<report::Certificate>& chain)
   }
 }
 
-void WriteFix(std::string& out, const report::Fix& fix) {
+void WriteMarkdownFix(std::string& out, const report::Fix& fix) {
   if (fix.RequiresElevation) out += fmt::format("  - needs elevated rights: {}\n", MdText(fix.Elevation));
   // The fences stand at the start of their lines, so every viewer sees a
   // block that copies whole.
@@ -53,7 +53,7 @@ void WriteFix(std::string& out, const report::Fix& fix) {
   if (!fix.Caveat.empty()) out += fmt::format("  - note: {}\n", MdText(fix.Caveat));
 }
 
-void WriteAuthority(std::string& out, const report::SigningAuthority& a) {
+void WriteMarkdownAuthority(std::string& out, const report::SigningAuthority& a) {
   out += fmt::format("  - signed by: {}\n", MdCode(a.Issuer));
   out += fmt::format("  - evidence: leaf fingerprint {}\n", MdCode(a.LeafFingerprint));
   out += fmt::format("  - how widely this machine holds it: {}\n", MdText(a.HeldBy.String()));
@@ -68,31 +68,31 @@ void WriteAuthority(std::string& out, const report::SigningAuthority& a) {
   if (!a.Caveat.empty()) out += fmt::format("  - note: {}\n", MdText(a.Caveat));
 }
 
-void WriteAsked(std::string& out, const std::vector<std::string>& asked) {
+void WriteMarkdownAsked(std::string& out, const std::vector<std::string>& asked) {
   out += fmt::format("  - asked a resolver about {} name(s):\n", asked.size());
   for (const std::string& name : asked) out += fmt::format("    - {}\n", MdCode(name));
 }
 
-void WriteFinding(std::string& out, const report::Finding& f) {
+void WriteMarkdownFinding(std::string& out, const report::Finding& f) {
   std::string line = "- " + MdText(f.Summary);
   std::string value = FindingValue(f);
   if (!value.empty()) line += "  " + MdCode(value);
   out += fmt::format("{}  *({})*\n", line, MdText(f.Source.String()));
-  if (f.TLSHandshake) WriteChain(out, Listed(f.TLSHandshake->Chain));
-  if (f.TrustStore && f.TrustStore->Fix) WriteFix(out, *f.TrustStore->Fix);
-  if (f.SigningAuthority) WriteAuthority(out, *f.SigningAuthority);
+  if (f.TLSHandshake) WriteMarkdownChain(out, Listed(f.TLSHandshake->Chain));
+  if (f.TrustStore && f.TrustStore->Fix) WriteMarkdownFix(out, *f.TrustStore->Fix);
+  if (f.SigningAuthority) WriteMarkdownAuthority(out, *f.SigningAuthority);
   for (const std::string& caveat : CaveatsOf(f)) out += fmt::format("  - note: {}\n", MdText(caveat));
-  if (f.PACScript && !Listed(f.PACScript->Asked).empty()) WriteAsked(out, *f.PACScript->Asked);
+  if (f.PACScript && !Listed(f.PACScript->Asked).empty()) WriteMarkdownAsked(out, *f.PACScript->Asked);
 }
 
-void WriteFindings(std::string& out, const report::LayerResult& l) {
+void WriteMarkdownFindings(std::string& out, const report::LayerResult& l) {
   out += fmt::format("\n### {} {}\n\n", MdText(l.ID.String()), MdText(l.ID.Name()));
   NotSetSplit split = SplitNotSet(*l.Findings);
-  for (const report::Finding& f : split.rows) WriteFinding(out, f);
+  for (const report::Finding& f : split.rows) WriteMarkdownFinding(out, f);
   if (!split.not_set.empty()) out += fmt::format("- not set *(default)*: {}\n", MdText(Joined(split.not_set)));
 }
 
-void WriteNotes(std::string& out, const std::vector<report::Note>& notes) {
+void WriteMarkdownNotes(std::string& out, const std::vector<report::Note>& notes) {
   out += "\n## Notes\n\n";
   if (notes.empty()) {
     out += fmt::format("{}\n", kNothingSkipped);
@@ -110,14 +110,14 @@ void WriteNotes(std::string& out, const std::vector<report::Note>& notes) {
 
 base::Error Markdown::Render(const Writer& writer, const report::Report& report) const {
   std::string doc;
-  WriteHeading(doc, report);
-  WriteVerdict(doc, report.Verdict);
+  WriteMarkdownHeading(doc, report);
+  WriteMarkdownVerdict(doc, report.Verdict);
   const std::vector<report::LayerResult>& layers = Listed(report.Layers);
-  WriteLayerTable(doc, layers);
+  WriteMarkdownLayerTable(doc, layers);
   for (const report::LayerResult& l : layers) {
-    if (!Listed(l.Findings).empty()) WriteFindings(doc, l);
+    if (!Listed(l.Findings).empty()) WriteMarkdownFindings(doc, l);
   }
-  WriteNotes(doc, Listed(report.Notes));
+  WriteMarkdownNotes(doc, Listed(report.Notes));
   doc += fmt::format("\n---\n\n{}\n", kClosingWarning);
   return writer(doc);
 }

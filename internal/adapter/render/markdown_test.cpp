@@ -8,7 +8,16 @@
 namespace vantrel::adapter::render {
 namespace {
 
-using namespace testing;
+namespace report = core::report;
+using testing::Env;
+using testing::ExpectWritersErrorComesBack;
+using testing::Finding;
+using testing::FindingKind;
+using testing::FullReport;
+using testing::ID;
+using testing::MinimalReport;
+using testing::Rendered;
+using testing::Status;
 
 TEST(MdText, EscapesOnlyWhatMarkdownReads) {
   struct Case {

@@ -10,7 +10,13 @@
 namespace vantrel::adapter::render {
 namespace {
 
-using namespace testing;
+namespace report = core::report;
+using testing::At;
+using testing::Changed;
+using testing::DocumentOf;
+using testing::ExpectJqReads;
+using testing::Full;
+using testing::Value;
 namespace jsontext = tool::jsontext;
 
 const std::string kAccepted = "<accepted>";

@@ -21,7 +21,7 @@ std::string PaintText(const Status& s, ColorMode mode, const std::string& text) 
   return text.empty() ? text : Paint(s, mode, text);
 }
 
-void WriteHeading(std::string& out, const report::Report& r) {
+void WriteTerminalHeading(std::string& out, const report::Report& r) {
   // Written as formatted, not trimmed.
   out += fmt::format("{} {}   {}\n", Visible(r.Tool.Name), Visible(r.Tool.Version), Visible(r.Run.Target));
   out += fmt::format("{}   {}   privilege: {}   took {}\n", UTCSeconds(r.Run.StartedAt),
@@ -29,7 +29,7 @@ void WriteHeading(std::string& out, const report::Report& r) {
                      TookText(r.Run.Duration));
 }
 
-void WriteVerdict(std::string& out, const Terminal& t, const report::Verdict& v) {
+void WriteTerminalVerdict(std::string& out, const Terminal& t, const report::Verdict& v) {
   out += '\n';
   int m = t.MarkerWidth(v.Status);
   std::vector<std::string> lines = Lines(Prose(Visible(v.Sentence)), 99 - m, 99 - m);
@@ -86,7 +86,7 @@ void WriteNote(std::string& out, const report::Note& n) {
   WriteFlow(out, "  - ", 4, 4, pieces);
 }
 
-void WriteNotes(std::string& out, const report::OptionalList<report::Note>& notes) {
+void WriteTerminalNotes(std::string& out, const report::OptionalList<report::Note>& notes) {
   out += "\nNOTES\n";
   if (!notes || notes->empty()) {
     out += fmt::format("  {}\n", kNothingSkipped);
@@ -113,10 +113,10 @@ std::string Terminal::PaddedStatus(const Status& s, int width) const {
 
 base::Error Terminal::Render(const Writer& writer, const report::Report& report) const {
   std::string page;
-  WriteHeading(page, report);
-  WriteVerdict(page, *this, report.Verdict);
+  WriteTerminalHeading(page, report);
+  WriteTerminalVerdict(page, *this, report.Verdict);
   WriteLayers(page, *this, report.Layers);
-  WriteNotes(page, report.Notes);
+  WriteTerminalNotes(page, report.Notes);
   page += fmt::format("\n{}\n", kClosingWarning);
   return writer(page);
 }

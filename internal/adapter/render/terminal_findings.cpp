@@ -59,7 +59,7 @@ void WriteFindingRow(std::string& out, const FindingColumns& c, const Row& r) {
   WriteFlow(out, kRowLead, 6, 8, pieces);
 }
 
-void WriteChain(std::string& out, const std::vector<report::Certificate>& chain) {
+void WriteTerminalChain(std::string& out, const std::vector<report::Certificate>& chain) {
   const int w = static_cast<int>(std::to_string(chain.size()).size());
   const std::string blank(static_cast<std::size_t>(w), ' ');
   for (std::size_t i = 0; i < chain.size(); ++i) {
@@ -80,7 +80,7 @@ void WriteChain(std::string& out, const std::vector<report::Certificate>& chain)
   }
 }
 
-void WriteFix(std::string& out, const report::Fix& fix) {
+void WriteTerminalFix(std::string& out, const report::Fix& fix) {
   if (fix.RequiresElevation) WriteLabelled(out, "needs elevated rights:", Prose(Visible(fix.Elevation)));
   // A command is pasted whole, so it is never broken, however long.
   WriteLabelled(out, "run:", {Piece{Visible(fix.Command), 0}});
@@ -88,7 +88,7 @@ void WriteFix(std::string& out, const report::Fix& fix) {
   if (!fix.Caveat.empty()) WriteLabelled(out, "note:", Prose(Visible(fix.Caveat)));
 }
 
-void WriteAuthority(std::string& out, const report::SigningAuthority& a) {
+void WriteTerminalAuthority(std::string& out, const report::SigningAuthority& a) {
   std::vector<Piece> evidence = Prose("leaf fingerprint");
   evidence.push_back(Piece{Visible(a.LeafFingerprint), 1});
   WriteLabelled(out, "evidence:", evidence);
@@ -102,18 +102,18 @@ void WriteAuthority(std::string& out, const report::SigningAuthority& a) {
   WriteLabelled(out, "note:", Prose(Visible(a.Caveat)));
 }
 
-void WriteAsked(std::string& out, const std::vector<std::string>& asked) {
+void WriteTerminalAsked(std::string& out, const std::vector<std::string>& asked) {
   WriteTrimmed(out, fmt::format("{}asked a resolver about {} name(s):", kDetailLead, asked.size()));
   for (const std::string& name : asked) WriteTrimmed(out, "          " + Visible(name));
 }
 
-void WriteFinding(std::string& out, const FindingColumns& c, const Row& row, const report::Finding& f) {
+void WriteTerminalFinding(std::string& out, const FindingColumns& c, const Row& row, const report::Finding& f) {
   WriteFindingRow(out, c, row);
-  if (f.TLSHandshake && !Listed(f.TLSHandshake->Chain).empty()) WriteChain(out, *f.TLSHandshake->Chain);
-  if (f.TrustStore && f.TrustStore->Fix) WriteFix(out, *f.TrustStore->Fix);
-  if (f.SigningAuthority) WriteAuthority(out, *f.SigningAuthority);
+  if (f.TLSHandshake && !Listed(f.TLSHandshake->Chain).empty()) WriteTerminalChain(out, *f.TLSHandshake->Chain);
+  if (f.TrustStore && f.TrustStore->Fix) WriteTerminalFix(out, *f.TrustStore->Fix);
+  if (f.SigningAuthority) WriteTerminalAuthority(out, *f.SigningAuthority);
   for (const std::string& caveat : CaveatsOf(f)) WriteLabelled(out, "note:", Prose(Visible(caveat)));
-  if (f.PACScript && !Listed(f.PACScript->Asked).empty()) WriteAsked(out, *f.PACScript->Asked);
+  if (f.PACScript && !Listed(f.PACScript->Asked).empty()) WriteTerminalAsked(out, *f.PACScript->Asked);
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ void WriteLayerFindings(std::string& out, const report::OptionalList<report::Fin
     rows.push_back(Row{Visible(f.Summary), Visible(f.Source.String()), Visible(FindingValue(f))});
   }
   FindingColumns c = MeasureFindings(rows);
-  for (std::size_t i = 0; i < rows.size(); ++i) WriteFinding(out, c, rows[i], split.rows[i]);
+  for (std::size_t i = 0; i < rows.size(); ++i) WriteTerminalFinding(out, c, rows[i], split.rows[i]);
   if (!split.not_set.empty()) {
     WriteFlow(out, "      not set (default): ", 25, 25, Items(VisibleAll(split.not_set)));
   }

@@ -10,7 +10,14 @@
 namespace vantrel::adapter::render {
 namespace {
 
-using namespace testing;
+namespace report = core::report;
+using testing::ExpectWritersErrorComesBack;
+using testing::Finding;
+using testing::FindingKind;
+using testing::ID;
+using testing::MinimalReport;
+using testing::Rendered;
+using testing::Status;
 
 TEST(Terminal, WritersErrorComesBackUnchanged) {
   ExpectWritersErrorComesBack(Terminal{}, MinimalReport());

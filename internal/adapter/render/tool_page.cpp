@@ -22,7 +22,7 @@ std::vector<Piece> Paragraph(std::string_view text, int first_gap_extra = 0) {
   return pieces;
 }
 
-void WriteNotes(std::string& out, const std::vector<std::string>& notes) {
+void WriteToolNotes(std::string& out, const std::vector<std::string>& notes) {
   if (notes.empty()) return;
   out += "\nNOTES\n";
   for (const std::string& note : notes) WriteFlow(out, "  ", 2, 2, Paragraph(note));
@@ -96,7 +96,7 @@ void WriteBlock(std::string& out, const Terminal& t, const spec::Block& b) {
 base::Error Terminal::RenderTool(const Writer& writer, const ToolPage& page) const {
   std::string out = fmt::format("vantrel {}   tool {} - {}\n", Visible(page.Version), page.Tool.ID, page.Tool.Title);
   WriteTrimmed(out, "judged at " + UTCSeconds(page.EvaluatedAt));
-  WriteNotes(out, page.Outcome.Notes);
+  WriteToolNotes(out, page.Outcome.Notes);
   WriteChecks(out, *this, page.Outcome.Checks);
   for (const spec::Block& b : page.Outcome.View) WriteBlock(out, *this, b);
   out += "\nThis shows what the input carries. Read it before pasting it anywhere.\n";

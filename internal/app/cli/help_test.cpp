@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "internal/adapter/render/golden_test_support.hpp"
 #include "internal/app/cli/license.hpp"
 #include "internal/app/cli/version.hpp"
 
 namespace vantrel::app::cli {
 namespace {
+
+using adapter::render::testing::ExpectGolden;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -20,22 +22,10 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-// Compared byte for byte; VANTREL_UPDATE_GOLDEN=1 rewrites the file.
-void expectGolden(const std::string& name, const std::string& got) {
-  const std::string path = std::string(VANTREL_SOURCE_DIR) + "/tests/golden/cli/" + name;
-  const char* update = std::getenv("VANTREL_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << got;
-    return;
-  }
-  ASSERT_TRUE(std::ifstream(path)) << "missing golden file " << path;
-  EXPECT_EQ(got, readFile(path)) << "differs from " << path;
-}
-
-TEST(Texts, Help) { expectGolden("help.txt", HelpText()); }
-TEST(Texts, Version) { expectGolden("version.txt", VersionText()); }
+TEST(Texts, Help) { ExpectGolden("cli", "help.txt", HelpText()); }
+TEST(Texts, Version) { ExpectGolden("cli", "version.txt", VersionText()); }
 TEST(Texts, License) {
-  expectGolden("license.txt", std::string(LicenseText()) + "\n" + std::string(NoticesText()));
+  ExpectGolden("cli", "license.txt", std::string(LicenseText()) + "\n" + std::string(NoticesText()));
 }
 
 TEST(Texts, LicenseIsTheRootFilesAsTheyStand) {

@@ -7,7 +7,7 @@ namespace {
 
 using core::report::NoteKind;
 
-std::vector<std::string> Fields(const std::vector<core::report::Note>& notes) {
+std::vector<std::string> NoteFields(const std::vector<core::report::Note>& notes) {
   std::vector<std::string> fields;
   for (const auto& n : notes) fields.push_back(n.Field);
   return fields;
@@ -15,7 +15,7 @@ std::vector<std::string> Fields(const std::vector<core::report::Note>& notes) {
 
 TEST(PendingNotes, EveryDiagnosisStartsWithTheStandingNotesAndTheCoverage) {
   auto notes = PendingNotes(false, core::report::PrivilegeLevel::User, {}, {});
-  EXPECT_EQ(Fields(notes), (std::vector<std::string>{"run.platform.container", "layers",
+  EXPECT_EQ(NoteFields(notes), (std::vector<std::string>{"run.platform.container", "layers",
                                                      "schema_version", "trust_matrix"}));
   EXPECT_EQ(notes[3].Kind, NoteKind::NotImplemented);
   EXPECT_TRUE(notes[3].Layer.Empty());

@@ -11,13 +11,12 @@ namespace {
 
 using core::exitcode::Code;
 
-struct Refusal {
-  std::vector<std::string> args;
-  int code;
-  std::string message;
-};
-
 TEST(Parse, Refusals) {
+  struct Refusal {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
   const Refusal cases[] = {
       // Unknown switches, compared exactly, before anything else.
       {{"--JSON", "https://example.com"}, 2,

@@ -8,13 +8,13 @@
 namespace vantrel::app::cli {
 namespace {
 
-struct Refusal {
+struct RefusedTarget {
   std::string arg;
   std::string message;
 };
 
 TEST(ReadTarget, RefusesWithTheRuleItBreaks) {
-  const std::vector<Refusal> cases{
+  const std::vector<RefusedTarget> cases{
       {"example.com",
        "\"example.com\" has no http:// or https:// scheme. Without one a host name cannot be told "
        "from a port number, so write it out, for example \"https://example.com\""},
@@ -63,7 +63,7 @@ TEST(ReadTarget, AHostMustFitInADNSQuestion) {
     auto got = ReadTarget("https://" + host + "/");
     EXPECT_TRUE(got.has_value()) << host << ": " << got.error().message;
   }
-  const std::vector<Refusal> cases{
+  const std::vector<RefusedTarget> cases{
       {"https://" + l63 + "a.test/", "\"https://" + l63 + "a.test/\" cannot be asked about: \"" + l63 +
                                           "a.test\" has a label of 64 bytes and 63 is the most a name may carry"},
       {"https://" + n255 + "c/", "\"https://" + n255 + "c/\" cannot be asked about: \"" + n255 +
@@ -83,7 +83,7 @@ TEST(ReadTarget, APasswordNeverShows) {
   const std::string no_scheme =
       "has no http:// or https:// scheme. Without one a host name cannot be told from a port "
       "number, so write it out, for example";
-  const std::vector<Refusal> cases{
+  const std::vector<RefusedTarget> cases{
       {"user:secret@proxy:3128",
        "vantrel: \"[redacted]@proxy:3128\" " + no_scheme + " \"https://[redacted]@proxy:3128\""},
       {"proxy:3128@x:1", "vantrel: \"[redacted]@x:1\" " + no_scheme + " \"https://[redacted]@x:1\""},

@@ -66,15 +66,14 @@ TEST_F(ToolFront, HelpIsPrintedOnlyOnceEverySwitchPasses) {
   EXPECT_TRUE(seen.empty());
 }
 
-struct Refusal {
-  std::vector<std::string> args;
-  std::string stdinText;
-  bool terminal;
-  Code code;
-  std::string err;
-};
-
 TEST_F(ToolFront, RefusalsOfTheCommandLineAndTheInputs) {
+  struct Refusal {
+    std::vector<std::string> args;
+    std::string stdinText;
+    bool terminal;
+    Code code;
+    std::string err;
+  };
   const std::string usage = "vantrel tool jwt --help lists its switches";
   const std::string over = std::string(65537, 'a');
   const Refusal cases[] = {

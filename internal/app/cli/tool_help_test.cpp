@@ -2,34 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include "internal/adapter/render/golden_test_support.hpp"
 
 namespace vantrel::app::cli {
 namespace {
 
 namespace spec = tool::spec;
-
-// Compared byte for byte; VANTREL_UPDATE_GOLDEN=1 rewrites the file.
-void expectGolden(const std::string& name, const std::string& got) {
-  const std::string path = std::string(VANTREL_SOURCE_DIR) + "/tests/golden/cli/" + name;
-  const char* update = std::getenv("VANTREL_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << got;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "missing golden file " << path;
-  std::stringstream want;
-  want << in.rdbuf();
-  EXPECT_EQ(got, want.str()) << "differs from " << path;
-}
+using adapter::render::testing::ExpectGolden;
 
 TEST(ToolHelp, TheListAndEveryToolsHelpAsGolden) {
-  expectGolden("tool_list.txt", ToolListText());
+  ExpectGolden("cli", "tool_list.txt", ToolListText());
   for (const spec::Tool& tool : spec::All()) {
-    expectGolden("tool_" + tool.ID + ".txt", ToolHelpText(tool));
+    ExpectGolden("cli", "tool_" + tool.ID + ".txt", ToolHelpText(tool));
   }
 }
 

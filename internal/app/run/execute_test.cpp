@@ -26,7 +26,7 @@ core::machine::Lookup environment(std::map<std::string, std::string> env) {
   };
 }
 
-Report run(const Options& o, const base::Context& ctx = base::Context::Background()) {
+Report Executed(const Options& o, const base::Context& ctx = base::Context::Background()) {
   base::Result<Report> r = Execute(ctx, o);
   if (!r) ADD_FAILURE() << r.error().Message();
   return r.value_or(Report{});
@@ -41,7 +41,7 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
   Options o = testing::OptionsFor(Wire(wiring), clock);
   o.Budget = 60s;
   o.LayerBudget = 10s;
-  Report r = run(o);
+  Report r = Executed(o);
 
   EXPECT_FALSE(core::report::Validate(r)) << core::report::Validate(r).Message();
   EXPECT_EQ(r.Tool.Name, "vantrel");
@@ -93,7 +93,7 @@ TEST(Execute, StubLayersGiveAValidInconclusiveReport) {
 
 TEST(Execute, TheRunsDurationIsReadFromItsClock) {
   FakeClock clock(250ms);  // every reading moves the clock on
-  Report r = run(testing::OptionsFor(Wire(Wiring{}), clock));
+  Report r = Executed(testing::OptionsFor(Wire(Wiring{}), clock));
   EXPECT_GT(r.Run.Duration, base::Duration::zero());
   EXPECT_EQ(r.Run.Duration.count() % (250ms).count(), 0);
   EXPECT_FALSE(r.Run.BudgetExceeded);  // no budget, however long it took
@@ -110,7 +110,7 @@ TEST(Execute, ASpentBudgetSkipsEveryLaterLayer) {
   Options o = testing::OptionsFor(layers, clock);
   o.Budget = 10s;
   o.Notes = {Note{NoteKind::NoEffect, ID{}, "--ipv4", {}, "the switch changes nothing today"}};
-  Report r = run(o);
+  Report r = Executed(o);
 
   EXPECT_FALSE(core::report::Validate(r)) << core::report::Validate(r).Message();
   EXPECT_TRUE(r.Run.BudgetExceeded);
@@ -145,7 +145,7 @@ TEST(Execute, ALayerThatRanOutOfItsOwnTimeGetsANoteBesideItsRow) {
   };
   Options o = testing::OptionsFor(layers, clock);
   o.Budget = 20s;
-  Report r = run(o);
+  Report r = Executed(o);
 
   EXPECT_FALSE(core::report::Validate(r)) << core::report::Validate(r).Message();
   EXPECT_EQ((*r.Layers)[3].Detail, "two addresses were never tried");
@@ -185,7 +185,7 @@ TEST(Execute, EachLayerIsCalledUnderTheSmallerOfItsTwoBudgets) {
     Options o = testing::OptionsFor(layers, clock);
     o.Budget = c.budget;
     o.LayerBudget = c.layerBudget;
-    run(o);
+    Executed(o);
     auto near = [](std::optional<base::Duration> got, std::optional<base::Duration> want) {
       if (!want) return !got.has_value();
       return got && *got <= *want && *got > *want - 2s;
@@ -202,7 +202,7 @@ TEST(Execute, BrokenContractBecomesADegradedRowAndNote) {
     return Answer{Status::Warn, Reason::Timeout, "slow",
                   std::vector<core::report::Finding>{testing::BrokenFinding()}};
   };
-  Report r = run(testing::OptionsFor(layers, clock));
+  Report r = Executed(testing::OptionsFor(layers, clock));
 
   EXPECT_FALSE(core::report::Validate(r)) << core::report::Validate(r).Message();
   const core::report::LayerResult& l3 = (*r.Layers)[3];
@@ -266,7 +266,7 @@ TEST(Execute, MasksWithTheCallersRedaction) {
   Options o = testing::OptionsFor(layers, clock);
   o.Redaction = &redaction;
   o.Target = redaction.Target("https://example.com/").text;
-  Report r = run(o);
+  Report r = Executed(o);
 
   EXPECT_FALSE(core::report::Validate(r)) << core::report::Validate(r).Message();
   EXPECT_TRUE(r.Run.Redacted);

@@ -9,6 +9,7 @@
 #include "internal/adapter/probe/fake_files_test.hpp"
 #include "internal/adapter/probe/git/environment.hpp"
 #include "internal/adapter/probe/git/settings.hpp"
+#include "internal/adapter/probe/row_outcome_test.hpp"
 #include "internal/core/report/finding.hpp"
 
 namespace vantrel::adapter::probe::git::testing {
@@ -33,10 +34,6 @@ inline Settings SystemSettings(const probe::testing::FakeFiles& files, const Env
   return ReadSettings(files.Source(), "/etc/gitconfig", env);
 }
 
-inline std::string Outcome(const core::report::TrustStore& row) {
-  if (!row.TrustsPresentedChain) return "not assessed: " + row.NotAssessed;
-  if (*row.TrustsPresentedChain) return "trusted";
-  return "refused: " + row.TrustFailure.String();
-}
+using probe::testing::Outcome;
 
 }  // namespace vantrel::adapter::probe::git::testing

@@ -2,12 +2,10 @@
 
 #include <cstdint>
 
+#include "internal/adapter/probe/git/key_chars.hpp"
+
 namespace vantrel::adapter::probe::git {
 namespace {
-
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsKeyChar(char c) { return IsAlpha(c) || (c >= '0' && c <= '9') || c == '-'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 std::string Lowered(std::string_view s) {
   std::string out(s);

@@ -1,16 +1,14 @@
 #include "internal/adapter/probe/git/scanner.hpp"
 
+#include "internal/adapter/probe/git/key_chars.hpp"
+
 namespace vantrel::adapter::probe::git {
 namespace {
 
 constexpr std::string_view kUTF8BOM = "\xEF\xBB\xBF";
 
-// git's own character classes: ASCII only, and its white space is these
-// four bytes (no vertical tab or form feed).
+// git's white space is these four bytes (no vertical tab or form feed).
 bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsAlpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsKeyChar(int c) { return IsAlpha(c) || (c >= '0' && c <= '9') || c == '-'; }
-char Lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
 
 class Scanner {
  public:

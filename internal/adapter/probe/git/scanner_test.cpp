@@ -11,13 +11,12 @@ struct Want {
   bool hasValue = true;
 };
 
-struct Case {
-  const char* name;
-  std::string data;
-  std::vector<Want> entries;
-};
-
 TEST(GitScanner, ReadsWhatGitReads) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::vector<Want> entries;
+  };
   const std::vector<Case> cases = {
       {"empty", "", {}},
       {"byte order mark", "\xEF\xBB\xBF[http]\nsslVerify = false\n", {{"http.sslverify", "false"}}},

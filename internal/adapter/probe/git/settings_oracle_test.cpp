@@ -96,13 +96,12 @@ class GitOracle : public ::testing::Test {
   std::string dir_;
 };
 
-struct Case {
-  const char* name;
-  std::map<std::string, std::string> files;
-  std::map<std::string, std::string> vars;
-};
-
 TEST_F(GitOracle, AgreesWithGit) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> vars;
+  };
   const std::map<std::string, std::string> global = {{"GIT_CONFIG_NOSYSTEM", "1"}, {"GIT_CONFIG_GLOBAL", "@/g"}};
   const std::vector<Case> cases = {
       {"quoted, then a remark", {{"@/g", "[http]\n\tsslCAInfo = \"/my certs/ca.pem\"   ; the bundle\n"}}, global},

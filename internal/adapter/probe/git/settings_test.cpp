@@ -34,15 +34,14 @@ std::string Kept(const Settings& s) {
   return out;
 }
 
-struct Case {
-  const char* name;
-  std::map<std::string, std::string> files;
-  Vars vars;
-  std::string kept;
-  std::string unreadable = "";
-};
-
 TEST(GitSettings, LevelsAndFilesInGitsOrder) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    Vars vars;
+    std::string kept;
+    std::string unreadable = "";
+  };
   const std::string sys = "/etc/gitconfig";
   const std::vector<Case> cases = {
       {"system, then xdg, then .gitconfig, then pairs",

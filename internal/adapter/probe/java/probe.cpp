@@ -86,8 +86,8 @@ TrustStore RowOf(const Install& in, const Reading& r, std::vector<std::string> s
   return row;
 }
 
-void Judge(TrustStore& row, const Reading& r, const base::Result<std::string>& anchors,
-           const core::trust::Chain& chain, base::Instant now) {
+void JudgeJavaRow(TrustStore& row, const Reading& r, const base::Result<std::string>& anchors,
+                  const core::trust::Chain& chain, base::Instant now) {
   if (Relative(r)) {
     Undetermined(row, fmt::format(
         "{} names the trust store {}, a relative path each java looks up from wherever it starts, so which store it reads is undetermined",
@@ -137,7 +137,7 @@ core::trust::Probe Probe(file::Source source, file::Resolve resolve, Runner run,
     for (std::size_t i = 0; i < installs.size(); ++i) {
       rows.push_back(RowOf(installs[i], readings[i], SelectedBy(ports.Resolve, installs[i], javaHome, pathDirs, firstJava)));
       rows.back().StoreFile = Resolved(ports.Resolve, readings[i].path);
-      Judge(rows.back(), readings[i], listings[listingOf[i]], chain, now());
+      JudgeJavaRow(rows.back(), readings[i], listings[listingOf[i]], chain, now());
     }
     return rows;
   };

@@ -13,7 +13,7 @@ namespace {
 // The Windows alias that opens the Store page instead of running Python.
 constexpr std::string_view kStoreInstaller = "microsoft.desktopappinstaller_8wekyb3d8bbwe";
 
-std::vector<std::string> Names(std::string_view platform) {
+std::vector<std::string> ExecutableNames(std::string_view platform) {
   if (platform == "windows") return {"python.exe", "python3.exe", "pip.exe", "pip3.exe"};
   return {"python", "python3", "pip", "pip3"};
 }
@@ -67,7 +67,7 @@ std::vector<Interpreter> Interpreters(const base::Context& ctx, const Machine& m
   std::vector<Interpreter> found;
   std::map<std::string, std::size_t> byIdentity;
   std::set<std::string> met, askedPackages;
-  for (const Hit& hit : OnPathOrAliases(m.source, m.alias, pathDirs, Names(m.platform))) {
+  for (const Hit& hit : OnPathOrAliases(m.source, m.alias, pathDirs, ExecutableNames(m.platform))) {
     const std::string command = CommandOf(hit);
     const bool shadowed = !met.insert(command).second;
     const std::string package = base::AsciiLower(hit.Package);

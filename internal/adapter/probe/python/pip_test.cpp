@@ -4,6 +4,7 @@
 
 #include "internal/adapter/probe/cert_factory_test.hpp"
 #include "internal/adapter/probe/fake_files_test.hpp"
+#include "internal/adapter/probe/row_outcome_test.hpp"
 #include "internal/tool/certfacts/pem.hpp"
 
 namespace vantrel::adapter::probe::python {
@@ -11,14 +12,9 @@ namespace {
 
 using core::report::StoreForm;
 using core::report::TrustStore;
+using probe::testing::Outcome;
 using probe::testing::AuthorityExtensions;
 using probe::testing::Make;
-
-std::string Outcome(const TrustStore& row) {
-  if (!row.TrustsPresentedChain) return "undetermined: " + row.NotAssessed;
-  if (*row.TrustsPresentedChain) return "trusted";
-  return "refused: " + row.TrustFailure.String();
-}
 
 TEST(ReleaseOf, LeadingDigitsOfTheFirstTwoParts) {
   struct Case {
@@ -250,7 +246,7 @@ TEST(PipStore, SaysWhyItCannotJudge) {
   };
   for (const Case& c : cases) {
     const TrustStore r = b.Row(c.pip);
-    EXPECT_EQ(Outcome(r), "undetermined: " + c.want) << c.name;
+    EXPECT_EQ(Outcome(r), "not assessed: " + c.want) << c.name;
     EXPECT_EQ(r.StoreForm, StoreForm::System) << c.name;
   }
   EXPECT_EQ(b.Row(relative).SelectedBy->back(), "CURL_CA_BUNDLE");
@@ -315,7 +311,7 @@ TEST(PipStore, OnWindowsLeavesWhatCertifiDoesNotCloseToTheAccountsStore) {
 
   TrustStore r = row(p);
   EXPECT_EQ(r.Variant, "truststore");
-  EXPECT_EQ(Outcome(r), "undetermined: " + deferral);
+  EXPECT_EQ(Outcome(r), "not assessed: " + deferral);
   ASSERT_TRUE(r.DefersTo.has_value());
   EXPECT_EQ(r.DefersTo->Runtime, "system-store");
   EXPECT_EQ(r.DefersTo->Instance, "CurrentUser");
@@ -332,7 +328,7 @@ TEST(PipStore, OnWindowsLeavesWhatCertifiDoesNotCloseToTheAccountsStore) {
   // Only an intermediate: no anchor can end a chain, so Windows decides.
   named.RequestsCABundle = "C:\\inter.pem";
   r = row(named);
-  EXPECT_EQ(Outcome(r), "undetermined: " + deferral);
+  EXPECT_EQ(Outcome(r), "not assessed: " + deferral);
   EXPECT_TRUE(r.DefersTo.has_value());
 
   // legacy-certs: certifi alone, judged by urllib3's flags.

@@ -47,8 +47,8 @@ Starter WithEnvironment(std::vector<std::string> environment) {
   };
 }
 
-std::vector<TrustStore> Ask(const std::vector<std::string>& pathDirs, std::vector<std::string> environment,
-                            const core::trust::Chain& chain) {
+std::vector<TrustStore> AskPythons(const std::vector<std::string>& pathDirs, std::vector<std::string> environment,
+                                   const core::trust::Chain& chain) {
   const core::trust::Probe probe = Probe(file::LiveSource, file::LiveResolve, file::LiveAppAlias, file::LiveFiles,
                                          WithEnvironment(std::move(environment)), pathDirs, "linux", false,
                                          [] { return probe::testing::kInside; });
@@ -70,7 +70,7 @@ TEST(PythonProbe, AnInterpreterThatDoesNotAnswerStillHasItsRow) {
     f.Write(dir + "/python", script, true);
     dirs.push_back(f.Path() + "/" + dir);
   }
-  const std::vector<TrustStore> rows = Ask(dirs, {}, {probe::testing::Make({.cn = "leaf"}).der()});
+  const std::vector<TrustStore> rows = AskPythons(dirs, {}, {probe::testing::Make({.cn = "leaf"}).der()});
   ASSERT_EQ(rows.size(), 4u);
   const std::string want[] = {
       "python exited with 1 when asked for its certificate list",
@@ -102,7 +102,7 @@ TEST(PythonProbe, RealInterpretersJudgedByTheirOwnFlags) {
   fs::create_directories(f.Path() + "/certs");
   // Python 2.7 refuses the isolated mode the script runs in.
   const std::string old = "/root/.pyenv/versions/2.7.18/bin";
-  const std::vector<TrustStore> rows = Ask({pyenv, "/usr/bin", old}, {"SSL_CERT_FILE=" + bundle, "SSL_CERT_DIR=" + f.Path() + "/certs"},
+  const std::vector<TrustStore> rows = AskPythons({pyenv, "/usr/bin", old}, {"SSL_CERT_FILE=" + bundle, "SSL_CERT_DIR=" + f.Path() + "/certs"},
                                            {leaf.der(), inter.der()});
   ASSERT_GE(rows.size(), 2u);
   EXPECT_TRUE(rows[0].Instance.starts_with(pyenv)) << rows[0].Instance;

@@ -5,6 +5,7 @@
 #include "internal/adapter/file/errors.hpp"
 #include "internal/adapter/probe/cert_factory_test.hpp"
 #include "internal/adapter/probe/fake_files_test.hpp"
+#include "internal/adapter/probe/row_outcome_test.hpp"
 #include "internal/tool/certfacts/pem.hpp"
 
 namespace vantrel::adapter::probe::python {
@@ -12,13 +13,8 @@ namespace {
 
 using core::report::StoreForm;
 using core::report::TrustStore;
+using probe::testing::Outcome;
 using probe::testing::FakeFiles;
-
-std::string Outcome(const TrustStore& row) {
-  if (!row.TrustsPresentedChain) return "undetermined: " + row.NotAssessed;
-  if (*row.TrustsPresentedChain) return "trusted";
-  return "refused: " + row.TrustFailure.String();
-}
 
 // A root, an intermediate whose basic constraints are not critical, and
 // its server certificate: trusted unless strict rules apply.
@@ -47,10 +43,10 @@ TEST(Judge, TheFlagsChooseTheRules) {
   const Case cases[] = {
       {"strict OpenSSL 3", Flagged(0x88020, {3, 0, 0, 19, 0}), made.root.pem(), "refused: nonconforming_certificate"},
       {"strict, not its own certificates first", Flagged(0x80020, {3, 0, 0}), made.root.pem(),
-       "undetermined: this runtime checks OpenSSL's strict rules on a chain it builds without partial chains or without its own certificates first, and only a chain built with both is judged here"},
+       "not assessed: this runtime checks OpenSSL's strict rules on a chain it builds without partial chains or without its own certificates first, and only a chain built with both is judged here"},
       {"partial chains", Flagged(0x80000, {3, 0, 0}), made.inter.pem(), "trusted"},
       {"self-signed anchors only", Flagged(0x8000, {3, 0, 0}), made.inter.pem(),
-       "undetermined: the store holds no self-signed certificate this program could read, and only one of those ends a chain for this runtime"},
+       "not assessed: the store holds no self-signed certificate this program could read, and only one of those ends a chain for this runtime"},
       {"self-signed anchor", Flagged(0x8000, {3, 0, 0}), made.root.pem(), "trusted"},
   };
   for (const Case& c : cases) {
@@ -78,14 +74,14 @@ TEST(Undecided, WithdrawsWhatTheRowCannotStandBy) {
   };
   const Case cases[] = {
       {"relative directory, refused", refused, Flagged(0x8000, {3}), "certs", "", {},
-       "undetermined: SSL_CERT_DIR names certs, a relative directory each program looks up from wherever it starts, so what this python makes of the chain is undetermined"},
+       "not assessed: SSL_CERT_DIR names certs, a relative directory each program looks up from wherever it starts, so what this python makes of the chain is undetermined"},
       {"relative directory, trusted", trusted, Flagged(0x8000, {3}), "certs", "", {}, "trusted"},
       {"a directory not read in full", refused, Flagged(0x8000, {3}), "", "/etc/ssl/certs", unreadable,
-       "undetermined: this python also reads the directory /etc/ssl/certs, which could not be read in full (permission denied), so what it makes of the chain is undetermined"},
+       "not assessed: this python also reads the directory /etc/ssl/certs, which could not be read in full (permission denied), so what it makes of the chain is undetermined"},
       {"strict rules of OpenSSL 1.1.1", trusted, Flagged(0x80020, {1, 1, 1, 20, 15}), "", "", {},
-       "undetermined: this python checks a chain against the strict rules (VERIFY_X509_STRICT) of an OpenSSL reporting version 1.1.1.20.15, and this program applies those of OpenSSL 3 alone"},
+       "not assessed: this python checks a chain against the strict rules (VERIFY_X509_STRICT) of an OpenSSL reporting version 1.1.1.20.15, and this program applies those of OpenSSL 3 alone"},
       {"strict rules of an unnamed OpenSSL", trusted, Flagged(0x80020, {}), "", "", {},
-       "undetermined: this python checks a chain against the strict rules (VERIFY_X509_STRICT) of an OpenSSL whose version it did not report, and this program applies those of OpenSSL 3 alone"},
+       "not assessed: this python checks a chain against the strict rules (VERIFY_X509_STRICT) of an OpenSSL whose version it did not report, and this program applies those of OpenSSL 3 alone"},
       {"strict rules of OpenSSL 3 stand", trusted, Flagged(0x88020, {3}), "", "", {}, "trusted"},
   };
   for (Case c : cases) {
@@ -147,14 +143,14 @@ TEST(StoreFor, NamesTheFileTheDefaultsRead) {
   EXPECT_EQ(row.FileEnd, core::report::FileEnd::Newline);
   // The anchors are the answer's list and the hashed files; the bundle
   // itself counts only through that list.
-  EXPECT_EQ(Outcome(row), "undetermined: the store holds no self-signed certificate this program could read, and only one of those ends a chain for this runtime");
+  EXPECT_EQ(Outcome(row), "not assessed: the store holds no self-signed certificate this program could read, and only one of those ends a chain for this runtime");
   in.reply->DER = {made.root.der()};
   EXPECT_EQ(Outcome(StoreFor(m, in, made.chain(), probe::testing::kInside)), "trusted");
 
   in.reply->DER.clear();
   in.reply->DirDefault = "/broken";
   EXPECT_EQ(Outcome(StoreFor(m, in, made.chain(), probe::testing::kInside)),
-            "undetermined: this python also reads the directory /broken, which could not be read in full (input/output error), so what it makes of the chain is undetermined");
+            "not assessed: this python also reads the directory /broken, which could not be read in full (input/output error), so what it makes of the chain is undetermined");
 
   // Elsewhere the file is named as reported, and the platform's store
   // beside it keeps the form.
@@ -167,7 +163,7 @@ TEST(StoreFor, NamesTheFileTheDefaultsRead) {
 
   in = Interpreter{"/usr/bin/python2", {"PATH"}, true, std::nullopt, "python exited with 2 when asked for its certificate list"};
   row = StoreFor(m, in, made.chain(), probe::testing::kInside);
-  EXPECT_EQ(Outcome(row), "undetermined: python exited with 2 when asked for its certificate list");
+  EXPECT_EQ(Outcome(row), "not assessed: python exited with 2 when asked for its certificate list");
   EXPECT_EQ(row.StorePath, "");
 }
 

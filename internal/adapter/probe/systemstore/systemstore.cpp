@@ -45,8 +45,8 @@ std::vector<Der> Together(std::vector<Der> a, std::vector<Der> b) {
 // Judges the bundle and the hashed folders together. A folder that could
 // not be read in full leaves the row undetermined unless the rest alone
 // already trusts the chain.
-void Judge(TrustStore& row, const std::string& bundle, const Hashed& hashed,
-           const core::trust::Chain& chain, base::Instant at) {
+void JudgeBundleRow(TrustStore& row, const std::string& bundle, const Hashed& hashed,
+                    const core::trust::Chain& chain, base::Instant at) {
   using tool::certfacts::CertificateBlocks;
   VerifyBlocks(row, Together(CertificateBlocks(bundle), CertificateBlocks(hashed.anchors)), chain, at);
   if (!hashed.err || row.TrustsPresentedChain.value_or(false)) return;
@@ -78,7 +78,7 @@ TrustStore Ask(const base::Context& ctx, const file::Source& source, const file:
     return row;
   }
   row.FileEnd = EndOf(*bytes);
-  Judge(row, *bytes, HashedAnchors(source, files, LinuxCADirectories()), chain, now());
+  JudgeBundleRow(row, *bytes, HashedAnchors(source, files, LinuxCADirectories()), chain, now());
   return row;
 }
 
