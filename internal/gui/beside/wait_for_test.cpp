@@ -11,7 +11,8 @@
 namespace vantrel::gui::beside {
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""h;
+using std::chrono_literals::operator""s;
 
 // Answers at once with its arguments and input, or, when held, only once
 // its context has ended.

@@ -8,7 +8,14 @@
 
 namespace vantrel::gui::catalogue {
 
-using namespace parts;
+using parts::CaptionMuted;
+using parts::Inset;
+using parts::Layers;
+using parts::Pad;
+using parts::Rectangle;
+using parts::Stack;
+using parts::Text;
+using parts::Title;
 
 QWidget* labelled(const words::Key& caption, QWidget* object) {
   return Stack(look::GapInline, {object, Text(CaptionMuted, words::T(caption))});

@@ -10,20 +10,38 @@
 namespace vantrel::gui::catalogue {
 namespace {
 
-using namespace parts;
+using parts::Body;
+using parts::BodyMuted;
+using parts::Caption;
+using parts::CaptionMuted;
+using parts::CaptionStrong;
+using parts::Card;
+using parts::Heading;
+using parts::Lead;
+using parts::Limit;
+using parts::Mono;
+using parts::MonoMuted;
+using parts::Objects;
+using parts::Para;
+using parts::RowTop;
+using parts::Stack;
+using parts::Strong;
+using parts::Style;
+using parts::Text;
+using parts::Title;
+using parts::Width;
 using words::T;
 
 constexpr float kNameColumn = 220;
 
-struct Sample {
-  Style Rung;
-  const char* Name;
-  std::string Words;
-};
-
 }  // namespace
 
 QWidget* TypeLadder(const model::Report& report) {
+  struct Sample {
+    Style Rung;
+    const char* Name;
+    std::string Words;
+  };
   const Sample samples[] = {
       {Title, "Title 22 bold", T("start.title")},
       {Heading, "Heading 16 bold", "Trust matrix"},

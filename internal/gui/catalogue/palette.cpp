@@ -16,7 +16,21 @@
 namespace vantrel::gui::catalogue {
 namespace {
 
-using namespace parts;
+using parts::CaptionMuted;
+using parts::Card;
+using parts::Mark;
+using parts::Middle;
+using parts::Mono;
+using parts::MonoMuted;
+using parts::Number;
+using parts::Objects;
+using parts::Para;
+using parts::Rectangle;
+using parts::Row;
+using parts::RowTop;
+using parts::Stack;
+using parts::Text;
+using parts::Width;
 using words::T;
 
 // WCAG 2.2: 1.4.3 for words, 1.4.11 for edges of controls, rings and marks.

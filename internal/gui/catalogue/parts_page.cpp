@@ -30,7 +30,33 @@
 namespace vantrel::gui::catalogue {
 namespace {
 
-using namespace parts;
+using parts::Badge;
+using parts::Card;
+using parts::Chip;
+using parts::Command;
+using parts::CopyButton;
+using parts::Field;
+using parts::Gap;
+using parts::Header;
+using parts::Kind;
+using parts::Mark;
+using parts::MatrixHead;
+using parts::Middle;
+using parts::NewTabs;
+using parts::Objects;
+using parts::Pill;
+using parts::Pressable;
+using parts::RailEntry;
+using parts::Row;
+using parts::RowTop;
+using parts::Rule;
+using parts::Stack;
+using parts::State;
+using parts::StoreRow;
+using parts::TrustTone;
+using parts::TrustWord;
+using parts::Verdict;
+using parts::Width;
 using words::T;
 
 constexpr float kEntryWidth = 240;

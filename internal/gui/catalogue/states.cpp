@@ -24,7 +24,28 @@
 namespace vantrel::gui::catalogue {
 namespace {
 
-using namespace parts;
+using parts::BodyMuted;
+using parts::CaptionMuted;
+using parts::Card;
+using parts::Empty;
+using parts::Fold;
+using parts::Kind;
+using parts::MenuParts;
+using parts::NewButton;
+using parts::NewChanging;
+using parts::NewTrack;
+using parts::Notice;
+using parts::Objects;
+using parts::Own;
+using parts::Para;
+using parts::Pressable;
+using parts::Problem;
+using parts::Row;
+using parts::RowTop;
+using parts::Stack;
+using parts::State;
+using parts::Track;
+using parts::Width;
 using words::T;
 
 constexpr float kCell = 220;

@@ -21,7 +21,22 @@
 namespace vantrel::gui::catalogue {
 namespace {
 
-using namespace parts;
+using parts::Body;
+using parts::Card;
+using parts::Check;
+using parts::CodeBlock;
+using parts::CopyButton;
+using parts::Fields;
+using parts::NewToolList;
+using parts::Objects;
+using parts::Para;
+using parts::Row;
+using parts::Stack;
+using parts::State;
+using parts::TabItem;
+using parts::ToolItem;
+using parts::ToolList;
+using parts::Width;
 using words::T;
 
 constexpr std::string_view kTool = "jwt";
@@ -38,14 +53,14 @@ std::string ExampleToken() {
   return "eyJhbGciOiJSUzI1NiIsInR5cCI6IkpXVCJ9." + payload + ".c2lnbmF0dXJl";
 }
 
-struct Sample {
+struct TabSample {
   bool Chosen;
   State Pinned;
   const char* Caption;
 };
 
 // The tabs; the first four serve the tool list's entries too.
-constexpr std::array<Sample, 5> kTabs{{
+constexpr std::array<TabSample, 5> kTabs{{
     {true, State::Rest, "cat.selected"},
     {false, State::Rest, "cat.rest"},
     {false, State::Hover, "cat.hover"},
@@ -70,14 +85,14 @@ QWidget* FilteredList() {
 
 QWidget* tabs() {
   Objects row;
-  for (const Sample& s : kTabs) row.push_back(labelled(s.Caption, TabItem(T("nav.tools"), s.Chosen, s.Pinned)));
+  for (const TabSample& s : kTabs) row.push_back(labelled(s.Caption, TabItem(T("nav.tools"), s.Chosen, s.Pinned)));
   return Card(T("cat.tabs"), nullptr, {Row(look::GapCard, row)});
 }
 
 QWidget* toolList() {
   const words::ToolWords& tool = words::Tool(kTool);
   Objects cells;
-  for (const Sample& s : std::span(kTabs).first(4)) {
+  for (const TabSample& s : std::span(kTabs).first(4)) {
     cells.push_back(Cell(s.Caption, ToolItem(tool.Title, tool.Summary, s.Chosen, s.Pinned)));
   }
   cells.push_back(Cell("cat.long.label", ToolItem(T("cat.sample.long"), T("cat.sample.long"), false, State::Rest)));

@@ -29,7 +29,7 @@ base::Result<std::string> ownFolder() {
 }
 
 // The system's words for a refused start, less our own framing.
-base::Error refusal(const base::Error& err) {
+base::Error startRefusal(const base::Error& err) {
   if (const auto* fault = base::As<base::StartFault>(err))
     return base::Error::Wrap(base::ErrnoText(fault->err), err);
   return err;
@@ -70,7 +70,7 @@ Process commandLinePort::Run(const base::Context& ctx, const std::vector<std::st
                             .environment = std::nullopt,
                             .stdin_pipe = input.has_value()});
   if (!child) {
-    p.StartFailed = refusal(child.error());
+    p.StartFailed = startRefusal(child.error());
     return p;
   }
   Capped out(MaxDocument), err(MaxPrinted);

@@ -5,7 +5,9 @@
 namespace vantrel::gui::flow {
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""h;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 
 const base::SteadyTime t0 = base::SteadyTime() + 1000h;
 
@@ -21,7 +23,7 @@ Process reported() {
   return p;
 }
 
-Process crashed() {
+Process crashedRun() {
   Process p;
   p.Code = 1;
   return p;
@@ -80,12 +82,12 @@ TEST(FlowFinish, TakesOnlyTheCurrentRunningRun) {
   EXPECT_EQ(f.Phase(), Phase::Reported);
   EXPECT_FALSE(f.Outcome().Trouble);
   EXPECT_EQ(f.Outcome().Report.Layers.size(), 1u);
-  EXPECT_FALSE(f.Finish(second.ID, crashed())) << "a run finishes once";
+  EXPECT_FALSE(f.Finish(second.ID, crashedRun())) << "a run finishes once";
   EXPECT_EQ(f.Phase(), Phase::Reported);
 
   const flow::Run third = f.Begin(limited("60"), t0 + 2s);
   EXPECT_EQ(f.Outcome().Report.Layers.size(), 0u) << "Begin clears the outcome";
-  EXPECT_TRUE(f.Finish(third.ID, crashed()));
+  EXPECT_TRUE(f.Finish(third.ID, crashedRun()));
   EXPECT_EQ(f.Phase(), Phase::Troubled);
   ASSERT_TRUE(f.Outcome().Trouble);
   EXPECT_EQ(f.Outcome().Trouble->Kind, Kind::Crashed);
@@ -97,7 +99,7 @@ TEST(FlowFinish, AfterCancelNothingChanges) {
   EXPECT_TRUE(f.Cancel());
   EXPECT_EQ(f.Phase(), Phase::Starting);
   EXPECT_FALSE(f.Cancel()) << "no run is going";
-  EXPECT_FALSE(f.Finish(run.ID, crashed()));
+  EXPECT_FALSE(f.Finish(run.ID, crashedRun()));
   EXPECT_EQ(f.Phase(), Phase::Starting);
   EXPECT_FALSE(f.Outcome().Trouble);
 }
@@ -107,7 +109,7 @@ TEST(FlowFinish, JudgesWithTheFlowsVersionAndLimit) {
   flow::Run run = f.Begin(limited("2.5"), t0);
   ASSERT_TRUE(f.Finish(run.ID, reported()));
   EXPECT_EQ(f.Outcome().Trouble->Kind, Kind::OtherVersion);
-  Process late = crashed();
+  Process late = crashedRun();
   late.Stopped = base::DeadlineExceeded;
   run = f.Begin(limited("2.5"), t0);
   ASSERT_TRUE(f.Finish(run.ID, late));
@@ -121,7 +123,7 @@ TEST(FlowBack, LeavesAReportOrATroubleOnly) {
   const flow::Run run = f.Begin(limited("60"), t0);
   f.Back();
   EXPECT_EQ(f.Phase(), Phase::Running);
-  ASSERT_TRUE(f.Finish(run.ID, crashed()));
+  ASSERT_TRUE(f.Finish(run.ID, crashedRun()));
   f.Back();
   EXPECT_EQ(f.Phase(), Phase::Starting);
 }

@@ -17,6 +17,7 @@ namespace vantrel::gui::flow {
 
 // The most of a run's standard output and standard error the window keeps.
 inline constexpr std::size_t MaxDocument = 33554432;  // 32 MiB
+inline constexpr std::size_t MaxDocumentMiB = MaxDocument >> 20;
 inline constexpr std::size_t MaxPrinted = 65536;      // 64 KiB
 // How long after its own time limit a diagnosis may run before the window
 // stops it.

@@ -92,7 +92,7 @@ TEST(SuggestedName, CutsWholeCharacters) {
   EXPECT_EQ(name, host.substr(0, maxHost));
 }
 
-Process Exited(int code, std::string printed = "") {
+Process ExitedSaying(int code, std::string printed = "") {
   return Process{.Program = "/opt/vantrel/vantrel", .Printed = std::move(printed), .Code = code};
 }
 
@@ -102,7 +102,7 @@ TEST(NotWritten, SaysWhyNothingWasWritten) {
     Process process;
     std::string want;
   } cases[] = {
-      {"written", Exited(0, "vantrel: report written to /x, 5 bytes\n"), ""},
+      {"written", ExitedSaying(0, "vantrel: report written to /x, 5 bytes\n"), ""},
       {"missing", Process{.Program = "/opt/vantrel/vantrel", .Missing = true},
        "The window runs the vantrel program that came with it, from its own folder, and "
        "/opt/vantrel/vantrel is not there."},
@@ -114,17 +114,17 @@ TEST(NotWritten, SaysWhyNothingWasWritten) {
        "vantrel was still writing it 30 s later, so the window stopped it."},
       {"cancelled", Process{.Code = -1, .Stopped = base::Canceled},
        "vantrel was still writing it 30 s later, so the window stopped it."},
-      {"IO without words", Exited(6), "vantrel ended with exit code 6 (IO) without writing it."},
-      {"unknown code", Exited(7), "vantrel ended without writing it."},
-      {"capital", Exited(6, "vantrel: writing x failed\n"), "Writing x failed."},
-      {"one stop", Exited(6, "vantrel: writing x failed..\n"), "Writing x failed."},
-      {"path kept", Exited(6, "vantrel: /x is a folder\n"), "/x is a folder."},
-      {"switch kept", Exited(2, "vantrel: --out needs a path\n"), "--out needs a path."},
-      {"x509 kept", Exited(1, "vantrel: x509 failed\n"), "x509 failed."},
-      {"first non-empty line", Exited(6, "\r\n  vantrel:  \nvantrel: disk full\r\nmore\n"),
+      {"IO without words", ExitedSaying(6), "vantrel ended with exit code 6 (IO) without writing it."},
+      {"unknown code", ExitedSaying(7), "vantrel ended without writing it."},
+      {"capital", ExitedSaying(6, "vantrel: writing x failed\n"), "Writing x failed."},
+      {"one stop", ExitedSaying(6, "vantrel: writing x failed..\n"), "Writing x failed."},
+      {"path kept", ExitedSaying(6, "vantrel: /x is a folder\n"), "/x is a folder."},
+      {"switch kept", ExitedSaying(2, "vantrel: --out needs a path\n"), "--out needs a path."},
+      {"x509 kept", ExitedSaying(1, "vantrel: x509 failed\n"), "x509 failed."},
+      {"first non-empty line", ExitedSaying(6, "\r\n  vantrel:  \nvantrel: disk full\r\nmore\n"),
        "Disk full."},
-      {"bad bytes", Exited(6, "vantrel: \xff\xfe bad\n"), "\ufffd bad."},
-      {"blank lines only", Exited(3, " \n\t\n"),
+      {"bad bytes", ExitedSaying(6, "vantrel: \xff\xfe bad\n"), "\ufffd bad."},
+      {"blank lines only", ExitedSaying(3, " \n\t\n"),
        "vantrel ended with exit code 3 (CONFIG) without writing it."},
   };
   for (const Case& c : cases) EXPECT_EQ(notWritten(c.process), c.want) << c.name;
@@ -170,12 +170,12 @@ TEST(Save, StepsFromPressToDone) {
   s.Changed();
   EXPECT_EQ(s.Step(), SaveWriting);
 
-  s.Finish(Exited(6, "vantrel: writing /r/x.html failed\n"));
+  s.Finish(ExitedSaying(6, "vantrel: writing /r/x.html failed\n"));
   EXPECT_EQ(s.Step(), SaveFailed);
   EXPECT_EQ(s.Said(), "Writing /r/x.html failed.");
   // A failed save may be pressed again; no file is there now.
   EXPECT_EQ(Pressed(s, "/r", "x"), "--from=- --format=html --out=/r/x.html");
-  s.Finish(Exited(0));
+  s.Finish(ExitedSaying(0));
   EXPECT_EQ(s.Step(), SaveDone);
   EXPECT_EQ(s.Said(), "");
   EXPECT_EQ(s.Folder(), "/r");
@@ -183,7 +183,7 @@ TEST(Save, StepsFromPressToDone) {
   // Done is final.
   EXPECT_EQ(Pressed(s, "/r", "z"), "none");
   s.Changed();
-  s.Finish(Exited(6));
+  s.Finish(ExitedSaying(6));
   EXPECT_EQ(s.Step(), SaveDone);
 }
 
@@ -199,17 +199,17 @@ TEST(Save, TakenThenAnotherPathAsksAgain) {
 
 TEST(Save, FinishOutsideWritingIsIgnored) {
   Save s = NewSave(Html());
-  s.Finish(Exited(0));
+  s.Finish(ExitedSaying(0));
   EXPECT_EQ(s.Step(), SaveAsking);
   EXPECT_EQ(Pressed(s, "reports", "x"), "none");
-  s.Finish(Exited(0));
+  s.Finish(ExitedSaying(0));
   EXPECT_EQ(s.Step(), SaveUnusable);
 }
 
 TEST(Save, RemembersTheRootFolder) {
   Save s = NewSave(request::SaveFormats().at(2));
   EXPECT_EQ(Pressed(s, "/", "x"), "--from=- --format=json --out=/x.json");
-  s.Finish(Exited(0));
+  s.Finish(ExitedSaying(0));
   EXPECT_EQ(s.Folder(), "/");
 }
 

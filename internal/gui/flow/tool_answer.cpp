@@ -21,7 +21,6 @@ namespace spec = vantrel::tool::spec;
 
 // The run's limit as its sentences give it.
 constexpr int kLimitSeconds = static_cast<int>(ToolLimit.count());
-constexpr std::size_t kMiB = 1 << 20;
 
 ToolAnswer problem(Sentences s) { return {.Problem = std::move(s)}; }
 
@@ -55,7 +54,7 @@ ToolAnswer JudgeTool(std::string_view tool, std::string_view version, const Proc
   }
   if (process.OutTooLong) {
     return problem(make(T("tool.unreadable.title"),
-                        Fill(T("problem.unreadable.long"), {MaxDocument / kMiB}), todo));
+                        Fill(T("problem.unreadable.long"), {MaxDocumentMiB}), todo));
   }
   return readToolDocument(tool, process.Out, version, make, todo);
 }

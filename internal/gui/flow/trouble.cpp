@@ -11,8 +11,6 @@ namespace {
 using words::Fill;
 using words::T;
 
-constexpr std::int64_t kMiB = 1 << 20;
-
 // The five kinds that name a report the window cannot read share these.
 Sentences unreadable(std::string what) {
   return {T("problem.unreadable.title"), std::move(what), T("problem.unreadable.todo"), {}};
@@ -43,8 +41,7 @@ Sentences byKind(const Trouble& t) {
     case Kind::Crashed:
       return {T("problem.crashed.title"), crashed(t.Code), T("problem.crashed.todo"), {}};
     case Kind::TooLong:
-      return unreadable(Fill(T("problem.unreadable.long"),
-                             {static_cast<std::int64_t>(MaxDocument) / kMiB}));
+      return unreadable(Fill(T("problem.unreadable.long"), {MaxDocumentMiB}));
     case Kind::NotAReport:
       return unreadable(Fill(T("problem.unreadable.notreport"), {withoutFullStop(t.Said)}));
     case Kind::NoHead:

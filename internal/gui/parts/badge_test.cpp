@@ -8,19 +8,13 @@
 #include "internal/gui/look/apply.hpp"
 #include "internal/gui/look/look.hpp"
 #include "internal/gui/parts/badge.hpp"
+#include "internal/gui/parts/shown_test.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
 
-QImage Shot(QWidget& w) {
-  w.resize(w.minimumSizeHint());
-  QImage image(w.size(), QImage::Format_ARGB32);
-  image.fill(look::Colour("page"));
-  w.render(&image);
-  return image;
-}
-
-std::string At(const QImage& image, int x, int y) { return look::Hex(image.pixelColor(x, y)); }
+using testing::At;
+using testing::ShotAtMinimum;
 
 int Count(const QImage& image, const char* colour) {
   int n = 0;
@@ -44,7 +38,7 @@ TEST(Badge, TintedByTheStatusWord) {
   };
   for (const Case& c : cases) {
     std::unique_ptr<Box> badge(Badge(c.Word, "surface"));
-    const QImage image = Shot(*badge);
+    const QImage image = ShotAtMinimum(*badge);
     EXPECT_EQ(image.height(), 22) << c.Word;
     EXPECT_EQ(At(image, image.width() - 4, 11), c.Face) << c.Word;
     EXPECT_EQ(At(image, image.width() / 2, 0), c.Edge) << c.Word;
@@ -55,7 +49,7 @@ TEST(Badge, TintedByTheStatusWord) {
 
 TEST(Badge, NeutralShowsTheSmallDotAndAnEmptyWordStillStands) {
   std::unique_ptr<Box> badge(Badge("", "surface"));
-  const QImage image = Shot(*badge);
+  const QImage image = ShotAtMinimum(*badge);
   EXPECT_EQ(image.height(), 22);
   EXPECT_EQ(image.width(), 8 + 14 + 6 + 8);
   EXPECT_EQ(At(image, 15, 11), "#a0a6ad");
@@ -67,7 +61,7 @@ TEST(Badge, ALongerWordWidensOnlyTheWidth) {
   std::unique_ptr<Box> long_(Pill(look::ToneWarn, "WARN WARN WARN", "page"));
   EXPECT_GT(long_->minimumSizeHint().width(), short_->minimumSizeHint().width());
   EXPECT_EQ(long_->minimumSizeHint().height(), 22);
-  const QImage image = Shot(*long_);
+  const QImage image = ShotAtMinimum(*long_);
   EXPECT_EQ(At(image, image.width() - 4, 11), "#332e21");
 }
 
@@ -77,8 +71,8 @@ TEST(Chip, IconComesFirstAndAddsTwenty) {
       Chip(look::Installed().Icon("error"), "Needs administrator rights", "surface"));
   EXPECT_EQ(icon->minimumSizeHint().width(), plain->minimumSizeHint().width() + 20);
   EXPECT_EQ(icon->minimumSizeHint().height(), 22);
-  const QImage without = Shot(*plain);
-  const QImage with = Shot(*icon);
+  const QImage without = ShotAtMinimum(*plain);
+  const QImage with = ShotAtMinimum(*icon);
   for (const QImage* image : {&without, &with}) {
     EXPECT_EQ(At(*image, image->width() - 4, 11), "#1e2126");
     EXPECT_EQ(At(*image, image->width() / 2, 0), "#6b7280");

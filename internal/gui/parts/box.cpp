@@ -95,6 +95,10 @@ void Box::Add(QWidget* object) {
   Arrange();
 }
 
+void Box::DeleteChildren() {
+  for (QWidget* old : Children()) delete old;
+}
+
 QSizeF Box::Minimum() const { return MinSize(this); }
 
 void Box::Arrange() {

@@ -75,6 +75,8 @@ class Box : public QWidget, public Measured {
   Objects Children() const;
   // Adds a child at the end; shown unless it was hidden on purpose.
   void Add(QWidget* object);
+  // Deletes every child, for a box whose content is replaced whole.
+  void DeleteChildren();
 
   // The minimum at the width the box was last placed at.
   QSizeF Minimum() const;

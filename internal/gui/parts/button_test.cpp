@@ -12,19 +12,13 @@
 #include "internal/gui/look/look.hpp"
 #include "internal/gui/look/theme.hpp"
 #include "internal/gui/parts/button.hpp"
+#include "internal/gui/parts/shown_test.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
 
-QImage Shot(QWidget& w) {
-  w.resize(w.minimumSizeHint());
-  QImage image(w.size(), QImage::Format_ARGB32);
-  image.fill(look::Colour("page"));
-  w.render(&image);
-  return image;
-}
-
-std::string At(const QImage& image, int x, int y) { return look::Hex(image.pixelColor(x, y)); }
+using testing::At;
+using testing::ShotAtMinimum;
 
 void Send(QWidget& w, QEvent::Type type) {
   if (type == QEvent::Enter) {
@@ -71,8 +65,8 @@ TEST(Button, DisabledRefusesWhateverPointerPressAndFocusSay) {
   EXPECT_EQ(b.Current(), State::Disabled);
   EXPECT_EQ(b.cursor().shape(), Qt::ArrowCursor);
   EXPECT_EQ(TapEveryWay(b), 0);
-  EXPECT_EQ(At(Shot(b), 4, 18), "#1e2126");
-  EXPECT_EQ(At(Shot(b), 0, 18), "#2c3138");
+  EXPECT_EQ(At(ShotAtMinimum(b), 4, 18), "#1e2126");
+  EXPECT_EQ(At(ShotAtMinimum(b), 0, 18), "#2c3138");
   // Enabled again it shows the pointer over it, not a press whose release never came.
   b.setEnabled(true);
   EXPECT_EQ(b.Current(), State::Hover);
@@ -85,7 +79,7 @@ TEST(Button, PinnedStatesHold) {
   Send(focused, QEvent::Enter);
   QTest::mousePress(&focused, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(focused.Current(), State::Focused);
-  const QImage image = Shot(focused);
+  const QImage image = ShotAtMinimum(focused);
   EXPECT_EQ(At(image, 4, 18), "#3570d6");
   EXPECT_EQ(At(image, 0, 18), "#8ab4f8");
   EXPECT_EQ(At(image, 1, 18), "#8ab4f8");
@@ -101,10 +95,10 @@ TEST(Button, FocusUnderThePointerShowsHoverWithoutARing) {
   Button b(Kind::Secondary, "Diagnose", {}, {});
   Send(b, QEvent::FocusIn);
   EXPECT_EQ(b.Current(), State::Focused);
-  EXPECT_EQ(At(Shot(b), 0, 18), "#8ab4f8");
+  EXPECT_EQ(At(ShotAtMinimum(b), 0, 18), "#8ab4f8");
   Send(b, QEvent::Enter);
   EXPECT_EQ(b.Current(), State::Hover);
-  EXPECT_EQ(At(Shot(b), 0, 18), "#6b7280");
+  EXPECT_EQ(At(ShotAtMinimum(b), 0, 18), "#6b7280");
   EXPECT_EQ(b.focusPolicy(), Qt::TabFocus);
 }
 
@@ -135,7 +129,7 @@ TEST(Button, FaceAndEdgeOfEveryKindAndState) {
   for (const Row& r : rows) {
     Button b(r.K, "Diagnose", {}, {});
     b.Pin(r.S);
-    const QImage image = Shot(b);
+    const QImage image = ShotAtMinimum(b);
     EXPECT_EQ(At(image, 4, 18), r.Face) << static_cast<int>(r.K) << " " << static_cast<int>(r.S);
     EXPECT_EQ(At(image, 0, 18), r.Edge) << static_cast<int>(r.K) << " " << static_cast<int>(r.S);
   }
@@ -145,7 +139,7 @@ TEST(Button, LabelInkOfPrimary) {
   for (auto [state, ink] : {std::pair{State::Rest, "#ffffff"}, {State::Disabled, "#5f666f"}}) {
     Button b(Kind::Primary, "Diagnose", {}, {});
     b.Pin(state);
-    const QImage image = Shot(b);
+    const QImage image = ShotAtMinimum(b);
     int inked = 0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) inked += At(image, x, y) == ink;

@@ -54,14 +54,14 @@ TEST(Choose, ChangesNothingForTheChosenOrAnIndexOutside) {
   }
 }
 
-std::vector<model::Layer> Layers() {
+std::vector<model::Layer> RailLayers() {
   return {{.ID = "L0", .Name = "Context", .Status = "PASS"},
           {.ID = "L1", .Name = "Name resolution", .Status = "FAIL", .Reason = "timeout"},
           {.ID = "L2", .Name = "Proxy", .Status = "odd", .Detail = "no proxy"}};
 }
 
 TEST(Rail, ChoosingTellsOnlyOnChange) {
-  std::unique_ptr<Rail> rail(NewRail("Layers", Layers(), 5));
+  std::unique_ptr<Rail> rail(NewRail("Layers", RailLayers(), 5));
   std::vector<int> told;
   rail->OnChosen = [&](int i) { told.push_back(i); };
   EXPECT_EQ(Opened(rail->Entries()), (std::vector<bool>{false, false, false}));
@@ -76,10 +76,10 @@ TEST(Rail, ChoosingTellsOnlyOnChange) {
   EXPECT_EQ(Opened(rail->Entries()), (std::vector<bool>{false, false, true}));
 }
 
-std::string At(QWidget& w, int x, int y) { return look::Hex(w.grab().toImage().pixelColor(x, y)); }
+std::string GrabbedAt(QWidget& w, int x, int y) { return look::Hex(w.grab().toImage().pixelColor(x, y)); }
 
 TEST(Rail, ChosenRowKeepsItsFaceAndBarAndFocusShowsAStroke) {
-  const model::Layer layer = Layers()[1];
+  const model::Layer layer = RailLayers()[1];
   struct Case {
     bool Chosen;
     State S;
@@ -97,12 +97,12 @@ TEST(Rail, ChosenRowKeepsItsFaceAndBarAndFocusShowsAStroke) {
     std::unique_ptr<QWidget> row(RailItem(layer, c.Chosen, c.S));
     row->resize(264, 52);
     if (c.Face != nullptr) {
-      EXPECT_EQ(At(*row, 40, 4), c.Face);
+      EXPECT_EQ(GrabbedAt(*row, 40, 4), c.Face);
     }
     if (c.Bar != nullptr) {
-      EXPECT_EQ(At(*row, 1, 26), c.Bar);
+      EXPECT_EQ(GrabbedAt(*row, 1, 26), c.Bar);
     }
-    EXPECT_EQ(At(*row, 40, 0), c.Stroke);
+    EXPECT_EQ(GrabbedAt(*row, 40, 0), c.Stroke);
   }
 }
 
@@ -120,10 +120,10 @@ TEST(Tabs, ResetMovesQuietlyAndAChosenTabShowsNoHover) {
   std::unique_ptr<QWidget> other(TabItem("Tools", false, State::Hover));
   for (QWidget* w : {chosen.get(), other.get()}) w->resize(w->minimumSizeHint());
   EXPECT_EQ(chosen->height(), 36);
-  EXPECT_NE(At(*chosen, 8, 10), "#2e333b");
-  EXPECT_EQ(At(*other, 8, 10), "#2e333b");
-  EXPECT_EQ(At(*chosen, 8, 34), "#5b93f0");
-  EXPECT_NE(At(*other, 8, 34), "#5b93f0");
+  EXPECT_NE(GrabbedAt(*chosen, 8, 10), "#2e333b");
+  EXPECT_EQ(GrabbedAt(*other, 8, 10), "#2e333b");
+  EXPECT_EQ(GrabbedAt(*chosen, 8, 34), "#5b93f0");
+  EXPECT_NE(GrabbedAt(*other, 8, 34), "#5b93f0");
 }
 
 std::vector<ToolGroup> Groups() {

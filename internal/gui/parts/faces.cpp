@@ -19,7 +19,7 @@ Segment SegmentOf(Style style, std::string words, const look::Role& ink, Alignme
 // Only code keeps its line feeds: a sentence or a summary that broke into
 // real lines could pass for rows it does not have, so there a line feed is
 // shown escaped like any other control character.
-std::string Shown(std::string_view words, Wrapping wrapping) {
+std::string VisibleWords(std::string_view words, Wrapping wrapping) {
   return wrapping == Wrapping::Anywhere ? base::VisibleLines(words) : base::Visible(words);
 }
 
@@ -31,12 +31,12 @@ Box* Face(Style style, std::string_view words, Wrapping wrapping, bool truncate,
 }  // namespace
 
 Segment segmentOf(Style style, std::string_view words, Wrapping wrapping) {
-  return SegmentOf(style, Shown(words, wrapping), {}, Alignment::Leading);
+  return SegmentOf(style, VisibleWords(words, wrapping), {}, Alignment::Leading);
 }
 
 RichText* rich(Style style, std::string_view words, const look::Role& ink, Wrapping wrapping,
                bool truncate, Alignment alignment) {
-  return new RichText({SegmentOf(style, Shown(words, wrapping), ink, alignment)}, wrapping,
+  return new RichText({SegmentOf(style, VisibleWords(words, wrapping), ink, alignment)}, wrapping,
                       truncate);
 }
 

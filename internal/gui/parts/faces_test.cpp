@@ -17,10 +17,13 @@
 #include "internal/gui/look/look.hpp"
 #include "internal/gui/parts/changing.hpp"
 #include "internal/gui/parts/layouts.hpp"
+#include "internal/gui/parts/shown_test.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
 
+using testing::Paints;
+using testing::Shot;
 using Pieces = std::vector<std::string>;
 
 TEST(PathPieces, EndEachPieceAfterItsSeparator) {
@@ -132,14 +135,7 @@ TEST(Faces, ShowOutsideTextPlainAndEscaped) {
 }
 
 // A rich text stand-in of a fixed natural size.
-class Natural final : public QWidget {
- public:
-  explicit Natural(QSize size) : size_(size) {}
-  QSize minimumSizeHint() const override { return size_; }
-
- private:
-  QSize size_;
-};
+using Natural = testing::Block;
 
 TEST(Tight, TakesThePaddingOff) {
   EXPECT_EQ(room(nullptr), 8);
@@ -171,13 +167,6 @@ TEST(Faces, WrappingFacesGrowDownAtTheirWidth) {
   EXPECT_GE(HeightAt(code.get(), 100), 3 * line);
   std::unique_ptr<Box> path(Path(Body, "/usr/lib/jvm/java-17-openjdk-amd64/lib/security/cacerts"));
   EXPECT_GE(HeightAt(path.get(), 150), 3 * line);
-}
-
-QImage Shot(QWidget& w) {
-  QImage image(w.size(), QImage::Format_ARGB32);
-  image.fill(look::Colour("page"));
-  w.render(&image);
-  return image;
 }
 
 // The leftmost and rightmost columns holding anything but page.
@@ -236,16 +225,6 @@ TEST(Faces, TitleIsDrawnInInkOnly) {
   EXPECT_EQ(InkColumns(image).first, 0) << "the text starts at the face's own edge";
 }
 
-// Counts the paint events a widget receives.
-class Paints final : public QObject {
- public:
-  int Count = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Count;
-    return false;
-  }
-};
-
 TEST(Changing, SameWordsCauseNoRepaint) {
   std::unique_ptr<Changing> clock(NewChanging(Body, "0:01"));
   clock->resize(200, 40);
@@ -254,8 +233,7 @@ TEST(Changing, SameWordsCauseNoRepaint) {
   QApplication::processEvents();
   RichText* text = TextOf(clock.get());
   ASSERT_NE(text, nullptr);
-  Paints paints;
-  text->installEventFilter(&paints);
+  Paints paints(text);
   clock->Set("0:01");
   QApplication::processEvents();
   EXPECT_EQ(paints.Count, 0);

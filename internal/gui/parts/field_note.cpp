@@ -23,7 +23,7 @@ void FieldNote::Clear() {
 }
 
 void FieldNote::show(QWidget* object) {
-  for (QWidget* old : shown_->Children()) delete old;
+  shown_->DeleteChildren();
   shown_->Add(object);
   Refresh();
 }

@@ -23,7 +23,7 @@ Rectangle* Band(State state, bool open) {
   return band;
 }
 
-QWidget* Face() {
+QWidget* FoldFace() {
   auto* face = new Rectangle();
   face->SetFill(look::Colour("surface"));
   face->SetStroke(look::Colour("edge.card"), look::Hairline);
@@ -49,7 +49,7 @@ Pressable* Fold(std::string title, std::string closed, bool open, const Objects&
   Box* inside = Inset(look::InsetCard, 0, look::InsetCard, look::InsetCard, Stack(look::GapRow, body));
   return NewPressable(
       [title = std::move(title), closed = std::move(closed)](State state, bool isOpen) {
-        return Drawn{Face(), foldHead(title, closed, state, isOpen)};
+        return Drawn{FoldFace(), foldHead(title, closed, state, isOpen)};
       },
       inside, open);
 }

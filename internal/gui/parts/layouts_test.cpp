@@ -32,7 +32,7 @@ class Wrapping final : public QWidget {
 };
 
 // The box at `size`, placed as its container would.
-std::unique_ptr<Box> At(Box* box, QSizeF size) {
+std::unique_ptr<Box> PlacedAt(Box* box, QSizeF size) {
   std::unique_ptr<Box> owned(box);
   Put(box, {0, 0}, size);
   return owned;
@@ -67,7 +67,7 @@ TEST(Stack, PlacesShownChildrenDownTheFullWidth) {
   Rectangle* hidden = Stub(50, 30, true);
   Rectangle* c = Stub(30, 20);
   hidden->setGeometry(1, 2, 3, 4);
-  auto stack = At(Stack(10, {a, hidden, c}), {200, 500});
+  auto stack = PlacedAt(Stack(10, {a, hidden, c}), {200, 500});
   EXPECT_EQ(G(a), QRect(0, 0, 200, 20));
   EXPECT_EQ(G(c), QRect(0, 30, 200, 20));
   EXPECT_EQ(G(hidden), QRect(1, 2, 3, 4)) << "a hidden child is neither moved nor resized";
@@ -77,7 +77,7 @@ TEST(Stack, PlacesShownChildrenDownTheFullWidth) {
 TEST(Stack, MeasuresWrappedTextAgainAtItsWidth) {
   auto* text = new Wrapping();
   Rectangle* below = Stub(10, 10);
-  auto stack = At(Stack(0, {text, below}), {100, 20});
+  auto stack = PlacedAt(Stack(0, {text, below}), {100, 20});
   EXPECT_EQ(G(text), QRect(0, 0, 100, 60));
   EXPECT_EQ(G(below).y(), 60);
   EXPECT_EQ(stack->Minimum().height(), 70) << "the minimum follows the width given";
@@ -100,7 +100,7 @@ TEST(Row, MinimumAndGrowByIndexAmongAllChildren) {
   for (const Case& c : cases) {
     Rectangle* a = Stub(40, 20);
     Rectangle* cc = Stub(40, 20);
-    auto row = At(RowGrow(12, c.grow, {a, Stub(40, 20, true), cc}), {c.width, 30});
+    auto row = PlacedAt(RowGrow(12, c.grow, {a, Stub(40, 20, true), cc}), {c.width, 30});
     EXPECT_EQ(row->Minimum(), QSizeF(92, 20)) << c.name;
     EXPECT_EQ(G(a), c.wantA) << c.name;
     EXPECT_EQ(G(cc), c.wantC) << c.name;
@@ -111,7 +111,7 @@ TEST(Row, TallChildFillsTheHeightWhileSiblingsCentreOrTop) {
   Rectangle* mark = Stub(10, 0);
   Box* tall = Tall(mark);
   Rectangle* side = Stub(30, 20);
-  auto row = At(Row(0, {tall, side, Stub(30, 40)}), {70, 40});
+  auto row = PlacedAt(Row(0, {tall, side, Stub(30, 40)}), {70, 40});
   EXPECT_TRUE(isTall(tall));
   EXPECT_FALSE(isTall(row.get()));
   EXPECT_EQ(G(tall), QRect(0, 0, 10, 40));
@@ -119,16 +119,16 @@ TEST(Row, TallChildFillsTheHeightWhileSiblingsCentreOrTop) {
   EXPECT_EQ(G(side), QRect(10, 10, 30, 20));
 
   Rectangle* top = Stub(30, 20);
-  auto topped = At(RowTop(0, -1, {top, Stub(30, 40)}), {60, 40});
+  auto topped = PlacedAt(RowTop(0, -1, {top, Stub(30, 40)}), {60, 40});
   EXPECT_EQ(G(top), QRect(0, 0, 30, 20));
 }
 
 TEST(Own, ShrinksToTheContainerButNeverEnlarges) {
   Rectangle* small = Stub(40, 20);
-  auto own = At(Own(small), {100, 60});
+  auto own = PlacedAt(Own(small), {100, 60});
   EXPECT_EQ(G(small), QRect(0, 20, 40, 20));
   Rectangle* big = Stub(200, 100);
-  auto shrunk = At(Own(big), {100, 60});
+  auto shrunk = PlacedAt(Own(big), {100, 60});
   EXPECT_EQ(G(big), QRect(0, 0, 100, 60));
   EXPECT_EQ(shrunk->Minimum(), QSizeF(200, 100));
 }
@@ -137,7 +137,7 @@ TEST(Inset, PadsTheMinimumAndPlacesEveryChildInside) {
   std::unique_ptr<Box> empty(Inset(1, 2, 3, 4, Stub(50, 50, true)));
   EXPECT_EQ(empty->Minimum(), QSizeF(4, 6)) << "just the padding when no child is shown";
   Rectangle* r = Stub(10, 10);
-  auto pad = At(PadXY(8, 4, r), {100, 50});
+  auto pad = PlacedAt(PadXY(8, 4, r), {100, 50});
   EXPECT_EQ(pad->Minimum(), QSizeF(26, 18));
   EXPECT_EQ(G(r), QRect(8, 4, 84, 42));
   std::unique_ptr<Box> all(Pad(5, Stub(10, 10)));
@@ -157,24 +157,24 @@ TEST(Column, CentresALimitedWidth) {
   };
   for (const Case& c : cases) {
     Rectangle* r = Stub(c.minWidth, 20);
-    auto column = At(Column(720, r), {c.width, 300});
+    auto column = PlacedAt(Column(720, r), {c.width, 300});
     EXPECT_EQ(G(r), c.want) << c.minWidth << " in " << c.width;
     EXPECT_EQ(column->Minimum(), QSizeF(c.minWidth, 20)) << "the limit never enters the minimum";
   }
   Rectangle* filled = Stub(100, 20);
-  auto fill = At(ColumnFill(720, filled), {1000, 300});
+  auto fill = PlacedAt(ColumnFill(720, filled), {1000, 300});
   EXPECT_EQ(G(filled), QRect(140, 0, 720, 300));
   auto* text = new Wrapping();
-  auto wrapped = At(Column(100, text), {1000, 300});
+  auto wrapped = PlacedAt(Column(100, text), {1000, 300});
   EXPECT_EQ(G(text), QRect(450, 0, 100, 60));
 }
 
 TEST(Limit, LeftAlignedAtMostTheWidth) {
   Rectangle* r = Stub(50, 20);
-  auto limit = At(Limit(300, r), {1000, 40});
+  auto limit = PlacedAt(Limit(300, r), {1000, 40});
   EXPECT_EQ(G(r), QRect(0, 0, 300, 40));
   Rectangle* wide = Stub(500, 20);
-  auto over = At(Limit(300, wide), {1000, 40});
+  auto over = PlacedAt(Limit(300, wide), {1000, 40});
   EXPECT_EQ(G(wide), QRect(0, 0, 500, 40));
 }
 
@@ -200,17 +200,17 @@ TEST(Fixed, SetsTheMinimumEvenBelowTheChild) {
 
 TEST(Middle, FullWidthOwnHeightCentred) {
   Rectangle* r = Stub(20, 20);
-  auto middle = At(Middle(r), {100, 60});
+  auto middle = PlacedAt(Middle(r), {100, 60});
   EXPECT_EQ(G(r), QRect(0, 20, 100, 20));
   Rectangle* tall = Stub(20, 100);
-  auto squeezed = At(Middle(tall), {100, 60});
+  auto squeezed = PlacedAt(Middle(tall), {100, 60});
   EXPECT_EQ(G(tall), QRect(0, 0, 100, 60));
 }
 
 TEST(Layers, MinimumOfShownButEveryChildPlaced) {
   Rectangle* hidden = Stub(500, 500, true);
   Rectangle* shown = Stub(30, 40);
-  auto layers = At(Layers({shown, hidden}), {80, 90});
+  auto layers = PlacedAt(Layers({shown, hidden}), {80, 90});
   EXPECT_EQ(layers->Minimum(), QSizeF(30, 40));
   EXPECT_EQ(G(hidden), QRect(0, 0, 80, 90));
   EXPECT_EQ(G(shown), QRect(0, 0, 80, 90));

@@ -24,14 +24,14 @@ namespace {
 
 constexpr std::int64_t kLimit = 32768;
 
-struct Box {
+struct EntryBox {
   std::unique_ptr<LimitedEntry> Entry;
   int Refused = 0;
 };
 
 // A box of `filled` bytes of "a" whose last `selected` characters are selected.
-Box Filled(int filled, int selected = 0) {
-  Box b{std::unique_ptr<LimitedEntry>(NewLimitedEntry(kLimit))};
+EntryBox Filled(int filled, int selected = 0) {
+  EntryBox b{std::unique_ptr<LimitedEntry>(NewLimitedEntry(kLimit))};
   b.Entry->setPlainText(QString(filled, u'a'));
   QTextCursor cursor = b.Entry->textCursor();
   cursor.movePosition(QTextCursor::End);
@@ -81,7 +81,7 @@ TEST(LimitedEntry, PastCountsBytesLessTheSelectionWhenReplacing) {
   for (const Case& c : {Case{32700, 0, 100, true, true}, {32700, 50, 100, true, false},
                         {32700, 50, 100, false, true}, {32768, 0, 0, true, false},
                         {32767, 0, 1, true, false}, {32767, 0, 2, true, true}}) {
-    Box b = Filled(c.Filled, c.Selected);
+    EntryBox b = Filled(c.Filled, c.Selected);
     EXPECT_EQ(b.Entry->past(c.Added, c.Replacing), c.Past) << c.Filled << " " << c.Selected;
   }
 }
@@ -110,7 +110,7 @@ TEST(LimitedEntry, RefusesEveryWayInWholeAndLeavesTheBoxAsItWas) {
       {"drop over a selection", 32700, 50, [](LimitedEntry& e) { Drop(e, 100); }},
   };
   for (const Case& c : cases) {
-    Box b = Filled(c.Filled, c.Selected);
+    EntryBox b = Filled(c.Filled, c.Selected);
     const QString before = b.Entry->toPlainText();
     const int anchor = b.Entry->textCursor().anchor();
     const int position = b.Entry->textCursor().position();
@@ -139,7 +139,7 @@ TEST(LimitedEntry, TakesWhatFits) {
        [](LimitedEntry& e) { QTest::keyClick(&e, Qt::Key_Backspace); }, 32767},
   };
   for (const Case& c : cases) {
-    Box b = Filled(c.Filled, c.Selected);
+    EntryBox b = Filled(c.Filled, c.Selected);
     c.Do(*b.Entry);
     EXPECT_EQ(Bytes(*b.Entry), c.Bytes) << c.Name;
     EXPECT_EQ(b.Refused, 0) << c.Name;
@@ -147,7 +147,7 @@ TEST(LimitedEntry, TakesWhatFits) {
 }
 
 TEST(LimitedEntry, ProgramTextIsKeptAndOverSaysSo) {
-  Box b = Filled(32768);
+  EntryBox b = Filled(32768);
   EXPECT_FALSE(b.Entry->Over());
   b.Entry->setPlainText(QString(40000, u'a'));
   EXPECT_EQ(Bytes(*b.Entry), 40000);
@@ -158,7 +158,7 @@ TEST(LimitedEntry, ProgramTextIsKeptAndOverSaysSo) {
 // Qt gives a disabled widget no input, so the way in that is left is a drop
 // or a paste that code hands it: the box then checks nothing.
 TEST(LimitedEntry, DisabledBoxChecksNothing) {
-  Box b = Filled(32700);
+  EntryBox b = Filled(32700);
   b.Entry->setEnabled(false);
   QGuiApplication::clipboard()->setText(QString(100, u'b'));
   b.Entry->paste();

@@ -14,19 +14,13 @@
 #include "internal/gui/look/theme.hpp"
 #include "internal/gui/parts/picture.hpp"
 #include "internal/gui/parts/rectangle.hpp"
+#include "internal/gui/parts/shown_test.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
 
-// The widget drawn over a page-coloured ground.
-QImage Shot(QWidget& w) {
-  QImage image(w.size(), QImage::Format_ARGB32);
-  image.fill(look::Colour("page"));
-  w.render(&image);
-  return image;
-}
-
-std::string At(const QImage& image, int x, int y) { return look::Hex(image.pixelColor(x, y)); }
+using testing::At;
+using testing::Shot;
 
 TEST(Rectangle, StrokeIsTheOuterPixelRow) {
   Rectangle r;

@@ -12,19 +12,12 @@
 #include "internal/gui/parts/button.hpp"
 #include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/parts/pressable.hpp"
+#include "internal/gui/parts/shown_test.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
 
-// A plain block that asks for a fixed size.
-class Block : public QWidget {
- public:
-  explicit Block(QSize size) : size_(size) {}
-  QSize minimumSizeHint() const override { return size_; }
-
- private:
-  QSize size_;
-};
+using testing::Block;
 
 // Records every draw and hands out a fresh head of 100 × 20 each time.
 struct Drawer {

@@ -12,7 +12,7 @@
 namespace vantrel::gui::parts {
 namespace {
 
-QColor RowFace(bool chosen, State state) {
+QColor RowFill(bool chosen, State state) {
   if (chosen) return look::Colour("raised");
   if (state == State::Hover || state == State::Press) return look::Colour("hovered");
   return Qt::transparent;
@@ -33,7 +33,7 @@ Box* Content(const model::Layer& layer) {
 QWidget* railRow(bool chosen, State state, QWidget* content) {
   auto* face = new Rectangle();
   face->SetRadius(look::RadiusControl);
-  face->SetFill(RowFace(chosen, state));
+  face->SetFill(RowFill(chosen, state));
   if (state == State::Focused) face->SetStroke(look::Colour("focus"), look::StrokeFocus);
 
   auto* bar = new Rectangle();

@@ -9,19 +9,12 @@
 
 #include "internal/gui/parts/layouts.hpp"
 #include "internal/gui/parts/scroll.hpp"
+#include "internal/gui/parts/shown_test.hpp"
 
 namespace vantrel::gui::parts {
 namespace {
 
-// A block that asks for a fixed size.
-class Block : public QWidget {
- public:
-  explicit Block(QSize size) : size_(size) {}
-  QSize minimumSizeHint() const override { return size_; }
-
- private:
-  QSize size_;
-};
+using testing::Block;
 
 struct Page {
   std::unique_ptr<Scroll> View;

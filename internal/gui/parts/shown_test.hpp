@@ -74,6 +74,22 @@ inline QImage Shot(QWidget& w) {
   return image;
 }
 
+// The part at its minimum size, drawn over a page-coloured ground.
+inline QImage ShotAtMinimum(QWidget& w) {
+  w.resize(w.minimumSizeHint());
+  return Shot(w);
+}
+
+// A widget that asks for a fixed minimum size and draws nothing.
+class Block final : public QWidget {
+ public:
+  explicit Block(QSize size) : size_(size) {}
+  QSize minimumSizeHint() const override { return size_; }
+
+ private:
+  QSize size_;
+};
+
 // Counts the paints of a widget and of everything inside it at the time.
 class Paints final : public QObject {
  public:

@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kRadius = 3;
 
-Rectangle* Bar(Track* track, const look::Role& fill) {
+Rectangle* TrackBar(Track* track, const look::Role& fill) {
   auto* r = new Rectangle(track);
   r->SetFill(look::Colour(fill));
   r->SetRadius(kRadius);
@@ -28,7 +28,7 @@ void Size(QWidget* w, QSize size) {
 
 }  // namespace
 
-Track::Track() : under_(Bar(this, "raised")), over_(Bar(this, "accent")) {}
+Track::Track() : under_(TrackBar(this, "raised")), over_(TrackBar(this, "accent")) {}
 
 void Track::SetShare(float share) {
   // A share worked out from a zero time limit must not poison the width.

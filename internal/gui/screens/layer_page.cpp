@@ -16,7 +16,25 @@
 namespace vantrel::gui::screens {
 namespace {
 
-using namespace parts;
+using parts::Badge;
+using parts::Body;
+using parts::BodyMuted;
+using parts::CaptionMuted;
+using parts::Card;
+using parts::Empty;
+using parts::Heading;
+using parts::Height;
+using parts::Inset;
+using parts::Matrix;
+using parts::Middle;
+using parts::Objects;
+using parts::Para;
+using parts::Row;
+using parts::RuledList;
+using parts::Stack;
+using parts::Strong;
+using parts::Text;
+using parts::VScroll;
 
 QWidget* Count(std::size_t n) { return Middle(Text(CaptionMuted, fmt::format("{}", n))); }
 

@@ -14,7 +14,24 @@
 namespace vantrel::gui::screens {
 namespace {
 
-using namespace parts;
+using parts::Border;
+using parts::CaptionStrong;
+using parts::Clip;
+using parts::Column;
+using parts::ColumnFill;
+using parts::Inset;
+using parts::Kind;
+using parts::Layers;
+using parts::Middle;
+using parts::NewButton;
+using parts::NewRail;
+using parts::Row;
+using parts::RowGrow;
+using parts::RowTop;
+using parts::Stack;
+using parts::Text;
+using parts::Title;
+using parts::Verdict;
 using words::T;
 
 void Buttons(ReportView& view) {

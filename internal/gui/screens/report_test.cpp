@@ -156,22 +156,22 @@ TEST(LayerDetail, TheOpenRowShowsItsCommand) {
 }
 
 // A laid-out report screen at the window's size.
-struct Shown {
+struct ShownReport {
   ReportScreen screen;
-  explicit Shown(const model::Report& report, int selected = 4, int open = -1)
+  explicit ShownReport(const model::Report& report, int selected = 4, int open = -1)
       : screen(Report({}, report, selected, open)) {
     screen.Screen->setAttribute(Qt::WA_DontShowOnScreen);
     screen.Screen->show();
     parts::Put(screen.Screen, {0, 0}, {1240, 820});
   }
-  ~Shown() { delete screen.Screen; }
+  ~ShownReport() { delete screen.Screen; }
   ReportView& view() { return *screen.View; }
   QWidget* page(int i) { return view().pages.at(i).data(); }
 };
 
 TEST(Report, OpensAtTheSelectedLayerOnTheRailAndThePage) {
   model::Report report = Decoded(Sample());
-  Shown s(report, 4);
+  ShownReport s(report, 4);
   EXPECT_EQ(s.view().rail->Chosen(), 4);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(s.view().rail->Entries()[i]->Open(), i == 4) << i;
   ASSERT_EQ(s.view().pages.size(), 1u);
@@ -181,7 +181,7 @@ TEST(Report, OpensAtTheSelectedLayerOnTheRailAndThePage) {
 
 TEST(Report, TitleVerdictButtonsAndRailAreShownInOrder) {
   model::Report report = Decoded(Sample());
-  Shown s(report, 4);
+  ShownReport s(report, 4);
   std::vector<std::string> words = Slice(Words(s.screen.Screen), "Report for");
   ASSERT_GE(words.size(), 8u);
   EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + 8),
@@ -196,7 +196,7 @@ TEST(Report, TitleVerdictButtonsAndRailAreShownInOrder) {
 
 TEST(Report, APageIsBuiltOnceAndKeepsItsScrollPosition) {
   model::Report report = Decoded(Sample());
-  Shown s(report, 2);
+  ShownReport s(report, 2);
   s.view().rail->Choose(4);
   auto* tls = dynamic_cast<parts::Scroll*>(s.page(4));
   ASSERT_NE(tls, nullptr);
@@ -217,7 +217,7 @@ TEST(Report, APageIsBuiltOnceAndKeepsItsScrollPosition) {
 
 TEST(Report, RailAndPageScrollOnTheirOwnUnderTheVerdict) {
   model::Report report = Decoded(Sample());
-  Shown s(report, 4);
+  ShownReport s(report, 4);
   auto* page = dynamic_cast<parts::Scroll*>(s.page(4));
   ASSERT_NE(page, nullptr);
   QWidget* rail = s.view().rail;
@@ -247,7 +247,7 @@ TEST(Report, EveryReportTextIsShownAsWritten) {
   json.replace(json.find("odd_reason"), 10, "<i>odd</i>");
   model::Report report = Decoded(json);
 
-  Shown s(report, 5, 0);
+  ShownReport s(report, 5, 0);
   s.view().rail->Choose(2);
   s.view().rail->Choose(1);
   std::vector<std::string> words;

@@ -9,7 +9,23 @@
 namespace vantrel::gui::screens {
 namespace {
 
-using namespace parts;
+using parts::BodyMuted;
+using parts::CaptionMuted;
+using parts::Command;
+using parts::Field;
+using parts::Gap;
+using parts::Heading;
+using parts::Kind;
+using parts::MenuItem;
+using parts::Message;
+using parts::NewButton;
+using parts::Pad;
+using parts::Panel;
+using parts::Para;
+using parts::RowGrow;
+using parts::Stack;
+using parts::Text;
+using parts::Width;
 using words::Fill;
 using words::Key;
 using words::T;
@@ -23,14 +39,10 @@ QLineEdit* NewBox(std::string_view text, const words::Key& label) {
   return box;
 }
 
-void Empty(Box* box) {
-  for (QWidget* old : box->Children()) delete old;
-}
-
 }  // namespace
 
 void SaveView::answer(QWidget* sentence, const words::Key& label, bool usable) {
-  Empty(said);
+  said->DeleteChildren();
   said->Add(sentence);
   said->setHidden(sentence == nullptr);
   Save->SetLabel(T(label));
@@ -58,7 +70,7 @@ void SaveView::Failed(std::string_view sentence) {
 }
 
 void SaveView::Done(std::string_view path) {
-  Empty(done);
+  done->DeleteChildren();
   done->Add(Message(Icon("confirm"), T("save.done"), T("save.done.what")));
   done->Add(Command(path, false, "", "", nullptr));
   for (QWidget* gone : {form, static_cast<QWidget*>(said), asking}) gone->hide();

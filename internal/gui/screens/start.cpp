@@ -11,7 +11,19 @@
 namespace vantrel::gui::screens {
 namespace {
 
-using namespace parts;
+using parts::BodyMuted;
+using parts::CaptionMuted;
+using parts::Card;
+using parts::Field;
+using parts::Fold;
+using parts::Kind;
+using parts::NewButton;
+using parts::Objects;
+using parts::Para;
+using parts::RowGrow;
+using parts::Stack;
+using parts::Text;
+using parts::Title;
 using words::Key;
 using words::T;
 

@@ -6,14 +6,9 @@
 #include "internal/gui/words/words.hpp"
 
 namespace vantrel::gui::screens {
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 QWidget* StartForm::control(const request::Option& option) {
-  QString label = Q(words::T(words::Key(option.Label)));
+  QString label = QString::fromStdString(words::T(words::Key(option.Label)));
   if (option.Control() == request::Control::Tick) {
     auto* box = look::Dressed(new QCheckBox);
     box->setAccessibleName(label);
@@ -29,7 +24,9 @@ QWidget* StartForm::control(const request::Option& option) {
     return parts::Row(8, {parts::Width(120, entry),
                           parts::Middle(parts::Text(parts::BodyMuted, words::T("opt.timeout.unit")))});
   }
-  if (!option.Example.empty()) entry->setPlaceholderText(Q(words::T(words::Key(option.Example))));
+  if (!option.Example.empty()) {
+    entry->setPlaceholderText(QString::fromStdString(words::T(words::Key(option.Example))));
+  }
   return entry;
 }
 

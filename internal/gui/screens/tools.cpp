@@ -12,7 +12,23 @@
 namespace vantrel::gui::screens {
 namespace {
 
-using namespace parts;
+using parts::BodyMuted;
+using parts::Border;
+using parts::Column;
+using parts::ColumnFill;
+using parts::Inset;
+using parts::Layers;
+using parts::NewToolList;
+using parts::Objects;
+using parts::Para;
+using parts::RowTop;
+using parts::Stack;
+using parts::Tall;
+using parts::Text;
+using parts::Title;
+using parts::ToolGroup;
+using parts::VScroll;
+using parts::Width;
 using words::T;
 
 namespace spec = vantrel::tool::spec;

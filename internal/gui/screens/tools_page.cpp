@@ -15,7 +15,34 @@
 namespace vantrel::gui::screens {
 namespace {
 
-using namespace parts;
+using parts::Body;
+using parts::BodyMuted;
+using parts::Card;
+using parts::Check;
+using parts::CodeBlock;
+using parts::Column;
+using parts::CopyButton;
+using parts::Empty;
+using parts::FieldNote;
+using parts::FieldRow;
+using parts::Fields;
+using parts::Heading;
+using parts::Inset;
+using parts::Kind;
+using parts::Layers;
+using parts::LimitedEntry;
+using parts::Mono;
+using parts::NewButton;
+using parts::NewFieldNote;
+using parts::NewLimitedEntry;
+using parts::Objects;
+using parts::Para;
+using parts::Problem;
+using parts::Row;
+using parts::RungOf;
+using parts::Stack;
+using parts::Text;
+using parts::VScroll;
 using words::T;
 
 namespace spec = vantrel::tool::spec;
@@ -161,7 +188,7 @@ void ToolPage::edited(const ToolField& f) {
 }
 
 void ToolPage::answer(QWidget* object, bool reveal) {
-  for (QWidget* old : answer_->Children()) delete old;
+  answer_->DeleteChildren();
   answer_->Add(object);
   if (reveal) Reveal(*scroll_, answer_);
 }

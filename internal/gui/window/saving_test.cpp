@@ -18,6 +18,7 @@
 
 #include "internal/gui/parts/shown_test.hpp"
 #include "internal/gui/flow/save_name.hpp"
+#include "internal/gui/window/held_test.hpp"
 #include "internal/gui/window/saving_menu.hpp"
 #include "internal/gui/window/window.hpp"
 
@@ -26,23 +27,6 @@ namespace {
 
 using parts::testing::Words;
 using Strings = std::vector<std::string>;
-
-// A port the tests never run: the held wait below answers in its place.
-class NoPort final : public flow::Port {
- public:
-  flow::Process Run(const base::Context&, const std::vector<std::string>&,
-                    const std::optional<std::string>&) const override {
-    return {};
-  }
-};
-
-// One call of the window's wait, held until the test answers it.
-struct Held {
-  base::Context ctx = base::Context::Background();
-  std::vector<std::string> args;
-  std::optional<std::string> input;
-  beside::Done done;
-};
 
 // The report's bytes as vantrel printed them: not all text, and a NUL.
 const std::string kDocument = std::string("{\"a\":\"\xff\xfe\"}\n", 13) + std::string(1, '\0') + "\r\n";
@@ -61,10 +45,7 @@ struct Dialog {
     canvas.show();
     SaveHost host{&canvas,
                   std::make_shared<NoPort>(),
-                  [this](const base::Context& ctx, std::shared_ptr<const flow::Port>, std::vector<std::string> args,
-                         std::optional<std::string> input, beside::Done done) {
-                    held.push_back({ctx, std::move(args), std::move(input), std::move(done)});
-                  },
+                  HoldInto(held),
                   present,
                   &prefs,
                   [this] { ++closed; }};

@@ -72,8 +72,8 @@ void OnInterrupts(const base::InterruptWatcher::Wait& wait) {
 }
 
 // Fills the window with the main screens, or with the gallery under --catalogue.
-base::Error Fill(Frame& frame, const look::Resource& icon, const Launch& launch, bool software,
-                 std::unique_ptr<MainWindow>& main) {
+base::Error FillWindow(Frame& frame, const look::Resource& icon, const Launch& launch, bool software,
+                       std::unique_ptr<MainWindow>& main) {
   if (launch.Catalogue) return ShowCatalogue(frame, icon);
   main = NewWindow(frame, icon, kVersion, software, std::make_shared<flow::commandLinePort>());
   main->showStart();
@@ -142,7 +142,7 @@ int Run(std::vector<std::string> args, const Writer& errOut, Allocated allocated
   Frame frame;
   frame.setWindowTitle(QString::fromStdString(words::T("app.name")));
   std::unique_ptr<MainWindow> main;
-  if (base::Error err = Fill(frame, icon, launch, launch.SoftwareGL && !loaded, main)) {
+  if (base::Error err = FillWindow(frame, icon, launch, launch.SoftwareGL && !loaded, main)) {
     errOut(err.Message() + "\n");
     return 1;
   }

@@ -11,6 +11,7 @@
 #include "internal/gui/flow/tool_request.hpp"
 #include "internal/gui/parts/shown_test.hpp"
 #include "internal/gui/window/frame.hpp"
+#include "internal/gui/window/held_test.hpp"
 #include "internal/gui/window/window.hpp"
 
 namespace vantrel::gui::window {
@@ -18,22 +19,6 @@ namespace {
 
 using parts::testing::Words;
 using screens::ToolPage;
-
-// One run handed to the held port: it ends only when the test says so.
-struct Held {
-  base::Context ctx;
-  std::vector<std::string> args;
-  std::optional<std::string> input;
-  beside::Done done;
-};
-
-class NoPort final : public flow::Port {
- public:
-  flow::Process Run(const base::Context&, const std::vector<std::string>&,
-                    const std::optional<std::string>&) const override {
-    return {};
-  }
-};
 
 // A tool document of `tool` whose one note is `note`.
 std::string Document(std::string_view tool, std::string_view note) {
@@ -50,11 +35,7 @@ struct Place {
   Frame frame;
   std::vector<Held> held;
   int shows = 0;
-  ToolsPlace tools{{}, "0.3.0", std::make_shared<NoPort>(),
-                   [this](const base::Context& ctx, std::shared_ptr<const flow::Port>, std::vector<std::string> args,
-                          std::optional<std::string> input, beside::Done done) {
-                     held.push_back({ctx, std::move(args), std::move(input), std::move(done)});
-                   },
+  ToolsPlace tools{{}, "0.3.0", std::make_shared<NoPort>(), HoldInto(held),
                    [this](QWidget* page, std::vector<screens::Link>, parts::Tabs*) {
                      ++shows;
                      frame.SetContent(page);
@@ -210,7 +191,7 @@ TEST(ToolsPlace, TheFirstBoxOfThePageOnDisplayTakesTheFocus) {
 }
 
 // A port whose runs end only when released, or when their context ends.
-class HeldPort final : public flow::Port {
+class ReleasedPort final : public flow::Port {
  public:
   flow::Process Run(const base::Context& ctx, const std::vector<std::string>& args,
                     const std::optional<std::string>&) const override {
@@ -236,7 +217,7 @@ class HeldPort final : public flow::Port {
 TEST(MainWindow, ToolsKeepTheirRunAcrossPlacesAndTheFirstBoxTakesTheFocus) {
   Frame frame;
   frame.resize(1240, 820);
-  auto port = std::make_shared<HeldPort>();
+  auto port = std::make_shared<ReleasedPort>();
   std::unique_ptr<MainWindow> main = NewWindow(frame, {}, "0.3.0", false, port);
   main->showStart();
   main->goTo(screens::PlaceTools);
@@ -259,7 +240,7 @@ TEST(MainWindow, ToolsKeepTheirRunAcrossPlacesAndTheFirstBoxTakesTheFocus) {
 
 TEST(MainWindow, ClosingStopsAToolRunAndJoinsIt) {
   Frame frame;
-  auto port = std::make_shared<HeldPort>();
+  auto port = std::make_shared<ReleasedPort>();
   std::unique_ptr<MainWindow> main = NewWindow(frame, {}, "0.3.0", false, port);
   main->showStart();
   main->goTo(screens::PlaceTools);

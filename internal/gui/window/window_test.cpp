@@ -15,18 +15,10 @@
 #include "internal/gui/parts/rail.hpp"
 #include "internal/gui/parts/shown_test.hpp"
 #include "internal/gui/window/access.hpp"
+#include "internal/gui/window/held_test.hpp"
 
 namespace vantrel::gui::window {
 namespace {
-
-// A port that is never run by these tests.
-class NoPort final : public flow::Port {
- public:
-  flow::Process Run(const base::Context&, const std::vector<std::string>&,
-                    const std::optional<std::string>&) const override {
-    return {};
-  }
-};
 
 struct Opened {
   Frame frame;

@@ -1,5 +1,10 @@
 #include "tests/gui/probe/sample.hpp"
 
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <utility>
+
 namespace vantrel::probe {
 
 namespace {
@@ -21,5 +26,14 @@ Registration::Registration(std::initializer_list<Sample> samples) {
 }
 
 std::span<const Sample> Samples() { return All(); }
+
+Shown AsShown(QWidget* part, std::vector<std::string> facts) {
+  return {std::unique_ptr<QWidget>(part), {}, [facts = std::move(facts)] { return facts; }};
+}
+
+void PressKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+  QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(w, &event);
+}
 
 }  // namespace vantrel::probe

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -34,6 +35,13 @@ struct Shown {
   QSize Size;
   std::function<std::vector<std::string>()> Facts;
 };
+
+// The part on a page of its minimum size, with `facts` as its lines.
+Shown AsShown(QWidget* part, std::vector<std::string> facts = {});
+
+// Sends `w` a key press as the keyboard would, typing `text`.
+void PressKey(QWidget* w, int key, const QString& text = {},
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 struct Sample {
   std::string_view Name;

@@ -39,18 +39,9 @@ void Click(QWidget& top, QPoint at) {
   }
 }
 
-void Key(QWidget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QKeyEvent event(QEvent::KeyPress, key, modifiers);
-  QApplication::sendEvent(&w, &event);
-}
-
-Shown Of(parts::Button* b, std::vector<std::string> facts = {}) {
-  return {std::unique_ptr<QWidget>(b), {}, [facts] { return facts; }};
-}
-
 // "Diagnose" in a kind, pinned to a state.
 Sample Pinned(std::string_view name, parts::Kind kind, parts::State state) {
-  return {name, [kind, state](const Args&) { return Of(parts::NewButton(kind, "Diagnose")->Pin(state)); }};
+  return {name, [kind, state](const Args&) { return AsShown(parts::NewButton(kind, "Diagnose")->Pin(state)); }};
 }
 
 using K = parts::Kind;
@@ -73,20 +64,20 @@ const Registration kStatesOfKinds{
     Pinned("button-quiet-disabled", K::Quiet, S::Disabled),
 };
 
-Shown Plain(const Args&) { return Of(parts::NewButton(parts::Kind::Secondary, "Save report")); }
+Shown Plain(const Args&) { return AsShown(parts::NewButton(parts::Kind::Secondary, "Save report")); }
 
 Shown WithIcon(const Args&) {
-  return Of(parts::NewButton(parts::Kind::Secondary, "Save report",
+  return AsShown(parts::NewButton(parts::Kind::Secondary, "Save report",
                              look::Installed().Icon("documentSave")));
 }
 
-Shown Copy(const Args&) { return Of(parts::NewButton(parts::Kind::Secondary, "Copy")); }
+Shown Copy(const Args&) { return AsShown(parts::NewButton(parts::Kind::Secondary, "Copy")); }
 
 Shown Fits(const Args&) {
-  return Of(parts::NewButton(parts::Kind::Secondary, "Copy")->Fit({"Copy", "Copied"}));
+  return AsShown(parts::NewButton(parts::Kind::Secondary, "Copy")->Fit({"Copy", "Copied"}));
 }
 
-Shown Copied(const Args&) { return Of(parts::NewButton(parts::Kind::Secondary, "Copied")); }
+Shown Copied(const Args&) { return AsShown(parts::NewButton(parts::Kind::Secondary, "Copied")); }
 
 // A click, then Space, Return and the keypad's Enter; disabled when asked.
 Shown Taps(bool disabled) {
@@ -95,16 +86,16 @@ Shown Taps(bool disabled) {
   b->resize(b->minimumSizeHint());
   b->setEnabled(!disabled);
   Click(*b, {10, 18});
-  Key(*b, Qt::Key_Space);
-  Key(*b, Qt::Key_Return);
-  Key(*b, Qt::Key_Enter, Qt::KeypadModifier);
-  return Of(b, {fmt::format("tapped: {}", *tapped)});
+  PressKey(b, Qt::Key_Space);
+  PressKey(b, Qt::Key_Return);
+  PressKey(b, Qt::Key_Enter, {}, Qt::KeypadModifier);
+  return AsShown(b, {fmt::format("tapped: {}", *tapped)});
 }
 
 // A block of a fixed size in a face colour.
-class Block : public parts::Rectangle {
+class SizedBlock : public parts::Rectangle {
  public:
-  Block(QSize size, const look::Role& fill) : size_(size) { SetFill(look::Colour(fill)); }
+  SizedBlock(QSize size, const look::Role& fill) : size_(size) { SetFill(look::Colour(fill)); }
   QSize minimumSizeHint() const override { return size_; }
 
  private:
@@ -116,9 +107,9 @@ Shown TappedRow(int y) {
   auto tapped = std::make_shared<int>(0);
   auto* row = parts::NewPressable(
       [](parts::State s, bool) {
-        return parts::Drawn{nullptr, new Block({100, 20}, s == parts::State::Rest ? look::Role("raised") : look::Role("hovered"))};
+        return parts::Drawn{nullptr, new SizedBlock({100, 20}, s == parts::State::Rest ? look::Role("raised") : look::Role("hovered"))};
       },
-      new Block({100, 30}, "surface"), true);
+      new SizedBlock({100, 30}, "surface"), true);
   row->OnTapped = [tapped] { ++*tapped; };
   parts::Put(row, {0, 0}, QSizeF(row->minimumSizeHint()));
   Click(*row, {50, y});

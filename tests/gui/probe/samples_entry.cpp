@@ -41,11 +41,6 @@ int Whole(const Args& args, std::string_view name) {
   return n;
 }
 
-void Key(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-  QApplication::sendEvent(w, &event);
-}
-
 // The certificate tool's box: --fill bytes of "a", the last --select of them
 // selected, then --paste bytes, --type text or --key Return, Tab or KP_Enter.
 Shown Limited(const Args& args) {
@@ -66,15 +61,15 @@ Shown Limited(const Args& args) {
 
   if (const int paste = Whole(args, "paste"); paste > 0) {
     QGuiApplication::clipboard()->setText(QString(paste, u'b'));
-    Key(entry, Qt::Key_V, "", Qt::ControlModifier);
+    PressKey(entry, Qt::Key_V, "", Qt::ControlModifier);
   }
   if (const std::string typed = args.Get("type"); !typed.empty()) {
-    Key(entry, Qt::Key_unknown, QString::fromStdString(typed));
+    PressKey(entry, Qt::Key_unknown, QString::fromStdString(typed));
   }
   const std::string key = args.Get("key");
-  if (key == "Return") Key(entry, Qt::Key_Return, "\r");
-  if (key == "KP_Enter") Key(entry, Qt::Key_Enter, "\r", Qt::KeypadModifier);
-  if (key == "Tab") Key(entry, Qt::Key_Tab, "\t");
+  if (key == "Return") PressKey(entry, Qt::Key_Return, "\r");
+  if (key == "KP_Enter") PressKey(entry, Qt::Key_Enter, "\r", Qt::KeypadModifier);
+  if (key == "Tab") PressKey(entry, Qt::Key_Tab, "\t");
 
   parts::Box* page = parts::Stack(look::GapTight, {parts::Height(look::ControlHeight * 3, entry), note});
   return {std::unique_ptr<QWidget>(page), {}, [entry, refused] {

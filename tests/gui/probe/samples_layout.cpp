@@ -20,27 +20,25 @@ parts::Rectangle* Block(look::Role role, qreal w, qreal h, bool hidden = false) 
   return r;
 }
 
-Shown Part(QWidget* part) { return {std::unique_ptr<QWidget>(part), {}, {}}; }
-
-Shown Column(const Args&) { return Part(parts::Column(look::ColumnWidth, Block("accent", 100, 20))); }
+Shown Column(const Args&) { return AsShown(parts::Column(look::ColumnWidth, Block("accent", 100, 20))); }
 
 Shown ColumnWide(const Args&) {
-  return Part(parts::Column(look::ColumnWidth, Block("accent", 800, 20)));
+  return AsShown(parts::Column(look::ColumnWidth, Block("accent", 800, 20)));
 }
 
 Shown RowGrow(const Args&) {
-  return Part(parts::RowGrow(look::GapRow, 2,
+  return AsShown(parts::RowGrow(look::GapRow, 2,
                              {Block("status.pass", 40, 20), Block("status.warn", 40, 20, true),
                               Block("status.fail", 40, 20)}));
 }
 
 Shown RowTall(const Args&) {
-  return Part(parts::Row(0, {parts::Tall(Block("status.unknown", 10, 0)),
+  return AsShown(parts::Row(0, {parts::Tall(Block("status.unknown", 10, 0)),
                              Block("status.pass", 30, 40)}));
 }
 
 Shown StackHidden(const Args&) {
-  return Part(parts::Stack(10, {Block("status.pass", 50, 20), Block("status.warn", 50, 30, true),
+  return AsShown(parts::Stack(10, {Block("status.pass", 50, 20), Block("status.warn", 50, 30, true),
                                 Block("status.fail", 50, 20)}));
 }
 

@@ -26,18 +26,16 @@ Shown MarkOf(look::Tone tone) {
           }};
 }
 
-Shown Of(QWidget* part) { return {std::unique_ptr<QWidget>(part), {}, {}}; }
-
 constexpr std::string_view kAdmin = "Needs administrator rights";
 
 const Registration kMarks{
     {"mark-1", [](const Args&) { return MarkOf(look::TonePass); }},
     {"mark-3", [](const Args&) { return MarkOf(look::ToneFail); }},
-    {"badge-PASS", [](const Args&) { return Of(parts::Badge("PASS", "surface")); }},
-    {"badge-pass", [](const Args&) { return Of(parts::Badge("pass", "surface")); }},
-    {"chip", [](const Args&) { return Of(parts::Chip(std::nullopt, kAdmin, "surface")); }},
+    {"badge-PASS", [](const Args&) { return AsShown(parts::Badge("PASS", "surface")); }},
+    {"badge-pass", [](const Args&) { return AsShown(parts::Badge("pass", "surface")); }},
+    {"chip", [](const Args&) { return AsShown(parts::Chip(std::nullopt, kAdmin, "surface")); }},
     {"chip-icon",
-     [](const Args&) { return Of(parts::Chip(look::Installed().Icon("error"), kAdmin, "surface")); }},
+     [](const Args&) { return AsShown(parts::Chip(look::Installed().Icon("error"), kAdmin, "surface")); }},
 };
 
 }  // namespace
