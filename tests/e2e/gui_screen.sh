@@ -7,13 +7,8 @@ set -u
 bench_enter "$@"
 . "$BENCH_LIB/layers.sh"
 . "$BENCH_LIB/desktop.sh"
-desktop_tmp
-mkdir -m 700 "$BENCH/run" "$BENCH/home"
 DBUS_SESSION_BUS_ADDRESS=
-Xvfb -displayfd 3 -screen 0 1280x800x24 -screen 1 800x600x24 -nolisten tcp \
-  3>"$BENCH/display" 2>"$BENCH/xvfb.err" &
-bench_until "Xvfb to take a display" grep -q '^[0-9]' "$BENCH/display"
-server=:$(cat "$BENCH/display")
+desktop_server 1280x800 800x600
 
 # framed: the window's frame on the screen as "x y width height", from the
 # client's place and the extents the window manager says it added.
@@ -35,10 +30,8 @@ fits() {
 
 for screen in "0 1280 800 1240" "1 800 600"; do
   set -- $screen
-  DISPLAY=$server.$1
-  export DISPLAY
-  XDG_RUNTIME_DIR=$BENCH/run HOME=$BENCH/home openbox --sm-disable >"$BENCH/openbox.$1.out" 2>&1 &
-  bench_until "openbox to manage screen $1" wmctrl -m >/dev/null 2>&1
+  DISPLAY=$DESKTOP_SERVER.$1
+  desktop_wm "openbox.$1"
   gui_start screen$1
   gui_window
   bench_until "the window to fit the $2x$3 screen" fits "$2" "$3"

@@ -34,6 +34,12 @@ started=$bench_t
 bench_now
 [ $((bench_t - started)) -lt 500 ] || fail "a wait of 1 s took $(((bench_t - started) * 10)) ms"
 grep -qx 'bench: gave up waiting for a slow answer' "$BENCH/wait.err" || fail "a wait gave up without saying for what"
+# The waits built on it say so too, whatever their command prints meanwhile.
+for wait in "wait_port 127.0.0.1 1|port 1 of 127.0.0.1" "wait_line $BENCH/none ^x|a line matching ^x in $BENCH/none"; do
+  (BENCH_WAIT=1 && ${wait%|*}) 2>"$BENCH/wait.err" && fail "${wait%|*} succeeded"
+  [ "$(cat "$BENCH/wait.err")" = "bench: gave up waiting for ${wait#*|}" ] ||
+    fail "${wait%|*} gave up saying '$(cat "$BENCH/wait.err")'"
+done
 
 bench_dns 127.0.0.1 ::1 <<'EOF'
 # comments and blank lines are skipped
@@ -86,5 +92,31 @@ EOF
 
 bench_listen 127.0.0.1 0
 wait_port 127.0.0.1 "$BENCH_PORT"
+
+# The desktop's X server compiles its keymap into a file named after its
+# display, the same number in every bench: that folder is the bench's own,
+# or a server started or reset while another bench's replaces that file dies.
+. "$BENCH_LIB/desktop.sh"
+exec 8</var/lib/xkb
+desktop_server 640x480
+probe=vantrel-bench-probe.$(cat /proc/sys/kernel/random/uuid)
+: >"/var/lib/xkb/$probe"
+if [ -e "/proc/$$/fd/8/$probe" ]; then
+  fail "the X server's keymap folder is shared with other benches"
+  rm -f "/proc/$$/fd/8/$probe"
+fi
+exec 8<&-
+# An X server that ends or cannot start is reported at once, in its own
+# words, not after a wait for a window manager that cannot come.
+kill "$DESKTOP_XVFB"
+for ends in "desktop_wm|" "desktop_server bad|Invalid screen configuration badx24"; do
+  bench_now
+  started=$bench_t
+  (${ends%|*}) 2>"$BENCH/desktop.err" && fail "${ends%|*} after Xvfb ended succeeded"
+  bench_now
+  [ $((bench_t - started)) -lt 1500 ] || fail "${ends%|*} took $(((bench_t - started) * 10)) ms to see Xvfb gone"
+  { head -1 "$BENCH/desktop.err" | grep -qx 'bench: Xvfb ended, saying:' &&
+    grep -q "${ends#*|}" "$BENCH/desktop.err"; } || fail "${ends%|*} said '$(cat "$BENCH/desktop.err")'"
+done
 
 finish

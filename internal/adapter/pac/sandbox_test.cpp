@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 
 namespace vantrel::adapter::pac {
@@ -105,12 +106,14 @@ TEST(Sandbox, LongBuiltInsAreStoppedAtTheBudget) {
            "for (;;) 'xy'.repeat(1 << 22);",
            "try { new Array(4294967295).join(''); } catch (e) {} return 'DIRECT';",
        }) {
-    const auto began = std::chrono::steady_clock::now();
+    // The work done, not the time passed: on a loaded machine the clock runs
+    // on while the engine waits for a core. Unstopped, these work for
+    // seconds to hours.
+    const std::clock_t began = std::clock();
     const Result r = Eval(s, Fn(body));
-    const auto took = std::chrono::steady_clock::now() - began;
+    const double worked = double(std::clock() - began) / CLOCKS_PER_SEC;
     EXPECT_EQ(r.Outcome, Outcome::TimeLimit) << body;
-    // Generous for a loaded machine; unstopped, these run for seconds to hours.
-    EXPECT_LT(took, std::chrono::milliseconds(600)) << body;
+    EXPECT_LT(worked, 0.6) << body;
   }
 }
 

@@ -137,9 +137,11 @@ bench_now() {
   bench_t=${bench_t%.*}${bench_t#*.}
 }
 
-wait_port() { bench_until "port $2 of $1" bash -c ': >"/dev/tcp/$1/$2"' - "$1" "$2" 2>/dev/null; }
+# Quiet the tries, not the wait: a redirection after bench_until would
+# swallow its last words too.
+wait_port() { bench_until "port $2 of $1" bash -c 'exec 2>/dev/null; : >"/dev/tcp/$1/$2"' - "$1" "$2"; }
 wait_file() { bench_until "$1" test -e "$1"; }
-wait_line() { bench_until "a line matching $2 in $1" grep -q -e "$2" "$1" 2>/dev/null; }
+wait_line() { bench_until "a line matching $2 in $1" grep -qs -e "$2" "$1"; }
 
 bench_ready_or_gone() { grep -q '^ready' "$1" || ! kill -0 "$2" 2>/dev/null; }
 
