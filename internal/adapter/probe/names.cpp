@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "internal/base/utf8.hpp"
 #include "internal/tool/certfacts/der.hpp"
 #include "internal/tool/certfacts/name.hpp"
 
@@ -29,7 +30,7 @@ std::string FoldedValue(std::string_view text) {
   std::string out;
   bool gap = false;
   for (char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') {
+    if (base::IsAsciiSpace(c)) {
       gap = !out.empty();
       continue;
     }
