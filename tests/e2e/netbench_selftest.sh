@@ -106,6 +106,12 @@ if [ -e "/proc/$$/fd/8/$probe" ]; then
   rm -f "/proc/$$/fd/8/$probe"
 fi
 exec 8<&-
+# A server that resets when its last client leaves drops a client that
+# connects as it resets (openbox, starting beside a wmctrl try): it keeps
+# its state, the root window's properties with it, when its clients go.
+xprop -root -f _VANTREL_BENCH 8s -set _VANTREL_BENCH kept
+[ "$(xprop -root _VANTREL_BENCH)" = '_VANTREL_BENCH(STRING) = "kept"' ] ||
+  fail "the X server resets when its last client leaves"
 # An X server that ends or cannot start is reported at once, in its own
 # words, not after a wait for a window manager that cannot come.
 kill "$DESKTOP_XVFB"

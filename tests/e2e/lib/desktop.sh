@@ -56,8 +56,10 @@ desktop_server() {
   # Emptied first: the wait could read an earlier server's number before
   # the new one's redirection empties it.
   : >"$BENCH/display"
+  # -noreset: a server that resets as its last client leaves drops the
+  # client connecting at that moment, as openbox was beside wmctrl's tries.
   # shellcheck disable=SC2086
-  Xvfb -displayfd 3 $screens -nolisten tcp 3>"$BENCH/display" 2>"$BENCH/xvfb.err" &
+  Xvfb -displayfd 3 $screens -nolisten tcp -noreset 3>"$BENCH/display" 2>"$BENCH/xvfb.err" &
   DESKTOP_XVFB=$!
   bench_until "Xvfb to take a display" desktop_has_display
   DESKTOP_SERVER=:$(cat "$BENCH/display")
