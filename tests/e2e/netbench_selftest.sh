@@ -115,6 +115,7 @@ xprop -root -f _VANTREL_BENCH 8s -set _VANTREL_BENCH kept
 # An X server that ends or cannot start is reported at once, in its own
 # words, not after a wait for a window manager that cannot come.
 kill "$DESKTOP_XVFB"
+wait "$DESKTOP_XVFB"
 for ends in "desktop_wm|" "desktop_server bad|Invalid screen configuration badx24"; do
   bench_now
   started=$bench_t
